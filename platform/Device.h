@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace ml {
+
+// Services of the device the game runs on. Headless runs record each call as an event.
+class DeviceServices {
+public:
+    virtual ~DeviceServices() = default;
+    virtual void keepScreenAwake(bool on) = 0;
+    virtual bool isInternetReachable() const = 0;
+    // Opens an http or https address with the system's opener; other schemes are refused.
+    virtual void openUrl(const std::string& url) = 0;
+    virtual std::string packageId() const = 0;
+    virtual std::string productName() const = 0;
+    virtual std::string companyName() const = 0;
+    // A share sheet where the platform has one, otherwise the clipboard and a toast.
+    virtual void shareText(const std::string& subject, const std::string& text) = 0;
+    virtual void showProgressDialog(const std::string& title, const std::string& message) = 0;
+    virtual void hideProgressDialog() = 0;
+    virtual void showToast(const std::string& text) = 0;
+    virtual void quitApp() = 0;
+};
+
+}  // namespace ml

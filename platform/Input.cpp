@@ -1,0 +1,23 @@
+#include "platform/Input.h"
+
+namespace ml {
+
+void Input::beginFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+    for (const KeyEvent& e : keyQueue_) {
+        std::size_t i = idx(e.key);
+        if (e.down && !held_[i]) pressed_[i] = true;
+        if (!e.down && held_[i]) released_[i] = true;
+        held_[i] = e.down;
+    }
+    keyQueue_.clear();
+}
+
+std::vector<PointerEvent> Input::takePointerEvents() {
+    std::vector<PointerEvent> out;
+    out.swap(pointerQueue_);
+    return out;
+}
+
+}  // namespace ml

@@ -1,0 +1,45 @@
+#pragma once
+// Keys and pointers as the game sees them. Front ends queue raw events; the
+// runtime turns them into per-frame key states and UI pointer events.
+#include <array>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace ml {
+
+enum class Key { Back, Up, Down, Left, Right, Horn, Light, Camera, Pause, Fullscreen, Count };
+
+struct PointerEvent {
+    enum class Phase { Down, Move, Up, Cancel };
+    int id = 0;          // finger or mouse button; several may be down at once
+    Phase phase = Phase::Down;
+    Vec2 position{};     // reference-layout units (1280 × 720, origin top left)
+};
+
+class Input {
+public:
+    // Front ends call these at any time; they take effect at the next frame.
+    void queueKey(Key key, bool down) { keyQueue_.push_back({key, down}); }
+    void queuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
+
+    bool getKey(Key k) const { return held_[idx(k)]; }
+    bool getKeyDown(Key k) const { return pressed_[idx(k)]; }
+    bool getKeyUp(Key k) const { return released_[idx(k)]; }
+
+    // Called by the runtime at the start of the input phase.
+    void beginFrame();
+    std::vector<PointerEvent> takePointerEvents();
+
+private:
+    static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<KeyEvent> keyQueue_;
+    std::vector<PointerEvent> pointerQueue_;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, pressed_{}, released_{};
+};
+
+}  // namespace ml

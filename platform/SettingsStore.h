@@ -1,0 +1,73 @@
+#pragma once
+// The persistent key-value store of 32-bit integers, 32-bit floats and strings.
+// Reads are served from memory; a backend's write is durable when it returns.
+//
+// Reading a key with the other numeric type converts the stored value: an
+// integer read as a float gives that integer (exactly, up to 2^24), a float read
+// as an integer gives the float truncated toward zero and clamped to the int
+// range. A string read as a number, or a number read as a string, gives the
+// default. The game writes "FREECOIN_ENABLE_TIME" both as int and as float;
+// with this rule every reader sees the same number of seconds.
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+namespace ml {
+
+struct StoredValue {
+    enum class Type { Int, Float, String };
+    Type type = Type::Int;
+    std::int32_t i = 0;
+    float f = 0;
+    std::string s;
+
+    static StoredValue ofInt(std::int32_t v) { return {Type::Int, v, 0, {}}; }
+    static StoredValue ofFloat(float v) { return {Type::Float, 0, v, {}}; }
+    static StoredValue ofString(std::string v) { return {Type::String, 0, 0, std::move(v)}; }
+    std::string typeName() const;  // "int", "float" or "string"
+    std::string text() const;      // the value as the command line shows it
+    friend bool operator==(const StoredValue&, const StoredValue&) = default;
+};
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    std::int32_t getInt(const std::string& key, std::int32_t def = 0) const;
+    float getFloat(const std::string& key, float def = 0.0f) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    void setInt(const std::string& key, std::int32_t value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    const StoredValue* find(const std::string& key) const;
+    // Every key in key order (for the settings command and tests).
+    std::vector<std::pair<std::string, StoredValue>> entries() const;
+
+    // Told of every write after it is stored (the event log listens here).
+    using Observer = std::function<void(const std::string& key, const StoredValue& value)>;
+    void setObserver(Observer o) { observer_ = std::move(o); }
+
+protected:
+    // Make the write durable before returning. Called after the memory copy is updated.
+    virtual void persist(const std::string& key, const StoredValue& value) = 0;
+    // For backends filling the memory copy when they open.
+    void load(const std::string& key, StoredValue value) { values_[key] = std::move(value); }
+    void clearMemory() { values_.clear(); }
+
+private:
+    void write(const std::string& key, StoredValue value);
+    std::unordered_map<std::string, StoredValue> values_;
+    Observer observer_;
+};
+
+// A store that forgets everything when it goes away: tests and throw-away runs.
+class MemoryStore final : public SettingsStore {
+protected:
+    void persist(const std::string&, const StoredValue&) override {}
+};
+
+}  // namespace ml

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace ml {
+
+class Slider final : public Component {
+public:
+    enum class Direction { LeftToRight, BottomToTop };
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    Direction direction = Direction::LeftToRight;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+    float value() const { return value_; }
+    float normalizedValue() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0; }
+    // Clamps (and rounds for whole numbers); notifies listeners when the value changes.
+    void setValue(float v);
+    void setValueWithoutNotify(float v);
+    bool isHeld() const { return held_ > 0; }
+
+private:
+    friend class UiSystem;
+    float clampValue(float v) const;
+    float value_ = 0;
+    int held_ = 0;
+};
+
+}  // namespace ml

@@ -1,0 +1,160 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace ml {
+
+namespace {
+
+void layoutTree(GameObject& obj, const Rect& parentRect, Vec2 parentScale, std::vector<RectTransform*>& out) {
+    if (!obj.activeSelf() || obj.isDestroyed()) return;
+    Rect r = parentRect;
+    Vec2 scale = parentScale;
+    if (auto* rt = obj.getComponent<RectTransform>()) {
+        r = rt->computeIn(parentRect);
+        // Scale about the pivot (pulsing buttons).
+        Vec3 s = obj.transform().localScale;
+        if (s.x != 1 || s.y != 1) {
+            Vec2 pv{r.x + r.w * rt->pivot.x, r.y + r.h * rt->pivot.y};
+            r = {pv.x - (pv.x - r.x) * s.x, pv.y - (pv.y - r.y) * s.y, r.w * s.x, r.h * s.y};
+        }
+        rt->setRect(r);
+        out.push_back(rt);
+    }
+    for (Transform* c : obj.transform().children()) layoutTree(c->gameObject(), r, scale, out);
+}
+
+bool isRaycastTarget(GameObject& o) {
+    if (auto* i = o.getComponent<Image>(); i && i->enabled && i->raycastTarget) return true;
+    if (auto* r = o.getComponent<RawImage>(); r && r->enabled && r->raycastTarget) return true;
+    if (auto* l = o.getComponent<Label>(); l && l->enabled && l->raycastTarget) return true;
+    return false;
+}
+
+}  // namespace
+
+void UiSystem::layout(const std::vector<Scene*>& scenes) {
+    drawList_.clear();
+    std::vector<Canvas*> canvases;
+    for (Scene* s : scenes)
+        for (Canvas* c : s->canvases()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    Rect root{0, 0, canvasSize.x, canvasSize.y};
+    for (Canvas* c : canvases) {
+        GameObject& o = c->gameObject();
+        if (!o.activeInHierarchy() || !c->enabled) continue;
+        layoutTree(o, root, {1, 1}, drawList_);
+    }
+}
+
+GameObject* UiSystem::hitTest(Vec2 p) const {
+    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
+        RectTransform* rt = *it;
+        GameObject& o = rt->gameObject();
+        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        if (isRaycastTarget(o) && rt->rect().contains(p)) return &o;
+    }
+    return nullptr;
+}
+
+void UiSystem::forget(GameObject& obj) {
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        if (it->second.object == &obj)
+            it = captures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+Vec2 UiSystem::sliderPoint(const Slider& s, float value) {
+    auto* rt = s.gameObject().getComponent<RectTransform>();
+    Rect r = rt ? rt->rect() : Rect{};
+    float t = s.maxValue > s.minValue ? (value - s.minValue) / (s.maxValue - s.minValue) : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (s.direction == Slider::Direction::LeftToRight) return {r.x + r.w * t, r.y + r.h * 0.5f};
+    return {r.x + r.w * 0.5f, r.y + r.h * (1 - t)};
+}
+
+void UiSystem::dragSlider(Slider& s, Vec2 p) {
+    auto* rt = s.gameObject().getComponent<RectTransform>();
+    if (!rt) return;
+    const Rect& r = rt->rect();
+    float t = s.direction == Slider::Direction::LeftToRight ? (r.w > 0 ? (p.x - r.x) / r.w : 0)
+                                                            : (r.h > 0 ? 1 - (p.y - r.y) / r.h : 0);
+    t = std::clamp(t, 0.0f, 1.0f);
+    s.setValue(s.minValue + (s.maxValue - s.minValue) * t);
+}
+
+void UiSystem::handle(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& e : events) {
+        if (e.phase == PointerEvent::Phase::Down) {
+            captures_.erase(e.id);
+            GameObject* hit = hitTest(e.position);
+            if (!hit) {
+                captures_[e.id] = Capture{nullptr, nullptr, nullptr, true};
+                if (onWorldPointer) onWorldPointer(e);
+                continue;
+            }
+            // The nearest button or slider at or above the element that was hit.
+            for (GameObject* o = hit; o; o = o->parent()) {
+                if (auto* b = o->getComponent<Button>(); b && b->enabled) {
+                    if (b->interactable) {
+                        captures_[e.id] = Capture{b, nullptr, o, false};
+                        ++b->pressed_;
+                        for (auto fn : std::vector(b->onPress)) fn();
+                    }
+                    break;
+                }
+                if (auto* s = o->getComponent<Slider>(); s && s->enabled) {
+                    if (s->interactable) {
+                        captures_[e.id] = Capture{nullptr, s, o, false};
+                        ++s->held_;
+                        dragSlider(*s, e.position);
+                    }
+                    break;
+                }
+            }
+            continue;
+        }
+        auto it = captures_.find(e.id);
+        if (it == captures_.end()) continue;
+        Capture cap = it->second;
+        if (cap.world) {
+            if (onWorldPointer) onWorldPointer(e);
+            if (e.phase != PointerEvent::Phase::Move) captures_.erase(e.id);
+            continue;
+        }
+        if (e.phase == PointerEvent::Phase::Move) {
+            if (cap.slider && cap.slider->interactable && cap.object->activeInHierarchy()) dragSlider(*cap.slider, e.position);
+            continue;
+        }
+        captures_.erase(e.id);
+        if (cap.slider) {
+            cap.slider->held_ = std::max(0, cap.slider->held_ - 1);
+        }
+        if (cap.button) {
+            Button* b = cap.button;
+            b->pressed_ = std::max(0, b->pressed_ - 1);
+            for (auto fn : std::vector(b->onRelease)) fn();
+            bool over = false;
+            if (e.phase == PointerEvent::Phase::Up && cap.object->activeInHierarchy() && b->interactable) {
+                for (GameObject* o = hitTest(e.position); o; o = o->parent())
+                    if (o == cap.object) {
+                        over = true;
+                        break;
+                    }
+            }
+            if (over) b->click();
+        }
+    }
+}
+
+}  // namespace ml

@@ -1,0 +1,51 @@
+#pragma once
+// Layout and pointer routing for every canvas of the running scenes.
+// Widgets are state; drawing them is the renderer's job (it walks drawList()).
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ml {
+
+class Scene;
+class GameObject;
+class Button;
+class Slider;
+
+class UiSystem {
+public:
+    // The canvas in reference units: 720 high, as wide as the window's aspect makes it.
+    Vec2 canvasSize{1280, 720};
+
+    // Lays out every active UI element of these scenes, in draw order.
+    void layout(const std::vector<Scene*>& scenes);
+    // Elements in draw order (back to front) from the last layout.
+    const std::vector<RectTransform*>& drawList() const { return drawList_; }
+
+    // The topmost active raycast target under p, or null.
+    GameObject* hitTest(Vec2 p) const;
+    void handle(const std::vector<PointerEvent>& events);
+
+    // Pointer events that hit no widget (touch look on the driving view).
+    std::function<void(const PointerEvent&)> onWorldPointer;
+
+    // Where a slider at `value` would be touched (scripts drag sliders like fingers do).
+    static Vec2 sliderPoint(const Slider& s, float value);
+    void forget(GameObject& obj);
+
+private:
+    struct Capture {
+        Button* button = nullptr;
+        Slider* slider = nullptr;
+        GameObject* object = nullptr;
+        bool world = false;
+    };
+    void dragSlider(Slider& s, Vec2 p);
+    std::vector<RectTransform*> drawList_;
+    std::unordered_map<int, Capture> captures_;
+};
+
+}  // namespace ml
