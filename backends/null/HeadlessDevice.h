@@ -1,0 +1,48 @@
+#pragma once
+// Device services of a headless run: nothing leaves the process; every call is
+// an event in the log, and the internet switch is a setting (--offline).
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/EventLog.h"
+
+namespace ml {
+
+class HeadlessDevice final : public DeviceServices {
+public:
+    struct Identity {
+        std::string packageId = "com.mainline.trainsim";
+        std::string productName = "Mainline";
+        std::string companyName = "Mainline Games";
+    };
+    HeadlessDevice() = default;
+    explicit HeadlessDevice(Identity id) : id_(std::move(id)) {}
+
+    void setEvents(EventLog* log) { log_ = log; }
+    bool online = true;
+    bool screenAwake = false;
+    bool quitCalled = false;
+    std::vector<std::string> opened;  // addresses opened, for tests
+    std::vector<std::string> toasts;
+    std::string progressDialog;       // empty while none is shown
+
+    void keepScreenAwake(bool on) override;
+    bool isInternetReachable() const override { return online; }
+    void openUrl(const std::string& url) override;
+    std::string packageId() const override { return id_.packageId; }
+    std::string productName() const override { return id_.productName; }
+    std::string companyName() const override { return id_.companyName; }
+    void shareText(const std::string& subject, const std::string& text) override;
+    void showProgressDialog(const std::string& title, const std::string& message) override;
+    void hideProgressDialog() override;
+    void showToast(const std::string& text) override;
+    void quitApp() override;
+
+private:
+    void emit(const std::string& kind, const EventLog::Json& fields);
+    Identity id_;
+    EventLog* log_ = nullptr;
+};
+
+}  // namespace ml
