@@ -43,9 +43,9 @@ GameObject& buildUi(Scene& scene, GameObject& parent, const UiNode& n) {
         case UiKind::Image: {
             auto& img = o.addComponent<Image>(n.sprite, n.color);
             img.raycastTarget = n.raycast;
-            if (n.fill >= 0) {
+            if (n.fillAmount >= 0) {
                 img.fill = Image::Fill::Horizontal;
-                img.fillAmount = n.fill;
+                img.fillAmount = n.fillAmount;
             }
             if (!n.text.empty()) addLabel(o, n);
             break;

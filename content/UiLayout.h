@@ -42,7 +42,7 @@ inline UiPlace fill(float left = 0, float top = 0, float right = 0, float bottom
 struct UiNode {
     std::string name;
     UiKind kind = UiKind::Panel;
-    UiPlace place = fill();
+    UiPlace place = ml::fill();
     std::string text;     // labels, and the caption of a button
     std::string sprite;   // images and buttons (sprite name), raw images (texture)
     Color color{1, 1, 1, 1};      // panel / image / button tint
@@ -54,7 +54,7 @@ struct UiNode {
     bool raycast = true;          // panels and images block touches unless false
     float minValue = 0, maxValue = 1, value = 0;  // sliders
     bool vertical = false;                        // sliders
-    float fill = -1;              // images: fill amount (0..1) when >= 0
+    float fillAmount = -1;        // images: fill amount (0..1) when >= 0
     std::vector<UiNode> children;
 };
 
