@@ -408,6 +408,7 @@ void Runtime::activateScene(Scene& scene) {
     scene.runtime_ = this;
     scenes_.activeName_ = scene.name();
     events_.emit("scene", {{"name", scene.name()}});
+    if (onSceneActivated) onSceneActivated(scene);
     std::vector<GameObject*> all;
     for (auto& o : scene.objects()) all.push_back(o.get());
     awakeAndEnable(all);

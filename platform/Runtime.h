@@ -52,6 +52,8 @@ public:
     //   4. per-frame steps                 8. deferred destruction and scene change
     void frame(double dt);
     std::function<void()> render;  // step 7; the window front end draws here
+    // Told when a scene becomes active, before any of its behaviours wakes.
+    std::function<void(Scene&)> onSceneActivated;
 
     // App lifecycle reported by the front end.
     void applicationPause(bool paused);
