@@ -1,0 +1,70 @@
+#pragma once
+// Every settings-store key of the game, spelled once. Keys that exist once per
+// country take their India form when "TRAIN_TYPE" reads exactly 1 and their
+// Pakistan form otherwise; the functions taking `india` leave that choice to
+// the caller, the ones without it read "TRAIN_TYPE" themselves.
+#include <string>
+
+namespace ml::SaveKeys {
+
+// Economy and train selection.
+inline const std::string kTotalXp = "TOTAL_XP";
+inline const std::string kTrainType = "TRAIN_TYPE";
+inline const std::string kSelectedTrain = "SELECTED_TRAIN";
+inline const std::string kFirstTimeValues = "FIRST_TIME_VALUES";
+
+// Per-train values, n = train number 1 to 6.
+std::string trainSpeed(int n);         // "TRAIN_" + n + "_SPEED"
+std::string trainSpeedMax(int n);      // "TRAIN_" + n + "_SPEED_MAX"
+std::string trainSpeedSlot(int n);     // "TRAIN_" + n + "_SPEED_SLOT" (float)
+std::string trainBrake(int n);         // "TRAIN_" + n + "_BRAKE"
+std::string trainBrakeMax(int n);      // "TRAIN_" + n + "_BRAKE_MAX"
+std::string trainBrakeSlot(int n);     // "TRAIN_" + n + "_BRAKE_SLOT" (float)
+std::string trainControl(int n);       // "TRAIN_" + n + "_CONTROL"
+std::string trainControlMax(int n);    // "TRAIN_" + n + "_CONTROL_MAX"
+std::string trainControlSlot(int n);   // "TRAIN_" + n + "_CONTROL_SLOT" (float)
+std::string trainAccuracySlot(int n);  // "TRAIN_" + n + "_ACCURACY_SLOT" (float)
+std::string trainBuy(int n);           // "TRAIN_" + n + "_BUY"
+
+// True when "TRAIN_TYPE" reads exactly 1 (India); 0, 2 or anything else is Pakistan.
+bool isIndia();
+
+// Journeys and stars, i = level index from 0, t = the "TRAIN_TYPE" number.
+inline const std::string kUnlockedLevel = "UnlockedLevel";
+inline const std::string kUnlockedLevelPak = "UnlockedLevel_PAK";
+std::string unlockedLevel(bool india);  // "UnlockedLevel" / "UnlockedLevel_PAK"
+std::string unlockedLevel();            // country form from "TRAIN_TYPE"
+std::string lvlCompleted(int t);        // t + "_Lvl_Completed"
+std::string levelStars(bool india, int i);  // "levelNo" + i + "totalStar" / "levelNo_PAK" + i + "totalStar"
+std::string levelStars(int i);              // country form from "TRAIN_TYPE"
+inline const std::string kAllLvlStar = "ALL_LVL_STAR";
+std::string lvlNeedStar(int i);  // "LVL_" + i + "_NeedStar"
+inline const std::string kCurrentLvlInd = "CURRENT_LVL_IND";
+inline const std::string kCurrentLvlPak = "CURRENT_LVL_PAK";
+std::string currentLvl(bool india);  // "CURRENT_LVL_IND" / "CURRENT_LVL_PAK"
+std::string currentLvl();
+std::string levelFreeEntry(bool india, int i);  // "LEVEL_" + i + "_FREE_ENTRY" / "LEVEL_PAK_" + i + "_FREE_ENTRY"
+std::string levelFreeEntry(int i);
+std::string levelAnimation(int i);  // "LEVEL_" + i + "_ANIMATION" (both countries)
+
+// Scene hand-over, settings and one-time hints.
+inline const std::string kNextLvlClick = "NEXT_LVL_CLICK";
+inline const std::string kUpgradeScrClick = "Upgrade_SCR_CLICK";
+inline const std::string kMusicOnOff = "MusicOnOff";
+inline const std::string kSoundOnOff = "SoundOnOff";
+inline const std::string kFirstTimeTutorial = "First_Time_Tutorial";
+inline const std::string kFirstSignal = "First_Signal";
+inline const std::string kFirstTimeRun = "FirstTimeRun";
+inline const std::string kRateClick = "RATE_CLICK";
+
+// Free-XP timer and daily reward.
+inline const std::string kFreecoinEnableTime = "FREECOIN_ENABLE_TIME";
+inline const std::string kExitTime = "EXIT_TIME";
+inline const std::string kFoucusSss = "FOUCUS_SSS";
+inline const std::string kOneTimeSet = "One_Time_SET";
+inline const std::string kIncValue = "INC_VALUE";
+inline const std::string kAcceptDay = "ACCEPT_DAY";
+inline const std::string kFirsttimeSet = "FIRSTTIME_SET";
+inline const std::string kTickVal = "TICK_VAL";
+
+}  // namespace ml::SaveKeys
