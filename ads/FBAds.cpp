@@ -1,0 +1,229 @@
+#include "ads/FBAds.h"
+
+#include "platform/Runtime.h"
+#include "state/SaveKeys.h"
+
+#ifndef MAINLINE_AD_BANNER_ID
+#define MAINLINE_AD_BANNER_ID ""
+#endif
+#ifndef MAINLINE_AD_INTERSTITIAL_ID
+#define MAINLINE_AD_INTERSTITIAL_ID ""
+#endif
+#ifndef MAINLINE_AD_REWARDED_ID
+#define MAINLINE_AD_REWARDED_ID ""
+#endif
+#ifndef MAINLINE_AD_TEST_MODE
+#define MAINLINE_AD_TEST_MODE 0
+#endif
+
+namespace ml {
+
+namespace {
+void logLine(const std::string& line) { rt().log().info(line); }
+
+// A unit that is replaced before it was shown is thrown away, so that a late
+// "loaded" of an ad nobody refers to cannot mark the wrapper as ready.
+void discardUnlessShown(std::shared_ptr<AdUnit>& unit, const std::shared_ptr<AdUnit>& shown, bool& loadedFlag) {
+    if (unit && unit != shown) {
+        unit->dispose();
+        loadedFlag = false;
+    }
+}
+}  // namespace
+
+FBAds::FBAds()
+    : istest_ad(MAINLINE_AD_TEST_MODE != 0),
+      Bannerid(MAINLINE_AD_BANNER_ID),
+      Interstitialid(MAINLINE_AD_INTERSTITIAL_ID),
+      Rewardvideoid(MAINLINE_AD_REWARDED_ID) {}
+
+void FBAds::awake() {
+    rt().dontDestroyOnLoad(gameObject());
+    if (instance) {
+        isCopy_ = true;
+        rt().destroy(gameObject());
+    } else {
+        instance = this;
+    }
+}
+
+void FBAds::start() {
+    if (isCopy_) return;
+    if (!Interstitialid.empty()) LoadInterstitial();
+    if (!Rewardvideoid.empty()) LoadRewardedVideo();
+}
+
+void FBAds::onDestroy() {
+    if (interstitialAd) interstitialAd->dispose();
+    if (!isCopy_) {
+        if (adView) adView->dispose();
+        if (rewardedVideoAd) rewardedVideoAd->dispose();
+        if (shownInterstitial_) shownInterstitial_->dispose();
+        if (shownRewarded_) shownRewarded_->dispose();
+    }
+    logLine("InterstitialAdTest was destroyed!");
+}
+
+// ---- interstitial ----
+
+void FBAds::LoadInterstitial() {
+    AdsSdk* sdk = rt().ads();
+    if (!sdk) return;
+    discardUnlessShown(interstitialAd, shownInterstitial_, isInterstitialLoaded);
+    std::string id = (istest_ad ? kInterstitialTestPrefix : std::string()) + Interstitialid;
+    auto unit = sdk->createInterstitial(id);
+    unit->registerWith(gameObject());
+    AdUnit* self = unit.get();
+    unit->onLoaded = [this, self] {
+        logLine("Interstitial ad loaded.");
+        if (interstitialAd.get() == self) isInterstitialLoaded = true;
+    };
+    unit->onFailedToLoad = [](const std::string& error) {
+        logLine("Interstitial ad failed to load with error: " + error);
+    };
+    unit->onImpression = [] { logLine("Interstitial ad logged impression."); };
+    unit->onClicked = [] { logLine("Interstitial ad clicked."); };
+    unit->onClosed = [this, self] {
+        logLine("Interstitial ad did close.");
+        if (shownInterstitial_.get() == self) {
+            shownInterstitial_->dispose();
+            shownInterstitial_.reset();
+        }
+        if (interstitialAd) {
+            interstitialAd->dispose();
+            interstitialAd.reset();
+            isInterstitialLoaded = false;
+        }
+        LoadInterstitial();
+    };
+    interstitialAd = unit;
+    unit->load();
+}
+
+void FBAds::ShowInterstitial() {
+    if (!isInterstitialLoaded)
+        LoadInterstitial();
+    else
+        startRoutine("Wait_Show_Int_ADS", Wait_Show_Int_ADS());
+    logLine("Show Int");
+}
+
+Routine FBAds::Wait_Show_Int_ADS() {
+    Loading_Popup();
+    co_await wait(1.5);
+    rt().device().hideProgressDialog();
+    if (isInterstitialLoaded) {
+        if (interstitialAd && interstitialAd->show()) shownInterstitial_ = interstitialAd;
+        isInterstitialLoaded = false;
+    }
+    LoadInterstitial();
+}
+
+void FBAds::Loading_Popup() {
+    rt().device().showProgressDialog("", "ads loading...");
+    invoke("HideProgressDialog", 1.0, [this] { HideProgressDialog(); });
+}
+
+void FBAds::HideProgressDialog() { rt().device().hideProgressDialog(); }
+
+// ---- banner ----
+
+void FBAds::Show_Banner_ADS() {
+    LoadBanner();
+    logLine("Show Banner");
+}
+
+void FBAds::LoadBanner() {
+    if (adView) {
+        adView->dispose();
+        adView.reset();
+    }
+    AdsSdk* sdk = rt().ads();
+    if (!sdk) return;
+    std::string id = (istest_ad ? kBannerTestPrefix : std::string()) + Bannerid;
+    auto unit = sdk->createBanner(id, AdsSdk::kStandardBannerHeight);
+    unit->registerWith(gameObject());
+    AdUnit* self = unit.get();
+    unit->onLoaded = [this, self] {
+        logLine("Banner loaded.");
+        if (adView.get() == self) adView->show();
+    };
+    unit->onFailedToLoad = [](const std::string& error) { logLine("Banner failed to load with error: " + error); };
+    unit->onImpression = [] { logLine("Banner logged impression."); };
+    unit->onClicked = [] { logLine("Banner clicked."); };
+    adView = unit;
+    unit->load();
+}
+
+void FBAds::HideBanner_ADS() {
+    if (adView) {
+        adView->dispose();
+        adView.reset();
+    }
+    logLine("Hide Banner");
+}
+
+// ---- rewarded video ----
+
+void FBAds::LoadRewardedVideo() {
+    AdsSdk* sdk = rt().ads();
+    if (!sdk) return;
+    discardUnlessShown(rewardedVideoAd, shownRewarded_, isLoaded);
+    AdRewardData data{"USER_ID", "REWARD_ID"};
+    std::string id = (istest_ad ? kRewardedTestPrefix : std::string()) + Rewardvideoid;
+    auto unit = sdk->createRewardedVideo(id, data);
+    unit->registerWith(gameObject());
+    AdUnit* self = unit.get();
+    unit->onLoaded = [this, self] {
+        logLine("RewardedVideo ad loaded.");
+        if (rewardedVideoAd.get() != self) return;
+        isLoaded = true;
+        didClose = false;
+    };
+    unit->onFailedToLoad = [](const std::string& error) {
+        logLine("RewardedVideo ad failed to load with error: " + error);
+    };
+    unit->onImpression = [] { logLine("RewardedVideo ad logged impression."); };
+    unit->onClicked = [] { logLine("RewardedVideo ad clicked."); };
+    unit->onRewardValidated = [] { logLine("Rewarded video ad validated by server"); };
+    unit->onRewardNotValidated = [] { logLine("Rewarded video ad not validated, or no response from server"); };
+    unit->onClosed = [this, self] {
+        logLine("Rewarded video ad did close.");
+        didClose = true;
+        if (shownRewarded_.get() == self) shownRewarded_.reset();
+        if (rewardedVideoAd) {
+            rewardedVideoAd->dispose();
+            rewardedVideoAd.reset();
+            isLoaded = false;
+        }
+        LoadRewardedVideo();
+        grantReward(nextReward ? nextReward() : Reward::buyCoins);
+    };
+    unit->onVideoScreenDestroyed = [this] {
+        if (!didClose) logLine("Rewarded video activity destroyed without being closed first.");
+    };
+    rewardedVideoAd = unit;
+    unit->load();
+}
+
+void FBAds::ShowRewardedVideo() {
+    if (!rt().device().isInternetReachable()) {
+        rt().device().showToast("No internet connection!");
+        return;
+    }
+    if (isLoaded) {
+        if (rewardedVideoAd && rewardedVideoAd->show()) shownRewarded_ = rewardedVideoAd;
+        isLoaded = false;
+    }
+    LoadRewardedVideo();
+    logLine("Show Reward Video");
+}
+
+void FBAds::grantReward(Reward kind) {
+    // Both kinds grant the same; the kind only names what the video was for.
+    (void)kind;
+    SettingsStore& store = rt().store();
+    store.setInt(SaveKeys::kTotalXp, store.getInt(SaveKeys::kTotalXp) + kRewardedVideoXp);
+}
+
+}  // namespace ml
