@@ -20,7 +20,10 @@ std::string trainControlSlot(int n) { return train(n, "_CONTROL_SLOT"); }
 std::string trainAccuracySlot(int n) { return train(n, "_ACCURACY_SLOT"); }
 std::string trainBuy(int n) { return train(n, "_BUY"); }
 
-bool isIndia() { return rt().store().getInt(kTrainType) == 1; }
+bool isIndia() { return isIndia(rt().store().getInt(kTrainType)); }
+std::string countryForm(const std::string& indiaKey, const std::string& pakistanKey) {
+    return isIndia() ? indiaKey : pakistanKey;
+}
 
 std::string unlockedLevel(bool india) { return india ? kUnlockedLevel : kUnlockedLevelPak; }
 std::string unlockedLevel() { return unlockedLevel(isIndia()); }

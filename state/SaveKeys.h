@@ -28,6 +28,9 @@ std::string trainBuy(int n);           // "TRAIN_" + n + "_BUY"
 
 // True when "TRAIN_TYPE" reads exactly 1 (India); 0, 2 or anything else is Pakistan.
 bool isIndia();
+constexpr bool isIndia(int trainType) { return trainType == 1; }
+// The country form of a key kept once per country.
+std::string countryForm(const std::string& indiaKey, const std::string& pakistanKey);
 
 // Journeys and stars, i = level index from 0, t = the "TRAIN_TYPE" number.
 inline const std::string kUnlockedLevel = "UnlockedLevel";
