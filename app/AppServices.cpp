@@ -1,0 +1,68 @@
+#include "app/AppServices.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "backends/native/SystemClock.h"
+#include "backends/null/HeadlessDevice.h"
+#if __has_include("backends/sqlite/SqliteStore.h")
+#include "backends/sqlite/SqliteStore.h"
+#define MAINLINE_HAVE_SQLITE 1
+#endif
+#include "platform/DateTime.h"
+
+namespace ml {
+
+std::string profileDir(const RunOptions& o) {
+#ifdef MAINLINE_HAVE_SQLITE
+    return o.profile ? *o.profile : SqliteStore::defaultProfileDir();
+#else
+    return o.profile ? *o.profile : std::string("/tmp/mainline-profile");
+#endif
+}
+
+AppServices::AppServices(const RunOptions& o, std::string& error) {
+    std::string dir = profileDir(o);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "--profile: cannot create the folder '" + dir + "': " + ec.message();
+        return;
+    }
+#ifdef MAINLINE_HAVE_SQLITE
+    store_ = std::make_unique<SqliteStore>((std::filesystem::path(dir) / "progress.db").string(),
+                                           [this](const std::string& line) { storeLog += line + "\n"; });
+#else
+    store_ = std::make_unique<MemoryStore>();
+#endif
+    if (o.now) {
+        auto civil = parseIsoLocal(*o.now);
+        clock_ = std::make_unique<FixedClock>(ticksFromCivil(*civil));
+    } else {
+        clock_ = std::make_unique<SystemClock>();
+    }
+    unsigned seed = o.seed ? *o.seed
+                           : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    random_ = std::make_unique<SeededRandom>(seed);
+    HeadlessDevice::Identity id;
+#ifdef MAINLINE_PACKAGE_ID
+    id.packageId = MAINLINE_PACKAGE_ID;
+    id.productName = MAINLINE_PRODUCT_NAME;
+    id.companyName = MAINLINE_COMPANY_NAME;
+#endif
+    auto headless = std::make_unique<HeadlessDevice>(id);
+    headless->online = !o.offline;
+    headless_ = headless.get();
+    device_ = std::move(headless);
+}
+
+AppServices::~AppServices() = default;
+
+void AppServices::setDevice(std::unique_ptr<DeviceServices> device) {
+    device_ = std::move(device);
+    headless_ = nullptr;
+}
+
+Services AppServices::services() { return Services{store_.get(), clock_.get(), device_.get(), random_.get(), audio_, ads_}; }
+
+}  // namespace ml

@@ -1,0 +1,44 @@
+#pragma once
+// The services a run of the game stands on, picked from the command line:
+// the store of a profile (or memory), the clock (--now fixes it), the seed,
+// the device (--offline), and the event log's sink (--events).
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/Runtime.h"
+
+namespace ml {
+
+class AppServices {
+public:
+    // Opens the profile's store; `error` is set when it cannot be used at all.
+    AppServices(const RunOptions& options, std::string& error);
+    ~AppServices();
+
+    Services services();
+    SettingsStore& store() { return *store_; }
+    DeviceServices& device() { return *device_; }
+    class HeadlessDevice* headlessDevice() { return headless_; }
+    void setAudio(AudioBackend* audio) { audio_ = audio; }
+    void setAds(AdsSdk* ads) { ads_ = ads; }
+    // A device that is not the headless one (the desktop's), replacing it.
+    void setDevice(std::unique_ptr<DeviceServices> device);
+    // Lines of the store's own log (damaged file moved aside, write failures).
+    std::string storeLog;
+
+private:
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<DeviceServices> device_;
+    class HeadlessDevice* headless_ = nullptr;
+    AudioBackend* audio_ = nullptr;
+    AdsSdk* ads_ = nullptr;
+};
+
+// The profile folder of a run: --profile, or the user's data folder.
+std::string profileDir(const RunOptions& options);
+
+}  // namespace ml

@@ -1,0 +1,62 @@
+#include "app/JourneyStart.h"
+
+#include "platform/Runtime.h"
+#include "state/FirstRunValues.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+
+namespace ml {
+
+std::string startFirstScene(Runtime& rt, const RunOptions& o) {
+    SettingsStore& store = rt.store();
+    if (o.country) {
+        bool india = *o.country == "india";
+        store.setInt(SaveKeys::kTrainType, india ? 1 : 2);
+        if (!o.train) store.setInt(SaveKeys::kSelectedTrain, india ? 1 : 4);
+    }
+    if (o.train) store.setInt(SaveKeys::kSelectedTrain, *o.train);
+
+    if (o.scene) {
+        if (!rt.scenes().has(*o.scene)) return "--scene: there is no scene named '" + *o.scene + "'";
+        rt.loadSceneNow(*o.scene);
+        return {};
+    }
+    if (o.level || o.levelFile) {
+        // A journey started from the command line finds the trains as a player who
+        // passed through the garage would: seeded on first run.
+        if (needsFirstRunSeeding(store)) seedFirstRun(store);
+    }
+    if (o.levelFile) {
+        if (!rt.scenes().has(kLevelFileScene)) return "--level-file: the level could not be loaded";
+        GameManager::speed = 0;
+        GameManager::isGameOver = false;
+        GameManager::isTrainStop = false;
+        rt.loadSceneNow(kLevelFileScene);
+        return {};
+    }
+    if (o.level) {
+        std::string levelScene = "level" + std::to_string(*o.level);
+        if (!rt.scenes().has(levelScene)) return "--level: there is no journey " + std::to_string(*o.level);
+        // As the play button does: the journey number, time scale 1, speed 0, then the loading scene.
+        GameManager::levelNo = *o.level;
+        store.setInt(SaveKeys::currentLvl(), *o.level);
+        rt.time().timeScale = 1;
+        GameManager::speed = 0;
+        if (rt.scenes().has("Loading")) {
+            rt.loadSceneNow("Loading");
+        } else {
+            GameManager::isGameOver = false;
+            GameManager::isTrainStop = false;
+            rt.loadSceneNow(levelScene);
+        }
+        return {};
+    }
+    for (const char* name : {"HomeScene", "TestLevel"})
+        if (rt.scenes().has(name)) {
+            rt.loadSceneNow(name);
+            return {};
+        }
+    return "no scene is registered to start with";
+}
+
+}  // namespace ml

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
+
+namespace ml {
+namespace {
+
+struct BadArgs {
+    std::vector<std::string> args;
+    std::string mentions;  // the error must name the argument
+};
+
+TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
+    const BadArgs cases[] = {
+        {{"--level"}, "--level"},
+        {{"--level", "x"}, "--level"},
+        {{"--level", "-1"}, "--level"},
+        {{"--country", "france"}, "--country"},
+        {{"--train", "7"}, "--train"},
+        {{"--now", "2026-13-01T00:00:00"}, "--now"},
+        {{"--now", "2026-02-30T00:00:00"}, "--now"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--bogus"}, "--bogus"},
+        {{"--level", "1", "--scene", "HomeScene"}, "--scene"},
+        {{"--at", "3"}, "--at"},
+    };
+    for (const auto& c : cases) {
+        ParseResult r = parseRunOptions(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << " gave: " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, GoodArgumentsAreRead) {
+    ParseResult r = parseRunOptions({"--headless", "--level", "3", "--country", "pakistan", "--train", "5", "--now",
+                                     "2026-12-21T09:30:00", "--seed", "7", "--seconds", "12.5", "--fps", "30",
+                                     "--events", "--offline"});
+    ASSERT_EQ(r.error, "");
+    const RunOptions& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.country, "pakistan");
+    EXPECT_EQ(o.train, 5);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_DOUBLE_EQ(*o.seconds, 12.5);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_TRUE(o.events);
+    EXPECT_TRUE(o.offline);
+}
+
+TEST(ScriptPlayer, ParsesActionsInTimeOrderAndSkipsComments) {
+    std::string error;
+    auto p = ScriptPlayer::parse("# warm-up\n2 tap pauseBtn\n0.5 slide speedUpSlider 10  # full\n\n1 key escape down\n"
+                                 "3 app pause\n",
+                                 "s.txt", error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_EQ(p->actions().size(), 4u);
+    EXPECT_EQ(p->actions()[0].verb, "slide");
+    EXPECT_FLOAT_EQ(p->actions()[0].value, 10);
+    EXPECT_EQ(p->actions()[1].verb, "key");
+    EXPECT_EQ(p->actions()[2].name, "pauseBtn");
+    EXPECT_EQ(p->actions()[3].name, "pause");
+}
+
+TEST(ScriptPlayer, ErrorsNameTheFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"x tap a", "s.txt:1:"},
+        {"1 tap", "s.txt:1:"},
+        {"\n1 slide a", "s.txt:2:"},
+        {"1 key space down", "s.txt:1:"},
+        {"1 key up sideways", "s.txt:1:"},
+        {"1 app sleep", "s.txt:1:"},
+        {"1 jump a", "s.txt:1:"},
+        {"-1 tap a", "s.txt:1:"},
+    };
+    for (auto [text, prefix] : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptPlayer::parse(text, "s.txt", error)) << text;
+        EXPECT_EQ(error.rfind(prefix, 0), 0u) << text << " gave: " << error;
+    }
+}
+
+}  // namespace
+}  // namespace ml
