@@ -1,0 +1,92 @@
+#pragma once
+// The shapes the renderer builds in code, by the name a scene puts in MeshRenderer::mesh.
+//
+// Conventions for every kind:
+// - The object's transform places the shape; `size` is in metres (before the transform's scale).
+// - The shape stands on its local origin (y = 0 is the ground under it) and faces +Z, unless
+//   the kind says otherwise.
+// - Materials: slot 0 is the main colour (Material::color tints the whole shape when no other
+//   slot applies). Slot 1, where a kind names it, is the paint: Material::texture picks a named
+//   paint scheme and Material::color its base colour. Unknown paint names fall back to the colour.
+// - A mesh name the renderer does not know draws as a "box" and is reported once in the log.
+#include <array>
+#include <string_view>
+
+namespace ml::mesh {
+
+// Locomotive of the India livery set: long hood, cab at the front. size = {width, height, length},
+// default {3, 4, 16}. Materials: [0] frame and bogies, [1] body paint (texture = paint scheme,
+// e.g. "paint_red", "paint_blue", "paint_green"; colour = base colour when the name is unknown).
+inline constexpr std::string_view kEngineIndia = "engine_india";
+// Locomotive of the Pakistan livery set: boxy full-width body, cabs at both ends.
+// size and materials as kEngineIndia.
+inline constexpr std::string_view kEnginePakistan = "engine_pakistan";
+// Passenger coach with a window band. size = {width, height, length}, default {3, 4, 22}.
+// Materials: [0] roof and underframe, [1] body paint (texture = paint scheme, colour = base).
+inline constexpr std::string_view kCoach = "coach";
+// A track: two rails on sleepers and a ballast bed along the waypoint line formed by the
+// object's children, in child order (their world positions). The gauge is 1.676 m times size.x
+// (default 1); size.y and size.z are unused.
+// Materials: [0] ballast colour. Static: rebuilt only when the waypoints move.
+inline constexpr std::string_view kRailLine = "rail_line";
+// Station platform slab alongside the track. size = {width, height, length}, default {5, 1, 120}.
+// Materials: [0] slab colour; the yellow edge line is built in.
+inline constexpr std::string_view kPlatform = "platform";
+// Station building with roof and canopy. size = {width, height, length}, default {10, 6, 30}.
+// Materials: [0] wall colour, [1] roof colour. The long side faces -X (towards the track).
+inline constexpr std::string_view kStation = "station";
+// Signal mast with its head box. size.y = mast height (default 6). Materials: [0] mast colour.
+// The lamps are separate "lamp" objects (children) so that each can be switched.
+inline constexpr std::string_view kSignalPost = "signal_post";
+// A signal lamp lens: a small disc facing +Z. size.x = diameter (default 0.4).
+// Materials: [0] lamp colour (red, yellow, green). The lamp glows while its object is active
+// and its Halo (if any) is enabled; a lamp object that is inactive is not drawn.
+inline constexpr std::string_view kLamp = "lamp";
+// Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
+// Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
+// the object's own name is shown if it is a number.
+inline constexpr std::string_view kSpeedBoard = "speed_board";
+// Tunnel: an arched tube with portals, open along Z, centred on the track.
+// size = {width, height, length}, default {9, 8, 60}. Materials: [0] stone colour.
+inline constexpr std::string_view kTunnel = "tunnel";
+// A tree: trunk and layered crown. size.y = height (default 8), size.x = crown width.
+// Materials: [0] crown colour.
+inline constexpr std::string_view kTree = "tree";
+// A hill: a low-poly mound. size = {width, height, depth}, default {80, 25, 80}.
+// Materials: [0] grass colour (darker slopes and rock tops are derived from it).
+inline constexpr std::string_view kHill = "hill";
+// A flat body of water, a gently waving sheet. size = {width, 1, depth}. Materials: [0] colour.
+inline constexpr std::string_view kWater = "water";
+// A boat with a cabin and a mast. size = {width, height, length}, default {3, 3, 9}.
+// Materials: [0] hull colour.
+inline constexpr std::string_view kBoat = "boat";
+// A propeller aircraft, nose along +Z. size = {span, height, length}, default {12, 3, 10}.
+// Materials: [0] body colour.
+inline constexpr std::string_view kAircraft = "aircraft";
+// Road crossing with barrier arms on both sides of the track. size = {road width, 1, road length}.
+// Materials: [0] road colour.
+inline constexpr std::string_view kLevelCrossing = "level_crossing";
+// Buffer stop at the end of a line, facing +Z (the incoming train comes from +Z).
+// size = {width, height, depth}, default {3, 1.5, 2}. Materials: [0] colour.
+inline constexpr std::string_view kBufferStop = "buffer_stop";
+// A plain box centred on its origin (not standing on it). size = edge lengths.
+// Materials: [0] colour.
+inline constexpr std::string_view kBox = "box";
+// The sky dome around the camera: a gradient from Camera::background at the horizon to a deeper
+// blue overhead, with a cloud layer. size unused. Materials: [0] colour = zenith colour,
+// floatProperty = cloud-layer rotation in degrees (the scene's "_Rotation").
+inline constexpr std::string_view kSky = "sky";
+
+inline constexpr std::array<std::string_view, 19> kAll = {
+    kEngineIndia, kEnginePakistan, kCoach,  kRailLine,  kPlatform,     kStation,
+    kSignalPost,  kLamp,           kSpeedBoard, kTunnel, kTree,        kHill,
+    kWater,       kBoat,           kAircraft,   kLevelCrossing, kBufferStop, kBox,
+    kSky};
+
+inline bool isKnown(std::string_view name) {
+    for (auto k : kAll)
+        if (k == name) return true;
+    return false;
+}
+
+}  // namespace ml::mesh
