@@ -1,0 +1,31 @@
+#pragma once
+// The free-XP wait: 3600 seconds after the offer is taken, counted down once a second while
+// the home scene runs; the time the app spends paused or closed is subtracted on return.
+#include <cstdint>
+
+#include "platform/Behaviour.h"
+
+namespace ml {
+
+class Counter : public Behaviour {
+public:
+    static inline float timeLeft_Tap10X = 0;  // remaining wait as last read or computed here
+    std::int64_t CurrentDate = 0;             // local ticks of the last return
+
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+
+    // Restarts the wait at 3600 seconds (the control that takes the offer calls it).
+    void FreeCoin_Disable();
+    // Resumes the countdown from timeLeft_Tap10X.
+    void FreeCoin_Wait_Enable();
+
+private:
+    void leaving();
+    void startCountdown();
+    Routine Coin_WaitDelay();
+};
+
+}  // namespace ml

@@ -1,0 +1,44 @@
+#include "menus/Loading_Script.h"
+
+#include <string>
+
+#include "audio/Sound_Manager.h"
+#include "platform/Runtime.h"
+#include "state/GameManager.h"
+
+namespace ml {
+
+void Loading_Script::start() {
+    rt().time().timeScale = 1;
+    rt().audio().setListenerVolume(1);
+    if (Sound_Manager* sound = Sound_Manager::find()) {
+        sound->Rain_Sound_Stop();
+        sound->Loading_SC_Sound();
+    }
+    async = rt().scenes().loadAsync("level" + std::to_string(GameManager::levelNo));
+    GameManager::speed = 0;
+    GameManager::isGameOver = false;
+    GameManager::isTrainStop = false;
+    startRoutine("LoadNewScene", LoadNewScene());
+    if (async) async->allowSceneActivation = false;
+    showProgress();  // the first frame already reads 0 %
+}
+
+Routine Loading_Script::LoadNewScene() {
+    co_await wait(0.003);
+    counter += 1;
+    if (counter >= 99) {
+        if (async) async->allowSceneActivation = true;
+        co_return;
+    }
+    startRoutine("LoadNewScene", LoadNewScene());
+}
+
+void Loading_Script::update() { showProgress(); }
+
+void Loading_Script::showProgress() {
+    if (Count_TXT) Count_TXT->setText(std::to_string(static_cast<int>(counter)) + " %");
+    if (Fill_Bar) Fill_Bar->fillAmount = counter / 100.0f;
+}
+
+}  // namespace ml
