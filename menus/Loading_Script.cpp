@@ -27,8 +27,12 @@ void Loading_Script::start() {
 Routine Loading_Script::LoadNewScene() {
     co_await wait(0.003);
     counter += 1;
+    showProgress();  // drawn this frame: the level scene may replace this one before the next step
     if (counter >= 99) {
-        if (async) async->allowSceneActivation = true;
+        if (async)
+            async->allowSceneActivation = true;
+        else
+            rt().scenes().load("HomeScene");  // no level scene for this journey: back to the menus
         co_return;
     }
     startRoutine("LoadNewScene", LoadNewScene());
