@@ -6,7 +6,9 @@
 
 namespace ml {
 
-void AITrainScript::start() { isAITrainStart = false; }
+void AITrainScript::start() {
+    isAITrainStart = false;
+}
 
 void AITrainScript::setCoaches(bool on) {
     for (auto& c : Coach)
@@ -22,7 +24,8 @@ void AITrainScript::update() {
         setCoaches(false);
     }
     if (!isAITrainStart) return;
-    currentPoint = WaypointStep::followPath(gameObject(), path, currentPoint, rate(), Look_Obj, TurnSpeed, reachDistance);
+    currentPoint =
+        WaypointStep::followPath(gameObject(), path, currentPoint, rate(), Look_Obj, TurnSpeed, reachDistance);
 }
 
 void AITrainScript::signalOnForUserTrain() {

@@ -4,11 +4,14 @@
 
 namespace ml {
 
-void AI_Coach::start() { isAIStart = false; }
+void AI_Coach::start() {
+    isAIStart = false;
+}
 
 void AI_Coach::update() {
     if (!isAIStart) return;
-    currentPoint = WaypointStep::followPath(gameObject(), path, currentPoint, kRate, Look_Obj, TurnSpeed, reachDistance);
+    currentPoint =
+        WaypointStep::followPath(gameObject(), path, currentPoint, kRate, Look_Obj, TurnSpeed, reachDistance);
 }
 
 }  // namespace ml

@@ -54,11 +54,13 @@ void RACING_AITrainScript::update() {
         copySpeedToCoaches();
         return;
     }
-    currentPoint = WaypointStep::followPath(gameObject(), path, currentPoint, Train_Speed * 0.5f, Look_Obj,
-                                            TurnSpeed, reachDistance);
+    currentPoint = WaypointStep::followPath(gameObject(), path, currentPoint, Train_Speed * 0.5f, Look_Obj, TurnSpeed,
+                                            reachDistance);
 }
 
-void RACING_AITrainScript::Speed_Limit() { startRoutine("Decrease_Speed", Decrease_Speed()); }
+void RACING_AITrainScript::Speed_Limit() {
+    startRoutine("Decrease_Speed", Decrease_Speed());
+}
 
 Routine RACING_AITrainScript::Increase_Speed() {
     co_await wait(kStepSeconds);

@@ -4,12 +4,14 @@
 
 namespace ml {
 
-void RACING_AI_Coach::start() { isAIStart = false; }
+void RACING_AI_Coach::start() {
+    isAIStart = false;
+}
 
 void RACING_AI_Coach::update() {
     if (!isAIStart) return;
-    currentPoint = WaypointStep::followPath(gameObject(), path, currentPoint, Train_Speed * 0.5f, Look_Obj,
-                                            TurnSpeed, reachDistance);
+    currentPoint = WaypointStep::followPath(gameObject(), path, currentPoint, Train_Speed * 0.5f, Look_Obj, TurnSpeed,
+                                            reachDistance);
 }
 
 }  // namespace ml

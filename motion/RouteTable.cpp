@@ -14,13 +14,20 @@ enum class Flag { R1, R2, R3, R4, L1, L2, L3 };
 
 bool isSet(const TurnFlags& f, Flag which) {
     switch (which) {
-        case Flag::R1: return f.R1;
-        case Flag::R2: return f.R2;
-        case Flag::R3: return f.R3;
-        case Flag::R4: return f.R4;
-        case Flag::L1: return f.L1;
-        case Flag::L2: return f.L2;
-        case Flag::L3: return f.L3;
+        case Flag::R1:
+            return f.R1;
+        case Flag::R2:
+            return f.R2;
+        case Flag::R3:
+            return f.R3;
+        case Flag::R4:
+            return f.R4;
+        case Flag::L1:
+            return f.L1;
+        case Flag::L2:
+            return f.L2;
+        case Flag::L3:
+            return f.L3;
     }
     return false;
 }
@@ -85,14 +92,22 @@ const Route* find(const std::string& code) {
 
 const char* trainPathName(TrainPath p) {
     switch (p) {
-        case P::path: return "path";
-        case P::firstRightPath: return "firstRightPath";
-        case P::firstLeftPath: return "firstLeftPath";
-        case P::secondRightPath: return "secondRightPath";
-        case P::secondLeftPath: return "secondLeftPath";
-        case P::thirdLeftPath: return "thirdLeftPath";
-        case P::thirdRightPath: return "thirdRightPath";
-        case P::fourthRightPath: return "fourthRightPath";
+        case P::path:
+            return "path";
+        case P::firstRightPath:
+            return "firstRightPath";
+        case P::firstLeftPath:
+            return "firstLeftPath";
+        case P::secondRightPath:
+            return "secondRightPath";
+        case P::secondLeftPath:
+            return "secondLeftPath";
+        case P::thirdLeftPath:
+            return "thirdLeftPath";
+        case P::thirdRightPath:
+            return "thirdRightPath";
+        case P::fourthRightPath:
+            return "fourthRightPath";
     }
     return "?";
 }
@@ -110,7 +125,9 @@ TurnFlags TurnFlags::current() {
     return f;
 }
 
-bool RouteTable::isKnownCode(const std::string& totalTurns) { return find(totalTurns) != nullptr; }
+bool RouteTable::isKnownCode(const std::string& totalTurns) {
+    return find(totalTurns) != nullptr;
+}
 
 RouteChoice RouteTable::select(const std::string& totalTurns, const TurnFlags& flags, int currentPoint,
                                std::size_t pathLength) {

@@ -7,7 +7,16 @@
 namespace ml {
 
 // The eight waypoint arrays of TrainScript.
-enum class TrainPath { path, firstRightPath, firstLeftPath, secondRightPath, secondLeftPath, thirdLeftPath, thirdRightPath, fourthRightPath };
+enum class TrainPath {
+    path,
+    firstRightPath,
+    firstLeftPath,
+    secondRightPath,
+    secondLeftPath,
+    thirdLeftPath,
+    thirdRightPath,
+    fourthRightPath
+};
 
 const char* trainPathName(TrainPath p);
 

@@ -14,23 +14,35 @@ float TrainScript::reachDistanceFor(int s) {
     return 3;
 }
 
-float TrainScript::pitchFor(int s) { return s > 50 ? 1.0f : static_cast<float>(s) / 50.0f; }
+float TrainScript::pitchFor(int s) {
+    return s > 50 ? 1.0f : static_cast<float>(s) / 50.0f;
+}
 
 std::vector<Ref<GameObject>>& TrainScript::waypoints(TrainPath which) {
     switch (which) {
-        case TrainPath::path: return path;
-        case TrainPath::firstRightPath: return firstRightPath;
-        case TrainPath::firstLeftPath: return firstLeftPath;
-        case TrainPath::secondRightPath: return secondRightPath;
-        case TrainPath::secondLeftPath: return secondLeftPath;
-        case TrainPath::thirdLeftPath: return thirdLeftPath;
-        case TrainPath::thirdRightPath: return thirdRightPath;
-        case TrainPath::fourthRightPath: return fourthRightPath;
+        case TrainPath::path:
+            return path;
+        case TrainPath::firstRightPath:
+            return firstRightPath;
+        case TrainPath::firstLeftPath:
+            return firstLeftPath;
+        case TrainPath::secondRightPath:
+            return secondRightPath;
+        case TrainPath::secondLeftPath:
+            return secondLeftPath;
+        case TrainPath::thirdLeftPath:
+            return thirdLeftPath;
+        case TrainPath::thirdRightPath:
+            return thirdRightPath;
+        case TrainPath::fourthRightPath:
+            return fourthRightPath;
     }
     return path;
 }
 
-void TrainScript::start() { GameManager::isGamePause = false; }
+void TrainScript::start() {
+    GameManager::isGamePause = false;
+}
 
 void TrainScript::runningSound(int s) {
     AudioSource* sound = trainSound.get();
@@ -78,14 +90,30 @@ void TrainScript::update() {
 
 void TrainScript::steer(TrainPath which) {
     switch (which) {
-        case TrainPath::path: M_path(); break;
-        case TrainPath::firstRightPath: M_firstRightPath(); break;
-        case TrainPath::firstLeftPath: M_firstLeftPath(); break;
-        case TrainPath::secondRightPath: M_secondRightPath(); break;
-        case TrainPath::secondLeftPath: M_secondLeftPath(); break;
-        case TrainPath::thirdLeftPath: M_thirdLeftPath(); break;
-        case TrainPath::thirdRightPath: M_thirdRightPath(); break;
-        case TrainPath::fourthRightPath: M_fourthRightPath(); break;
+        case TrainPath::path:
+            M_path();
+            break;
+        case TrainPath::firstRightPath:
+            M_firstRightPath();
+            break;
+        case TrainPath::firstLeftPath:
+            M_firstLeftPath();
+            break;
+        case TrainPath::secondRightPath:
+            M_secondRightPath();
+            break;
+        case TrainPath::secondLeftPath:
+            M_secondLeftPath();
+            break;
+        case TrainPath::thirdLeftPath:
+            M_thirdLeftPath();
+            break;
+        case TrainPath::thirdRightPath:
+            M_thirdRightPath();
+            break;
+        case TrainPath::fourthRightPath:
+            M_fourthRightPath();
+            break;
     }
 }
 

@@ -17,7 +17,9 @@ const std::array<FirstRunValues, 6>& FirstRunValues::rows() {
     return table;
 }
 
-bool needsFirstRunSeeding(const SettingsStore& store) { return store.getInt(SaveKeys::kFirstTimeValues) == 0; }
+bool needsFirstRunSeeding(const SettingsStore& store) {
+    return store.getInt(SaveKeys::kFirstTimeValues) == 0;
+}
 
 void seedFirstRun(SettingsStore& store) {
     for (const auto& r : FirstRunValues::rows()) {

@@ -9,7 +9,9 @@
 
 namespace ml {
 
-const char* GameManager::appDetailsAddress() { return MAINLINE_APP_DETAILS_URL; }
+const char* GameManager::appDetailsAddress() {
+    return MAINLINE_APP_DETAILS_URL;
+}
 
 void GameManager::init() {
     if (urlComputed_ || !Runtime::exists()) return;
@@ -55,15 +57,33 @@ SettingsStore& store() {
 }
 }  // namespace
 
-int GameManager::getLevelUnlocked() { return store().getInt(SaveKeys::unlockedLevel()); }
-void GameManager::setLevelUnlocked(int val) { store().setInt(SaveKeys::unlockedLevel(), val); }
-int GameManager::getStarCalculate(int lvlNo) { return store().getInt(SaveKeys::levelStars(lvlNo)); }
-void GameManager::setStarCalculate(int lvlNo, int star) { store().setInt(SaveKeys::levelStars(lvlNo), star); }
-bool GameManager::isMusicOnOff() { return store().getInt(SaveKeys::kMusicOnOff) == 0; }
-void GameManager::setMusicOnOff(int val) { store().setInt(SaveKeys::kMusicOnOff, val); }
-bool GameManager::isSoundOnOff() { return store().getInt(SaveKeys::kSoundOnOff) == 0; }
-void GameManager::setSoundOnOff(int val) { store().setInt(SaveKeys::kSoundOnOff, val); }
-bool GameManager::isFirstTimeRun() { return store().getInt(SaveKeys::kFirstTimeRun) == 0; }
+int GameManager::getLevelUnlocked() {
+    return store().getInt(SaveKeys::unlockedLevel());
+}
+void GameManager::setLevelUnlocked(int val) {
+    store().setInt(SaveKeys::unlockedLevel(), val);
+}
+int GameManager::getStarCalculate(int lvlNo) {
+    return store().getInt(SaveKeys::levelStars(lvlNo));
+}
+void GameManager::setStarCalculate(int lvlNo, int star) {
+    store().setInt(SaveKeys::levelStars(lvlNo), star);
+}
+bool GameManager::isMusicOnOff() {
+    return store().getInt(SaveKeys::kMusicOnOff) == 0;
+}
+void GameManager::setMusicOnOff(int val) {
+    store().setInt(SaveKeys::kMusicOnOff, val);
+}
+bool GameManager::isSoundOnOff() {
+    return store().getInt(SaveKeys::kSoundOnOff) == 0;
+}
+void GameManager::setSoundOnOff(int val) {
+    store().setInt(SaveKeys::kSoundOnOff, val);
+}
+bool GameManager::isFirstTimeRun() {
+    return store().getInt(SaveKeys::kFirstTimeRun) == 0;
+}
 void GameManager::setFirstTimeRun() {
     if (isFirstTimeRun()) store().setInt(SaveKeys::kFirstTimeRun, 1);
 }

@@ -5,40 +5,84 @@
 namespace ml::SaveKeys {
 
 namespace {
-std::string train(int n, const char* suffix) { return "TRAIN_" + std::to_string(n) + suffix; }
+std::string train(int n, const char* suffix) {
+    return "TRAIN_" + std::to_string(n) + suffix;
+}
 }  // namespace
 
-std::string trainSpeed(int n) { return train(n, "_SPEED"); }
-std::string trainSpeedMax(int n) { return train(n, "_SPEED_MAX"); }
-std::string trainSpeedSlot(int n) { return train(n, "_SPEED_SLOT"); }
-std::string trainBrake(int n) { return train(n, "_BRAKE"); }
-std::string trainBrakeMax(int n) { return train(n, "_BRAKE_MAX"); }
-std::string trainBrakeSlot(int n) { return train(n, "_BRAKE_SLOT"); }
-std::string trainControl(int n) { return train(n, "_CONTROL"); }
-std::string trainControlMax(int n) { return train(n, "_CONTROL_MAX"); }
-std::string trainControlSlot(int n) { return train(n, "_CONTROL_SLOT"); }
-std::string trainAccuracySlot(int n) { return train(n, "_ACCURACY_SLOT"); }
-std::string trainBuy(int n) { return train(n, "_BUY"); }
+std::string trainSpeed(int n) {
+    return train(n, "_SPEED");
+}
+std::string trainSpeedMax(int n) {
+    return train(n, "_SPEED_MAX");
+}
+std::string trainSpeedSlot(int n) {
+    return train(n, "_SPEED_SLOT");
+}
+std::string trainBrake(int n) {
+    return train(n, "_BRAKE");
+}
+std::string trainBrakeMax(int n) {
+    return train(n, "_BRAKE_MAX");
+}
+std::string trainBrakeSlot(int n) {
+    return train(n, "_BRAKE_SLOT");
+}
+std::string trainControl(int n) {
+    return train(n, "_CONTROL");
+}
+std::string trainControlMax(int n) {
+    return train(n, "_CONTROL_MAX");
+}
+std::string trainControlSlot(int n) {
+    return train(n, "_CONTROL_SLOT");
+}
+std::string trainAccuracySlot(int n) {
+    return train(n, "_ACCURACY_SLOT");
+}
+std::string trainBuy(int n) {
+    return train(n, "_BUY");
+}
 
-bool isIndia() { return isIndia(rt().store().getInt(kTrainType)); }
+bool isIndia() {
+    return isIndia(rt().store().getInt(kTrainType));
+}
 std::string countryForm(const std::string& indiaKey, const std::string& pakistanKey) {
     return isIndia() ? indiaKey : pakistanKey;
 }
 
-std::string unlockedLevel(bool india) { return india ? kUnlockedLevel : kUnlockedLevelPak; }
-std::string unlockedLevel() { return unlockedLevel(isIndia()); }
-std::string lvlCompleted(int t) { return std::to_string(t) + "_Lvl_Completed"; }
+std::string unlockedLevel(bool india) {
+    return india ? kUnlockedLevel : kUnlockedLevelPak;
+}
+std::string unlockedLevel() {
+    return unlockedLevel(isIndia());
+}
+std::string lvlCompleted(int t) {
+    return std::to_string(t) + "_Lvl_Completed";
+}
 std::string levelStars(bool india, int i) {
     return (india ? "levelNo" : "levelNo_PAK") + std::to_string(i) + "totalStar";
 }
-std::string levelStars(int i) { return levelStars(isIndia(), i); }
-std::string lvlNeedStar(int i) { return "LVL_" + std::to_string(i) + "_NeedStar"; }
-std::string currentLvl(bool india) { return india ? kCurrentLvlInd : kCurrentLvlPak; }
-std::string currentLvl() { return currentLvl(isIndia()); }
+std::string levelStars(int i) {
+    return levelStars(isIndia(), i);
+}
+std::string lvlNeedStar(int i) {
+    return "LVL_" + std::to_string(i) + "_NeedStar";
+}
+std::string currentLvl(bool india) {
+    return india ? kCurrentLvlInd : kCurrentLvlPak;
+}
+std::string currentLvl() {
+    return currentLvl(isIndia());
+}
 std::string levelFreeEntry(bool india, int i) {
     return (india ? "LEVEL_" : "LEVEL_PAK_") + std::to_string(i) + "_FREE_ENTRY";
 }
-std::string levelFreeEntry(int i) { return levelFreeEntry(isIndia(), i); }
-std::string levelAnimation(int i) { return "LEVEL_" + std::to_string(i) + "_ANIMATION"; }
+std::string levelFreeEntry(int i) {
+    return levelFreeEntry(isIndia(), i);
+}
+std::string levelAnimation(int i) {
+    return "LEVEL_" + std::to_string(i) + "_ANIMATION";
+}
 
 }  // namespace ml::SaveKeys

@@ -28,16 +28,18 @@ std::string trainBuy(int n);           // "TRAIN_" + n + "_BUY"
 
 // True when "TRAIN_TYPE" reads exactly 1 (India); 0, 2 or anything else is Pakistan.
 bool isIndia();
-constexpr bool isIndia(int trainType) { return trainType == 1; }
+constexpr bool isIndia(int trainType) {
+    return trainType == 1;
+}
 // The country form of a key kept once per country.
 std::string countryForm(const std::string& indiaKey, const std::string& pakistanKey);
 
 // Journeys and stars, i = level index from 0, t = the "TRAIN_TYPE" number.
 inline const std::string kUnlockedLevel = "UnlockedLevel";
 inline const std::string kUnlockedLevelPak = "UnlockedLevel_PAK";
-std::string unlockedLevel(bool india);  // "UnlockedLevel" / "UnlockedLevel_PAK"
-std::string unlockedLevel();            // country form from "TRAIN_TYPE"
-std::string lvlCompleted(int t);        // t + "_Lvl_Completed"
+std::string unlockedLevel(bool india);      // "UnlockedLevel" / "UnlockedLevel_PAK"
+std::string unlockedLevel();                // country form from "TRAIN_TYPE"
+std::string lvlCompleted(int t);            // t + "_Lvl_Completed"
 std::string levelStars(bool india, int i);  // "levelNo" + i + "totalStar" / "levelNo_PAK" + i + "totalStar"
 std::string levelStars(int i);              // country form from "TRAIN_TYPE"
 inline const std::string kAllLvlStar = "ALL_LVL_STAR";

@@ -19,9 +19,13 @@ std::int64_t packExitTime(std::int64_t utcTicks) {
     return static_cast<std::int64_t>(bits);  // two's complement: T − 2^63
 }
 
-std::string encodeExitTime(std::int64_t utcTicks) { return std::to_string(packExitTime(utcTicks)); }
+std::string encodeExitTime(std::int64_t utcTicks) {
+    return std::to_string(packExitTime(utcTicks));
+}
 
-std::string exitTimeNow(const Clock& clock) { return encodeExitTime(clock.nowUtcTicks()); }
+std::string exitTimeNow(const Clock& clock) {
+    return encodeExitTime(clock.nowUtcTicks());
+}
 
 std::optional<std::int64_t> decodeExitTime(const std::string& text, const Clock& clock) {
     if (text.empty()) return std::nullopt;
@@ -45,6 +49,8 @@ std::optional<std::int64_t> secondsAwaySince(const std::string& text, const Cloc
     return (clock.nowLocalTicks() - *moment) / kTicksPerSecond;  // truncates toward zero
 }
 
-std::string weekdayNameToday(const Clock& clock) { return weekdayName(weekdayOfTicks(clock.nowLocalTicks())); }
+std::string weekdayNameToday(const Clock& clock) {
+    return weekdayName(weekdayOfTicks(clock.nowLocalTicks()));
+}
 
 }  // namespace ml

@@ -1,7 +1,6 @@
-#include "motion/AITrainScript.h"
-
 #include <gtest/gtest.h>
 
+#include "motion/AITrainScript.h"
 #include "motion/AI_Coach.h"
 #include "state/GameManager.h"
 #include "support/TestRuntime.h"

@@ -1,10 +1,10 @@
-#include "motion/RouteTable.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "motion/RouteTable.h"
 
 namespace ml {
 namespace {
@@ -14,19 +14,31 @@ TurnFlags flagsOf(const std::string& text) {
     std::istringstream in(text);
     std::string w;
     while (in >> w) {
-        bool* slot = w == "R1" ? &f.R1 : w == "R2" ? &f.R2 : w == "R3" ? &f.R3 : w == "R4" ? &f.R4
-                   : w == "L1" ? &f.L1 : w == "L2" ? &f.L2 : w == "L3" ? &f.L3 : w == "L4" ? &f.L4 : nullptr;
-        if (!slot) ADD_FAILURE() << "bad flag " << w;
-        else *slot = true;
+        bool* slot = w == "R1"   ? &f.R1
+                     : w == "R2" ? &f.R2
+                     : w == "R3" ? &f.R3
+                     : w == "R4" ? &f.R4
+                     : w == "L1" ? &f.L1
+                     : w == "L2" ? &f.L2
+                     : w == "L3" ? &f.L3
+                     : w == "L4" ? &f.L4
+                                 : nullptr;
+        if (!slot)
+            ADD_FAILURE() << "bad flag " << w;
+        else
+            *slot = true;
     }
     return f;
 }
 
 std::string describe(const RouteChoice& c) {
     switch (c.kind) {
-        case RouteChoice::Kind::Follow: return trainPathName(c.path);
-        case RouteChoice::Kind::NoMatch: return "no match";
-        case RouteChoice::Kind::Nothing: return "nothing";
+        case RouteChoice::Kind::Follow:
+            return trainPathName(c.path);
+        case RouteChoice::Kind::NoMatch:
+            return "no match";
+        case RouteChoice::Kind::Nothing:
+            return "nothing";
     }
     return "?";
 }

@@ -1,9 +1,8 @@
-#include "motion/TrainScript.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "motion/TrainScript.h"
 #include "state/GameManager.h"
 #include "support/TestRuntime.h"
 
@@ -52,9 +51,9 @@ TEST_F(TrainFixture, ReachDistanceAndPitchBySpeed) {
         int speed;
         float reach, pitch;
     };
-    for (Case c : {Case{200, 8, 1}, Case{160, 8, 1}, Case{159, 7, 1}, Case{140, 7, 1}, Case{139, 6, 1},
-                   Case{120, 6, 1}, Case{119, 5, 1}, Case{70, 5, 1}, Case{69, 3, 1}, Case{51, 3, 1},
-                   Case{50, 3, 1}, Case{25, 3, 0.5f}, Case{0, 3, 0}}) {
+    for (Case c : {Case{200, 8, 1}, Case{160, 8, 1}, Case{159, 7, 1}, Case{140, 7, 1}, Case{139, 6, 1}, Case{120, 6, 1},
+                   Case{119, 5, 1}, Case{70, 5, 1}, Case{69, 3, 1}, Case{51, 3, 1}, Case{50, 3, 1}, Case{25, 3, 0.5f},
+                   Case{0, 3, 0}}) {
         EXPECT_EQ(TrainScript::reachDistanceFor(c.speed), c.reach) << c.speed;
         EXPECT_FLOAT_EQ(TrainScript::pitchFor(c.speed), c.pitch) << c.speed;
     }
@@ -186,7 +185,7 @@ TEST_F(TrainFixture, ShorterAlternativeArrayStandsWithoutAdvancing) {
     GameManager::speed = 60;
     t.frames(5);
     EXPECT_EQ(train->getCurrentPoint(), 1);  // firstLeftPath has no point 1
-    GameManager::isFirstRightTurn = true;     // "1L" examines R1
+    GameManager::isFirstRightTurn = true;    // "1L" examines R1
     t.frames(1);
     EXPECT_EQ(train->getCurrentPoint(), 2);
 }

@@ -1,10 +1,9 @@
-#include "state/FirstRunValues.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "state/FirstRunValues.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -22,8 +21,8 @@ TEST(FirstRunSeeding, WritesEveryKeyInOrderWithTheMarkerLast) {
     MemoryStore store;
     std::vector<std::string> want;
     for (int n = 1; n <= 6; ++n)
-        for (const char* suffix : {"_SPEED", "_SPEED_MAX", "_SPEED_SLOT", "_BRAKE", "_BRAKE_MAX", "_BRAKE_SLOT", "_CONTROL",
-                                   "_CONTROL_MAX", "_CONTROL_SLOT", "_ACCURACY_SLOT"})
+        for (const char* suffix : {"_SPEED", "_SPEED_MAX", "_SPEED_SLOT", "_BRAKE", "_BRAKE_MAX", "_BRAKE_SLOT",
+                                   "_CONTROL", "_CONTROL_MAX", "_CONTROL_SLOT", "_ACCURACY_SLOT"})
             want.push_back("TRAIN_" + std::to_string(n) + suffix);
     for (int n = 1; n <= 6; ++n) want.push_back("TRAIN_" + std::to_string(n) + "_BUY");
     for (const char* k : {"SELECTED_TRAIN", "UnlockedLevel", "UnlockedLevel_PAK", "TOTAL_XP", "FIRST_TIME_VALUES"})

@@ -1,7 +1,6 @@
-#include "state/GameManager.h"
-
 #include <gtest/gtest.h>
 
+#include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
 

@@ -1,9 +1,9 @@
-#include "state/SaveStamps.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "state/SaveStamps.h"
 
 namespace ml {
 namespace {
@@ -24,7 +24,7 @@ TEST(ExitTime, RoundTripGivesTheWholeSecondsAway) {
     FixedClock clock(ticksFromCivil({2026, 12, 21, 9, 30, 0}), 5 * kHour);
     std::string text = exitTimeNow(clock);
     clock.advance(90.75);
-    EXPECT_EQ(secondsAwaySince(text, clock), 90);  // fraction dropped
+    EXPECT_EQ(secondsAwaySince(text, clock), 90);        // fraction dropped
     clock.set(ticksFromCivil({2026, 12, 21, 9, 0, 0}));  // clock set back
     EXPECT_EQ(secondsAwaySince(text, clock), -1800);
 }
@@ -38,7 +38,8 @@ TEST(ExitTime, KindsOfTheTwoHighBits) {
     // UTC-marked ticks are converted to local time.
     EXPECT_EQ(secondsAwaySince(std::to_string(utc | (std::int64_t{1} << 62)), clock), 0);
     // Local marker with the bit-62 flag also set still reads the low 62 bits.
-    std::int64_t both = static_cast<std::int64_t>(static_cast<std::uint64_t>(packExitTime(utc)) | (std::uint64_t{1} << 62));
+    std::int64_t both =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(packExitTime(utc)) | (std::uint64_t{1} << 62));
     EXPECT_EQ(secondsAwaySince(std::to_string(both), clock), 0);
 }
 
