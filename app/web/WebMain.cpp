@@ -1,0 +1,125 @@
+// The browser build of the game: the runtime on the web services (localStorage
+// store, browser device, system clock), every game scene, and one frame per
+// animation frame of the browser (emscripten_set_main_loop yields to it).
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "backends/native/SystemClock.h"
+#include "backends/web/LocalStorageStore.h"
+#include "backends/web/WebDevice.h"
+#include "backends/web/WebPage.h"
+#include "content/GameScenes.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+constexpr const char* kFirstScene = "HomeScene";
+constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
+constexpr double kMaxPixelRatio = 2.0;     // more pixels cost fill rate for little gain on a phone
+
+void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+struct WebGame {
+    std::unique_ptr<ml::LocalStorageStore> store;
+    ml::SystemClock clock;
+    std::unique_ptr<ml::SeededRandom> random;
+    std::unique_ptr<ml::WebDevice> device;
+    std::unique_ptr<ml::Runtime> runtime;
+    GLFWwindow* window = nullptr;
+    int width = 0, height = 0;  // drawing buffer in device pixels
+    double lastMs = 0;
+    bool quitting = false;
+};
+
+WebGame* gGame = nullptr;
+
+// The drawing buffer follows the canvas's CSS size times the pixel ratio; the UI
+// canvas is 720 reference units high and as wide as the aspect makes it.
+void fitCanvas(WebGame& g) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    if (cssW < 1 || cssH < 1) return;
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
+    if (w != g.width || h != g.height) {
+        g.width = w;
+        g.height = h;
+        glfwSetWindowSize(g.window, w, h);
+    }
+    g.runtime->ui().canvasSize = {static_cast<float>(720.0 * cssW / cssH), 720.0f};
+}
+
+void frame() {
+    WebGame& g = *gGame;
+    double now = emscripten_get_now();
+    double dt = g.lastMs > 0 ? std::clamp((now - g.lastMs) / 1000.0, 0.0, kMaxFrameSeconds) : 1.0 / 60.0;
+    g.lastMs = now;
+    fitCanvas(g);
+    g.runtime->frame(dt);
+    ml::WebPage::afterFrame();
+    if (g.runtime->quitRequested() || g.quitting) {
+        // The quit steps ran (applicationQuit) when the game asked; the page says goodbye.
+        emscripten_cancel_main_loop();
+        ml::WebPage::showEnded("Thanks for playing. You can close this tab.");
+    }
+}
+
+void render() {
+    WebGame& g = *gGame;
+    glViewport(0, 0, g.width, g.height);
+    glClearColor(0.45f, 0.68f, 0.86f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+int main() {
+    gGame = new WebGame();  // lives as long as the page: the main loop never returns here
+    WebGame& g = *gGame;
+    g.store = std::make_unique<ml::LocalStorageStore>("mainline:", say);
+    g.random = std::make_unique<ml::SeededRandom>(static_cast<std::uint32_t>(emscripten_get_now() * 1000.0));
+    g.device = std::make_unique<ml::WebDevice>(
+        ml::WebDevice::Identity{MAINLINE_PACKAGE_ID, MAINLINE_PRODUCT_NAME, MAINLINE_COMPANY_NAME});
+    g.device->log = say;
+
+    if (!glfwInit()) {
+        say("mainline: the browser gave no window system (GLFW could not start)");
+        return 1;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    g.window = glfwCreateWindow(1280, 720, MAINLINE_PRODUCT_NAME, nullptr, nullptr);
+    if (!g.window) {
+        say("mainline: this browser cannot draw the game (WebGL 2 is unavailable or switched off)");
+        return 1;
+    }
+    glfwMakeContextCurrent(g.window);
+
+    ml::Services services{g.store.get(), &g.clock, g.device.get(), g.random.get(), nullptr, nullptr};
+    g.runtime = std::make_unique<ml::Runtime>(services);
+    ml::Runtime& rt = *g.runtime;
+    rt.log().listener = say;
+    rt.render = render;
+    g.device->onQuit = [] {
+        gGame->quitting = true;
+        gGame->runtime->applicationQuit();
+    };
+    ml::WebPage::attach(rt);
+
+    ml::registerGameScenes(rt.scenes());
+    fitCanvas(g);
+    if (!rt.loadSceneNow(kFirstScene)) say(std::string("mainline: no scene named '") + kFirstScene + "' is registered");
+
+    emscripten_set_main_loop(frame, 0, 1);
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "backends/web/LocalStorageStore.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Every item of the prefix as a JSON object {key without prefix: encoded value},
+// or null when localStorage cannot be used. Caller frees.
+EM_JS(char*, ml_ls_load_all, (const char* prefix), {
+    var p = UTF8ToString(prefix);
+    var out = {};
+    try {
+        var ls = window.localStorage;
+        for (var i = 0; i < ls.length; i++) {
+            var k = ls.key(i);
+            if (k !== null && k.indexOf(p) === 0) out[k.substring(p.length)] = ls.getItem(k);
+        }
+    } catch (e) {
+        out = null;
+    }
+    var text = JSON.stringify(out);
+    var n = lengthBytesUTF8(text) + 1;
+    var mem = _malloc(n);
+    stringToUTF8(text, mem, n);
+    return mem;
+});
+
+// 1 when the item was stored, 0 when the browser refused it.
+EM_JS(int, ml_ls_set, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Ask the browser to keep our storage under pressure (best effort, asynchronous).
+EM_JS(void, ml_ls_request_persist, (), {
+    try {
+        if (navigator.storage && navigator.storage.persist) {
+            navigator.storage.persisted().then(function(already) {
+                if (!already) return navigator.storage.persist();
+                return true;
+            }).then(function(granted) { Module.mainlineStoragePersisted = !!granted; }, function() {});
+        }
+    } catch (e) {
+    }
+});
+
+}  // namespace
+
+namespace ml {
+
+std::string LocalStorageStore::encode(const StoredValue& v) {
+    switch (v.type) {
+        case StoredValue::Type::Int: return "i:" + v.text();
+        case StoredValue::Type::Float: return "f:" + v.text();
+        case StoredValue::Type::String: return "s:" + v.s;
+    }
+    return {};
+}
+
+std::optional<StoredValue> LocalStorageStore::decode(const std::string& text) {
+    if (text.size() < 2 || text[1] != ':') return std::nullopt;
+    std::string body = text.substr(2);
+    switch (text[0]) {
+        case 'i': {
+            if (body.empty()) return std::nullopt;
+            errno = 0;
+            char* end = nullptr;
+            long long n = std::strtoll(body.c_str(), &end, 10);
+            if (errno != 0 || *end != '\0' || n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+            return StoredValue::ofInt(static_cast<std::int32_t>(n));
+        }
+        case 'f': {
+            if (body.empty()) return std::nullopt;
+            char* end = nullptr;
+            float f = std::strtof(body.c_str(), &end);  // the page runs in the "C" locale
+            if (*end != '\0') return std::nullopt;
+            return StoredValue::ofFloat(f);
+        }
+        case 's': return StoredValue::ofString(std::move(body));
+        default: return std::nullopt;
+    }
+}
+
+LocalStorageStore::LocalStorageStore(std::string prefix, LogFn log) : prefix_(std::move(prefix)), log_(std::move(log)) {
+    char* raw = ml_ls_load_all(prefix_.c_str());
+    std::string text = raw ? raw : "null";
+    std::free(raw);
+    nlohmann::json all = nlohmann::json::parse(text, nullptr, false);
+    if (!all.is_object()) {
+        say("Saved progress: this browser does not allow the page to store data (localStorage is unavailable); "
+            "progress lasts only until the page is closed. Allow site data for this address to keep it.");
+        return;
+    }
+    durable_ = true;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (!it.value().is_string()) continue;
+        auto v = decode(it.value().get<std::string>());
+        if (!v) {
+            // Kept as it is in localStorage until the game writes the key again.
+            say("Saved progress: the value of '" + it.key() + "' (item '" + prefix_ + it.key() +
+                "') is not in the i:/f:/s: form and is ignored; the key reads as unset.");
+            continue;
+        }
+        load(it.key(), std::move(*v));
+    }
+    ml_ls_request_persist();
+}
+
+void LocalStorageStore::persist(const std::string& key, const StoredValue& value) {
+    if (!durable_) return;
+    std::string item = prefix_ + key;
+    std::string encoded = encode(value);
+    if (ml_ls_set(item.c_str(), encoded.c_str())) return;
+    if (!warnedFull_) {
+        warnedFull_ = true;
+        say("Saved progress: the browser refused to store '" + key +
+            "' (storage full or blocked); the value lasts only this visit. Free site data for this address.");
+    }
+}
+
+}  // namespace ml

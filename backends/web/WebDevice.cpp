@@ -1,0 +1,139 @@
+#include "backends/web/WebDevice.h"
+
+#include <emscripten.h>
+
+#include <cctype>
+
+namespace {
+
+// The overlays share one style: a dark rounded box at the bottom centre (toast)
+// or in the middle (progress dialog), above the canvas, never catching touches.
+EM_JS(void, ml_dev_overlay, (const char* id, const char* text, int centred, int seconds), {
+    var el = document.getElementById(UTF8ToString(id));
+    if (!el) {
+        el = document.createElement("div");
+        el.id = UTF8ToString(id);
+        el.setAttribute("role", "status");
+        el.style.cssText = "position:fixed;left:50%;transform:translate(-50%,-50%);z-index:20;max-width:80vw;" +
+            "padding:12px 20px;border-radius:12px;background:rgba(20,24,32,0.88);color:#fff;" +
+            "font:16px/1.4 system-ui,sans-serif;text-align:center;pointer-events:none;white-space:pre-line;";
+        document.body.appendChild(el);
+    }
+    el.style.top = centred ? "50%" : "85%";
+    el.textContent = UTF8ToString(text);
+    el.hidden = false;
+    if (el.mlTimer) clearTimeout(el.mlTimer);
+    el.mlTimer = seconds > 0 ? setTimeout(function() { el.hidden = true; }, seconds * 1000) : 0;
+});
+
+EM_JS(void, ml_dev_overlay_hide, (const char* id), {
+    var el = document.getElementById(UTF8ToString(id));
+    if (el) el.hidden = true;
+});
+
+EM_JS(void, ml_dev_wake_lock, (int on), {
+    var w = Module.mainlineWake || (Module.mainlineWake = {wanted: false, sentinel: null});
+    w.wanted = !!on;
+    function take() {
+        if (!w.wanted || w.sentinel || !navigator.wakeLock || document.visibilityState !== "visible") return;
+        navigator.wakeLock.request("screen").then(function(s) {
+            if (!w.wanted) { s.release(); return; }
+            w.sentinel = s;
+            s.addEventListener("release", function() { if (w.sentinel === s) w.sentinel = null; });
+        }, function() {});
+    }
+    if (!w.listening) {
+        // The browser drops the lock whenever the page is hidden; take it again on return.
+        w.listening = true;
+        document.addEventListener("visibilitychange", take);
+    }
+    if (w.wanted) take();
+    else if (w.sentinel) { var s = w.sentinel; w.sentinel = null; s.release(); }
+});
+
+EM_JS(int, ml_dev_online, (), { return navigator.onLine === false ? 0 : 1; });
+
+EM_JS(void, ml_dev_open, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    if (w) w.opener = null;
+});
+
+// 1: handed to the share sheet; 2: copied (or copying); 0: nothing could take it.
+EM_JS(int, ml_dev_share, (const char* subject, const char* text), {
+    var s = UTF8ToString(subject), t = UTF8ToString(text);
+    if (navigator.share) {
+        var data = {text: t};
+        if (s) data.title = s;
+        if (!navigator.canShare || navigator.canShare(data)) {
+            navigator.share(data).catch(function() {});
+            return 1;
+        }
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(t).catch(function() {});
+        return 2;
+    }
+    try {
+        var ta = document.createElement("textarea");
+        ta.value = t;
+        ta.setAttribute("readonly", "");
+        ta.style.cssText = "position:fixed;opacity:0;";
+        document.body.appendChild(ta);
+        ta.select();
+        var ok = document.execCommand("copy");
+        document.body.removeChild(ta);
+        return ok ? 2 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
+}  // namespace
+
+namespace ml {
+
+bool WebDevice::isOpenableUrl(const std::string& url) {
+    std::string lower;
+    for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t skip = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    if (skip == 0 || url.size() <= skip) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x20) return false;  // no control characters or line breaks
+    char first = url[skip];
+    return first != '/' && first != '?' && first != '#';
+}
+
+void WebDevice::keepScreenAwake(bool on) { ml_dev_wake_lock(on ? 1 : 0); }
+
+bool WebDevice::isInternetReachable() const { return ml_dev_online() != 0; }
+
+void WebDevice::openUrl(const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        if (log) log("openUrl: refused '" + url + "': only http:// and https:// addresses are opened");
+        return;
+    }
+    ml_dev_open(url.c_str());
+}
+
+void WebDevice::shareText(const std::string& subject, const std::string& text) {
+    int how = ml_dev_share(subject.c_str(), text.c_str());
+    if (how == 2) showToast("Copied to the clipboard:\n" + text);
+    else if (how == 0) showToast(text);
+}
+
+void WebDevice::showProgressDialog(const std::string& title, const std::string& message) {
+    std::string text = title.empty() ? message : message.empty() ? title : title + "\n" + message;
+    ml_dev_overlay("mainline-progress", text.c_str(), 1, 0);
+}
+
+void WebDevice::hideProgressDialog() { ml_dev_overlay_hide("mainline-progress"); }
+
+void WebDevice::showToast(const std::string& text) { ml_dev_overlay("mainline-toast", text.c_str(), 0, 3); }
+
+void WebDevice::quitApp() {
+    if (quitting_) return;
+    quitting_ = true;
+    if (onQuit) onQuit();
+}
+
+}  // namespace ml

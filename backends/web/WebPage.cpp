@@ -1,0 +1,244 @@
+#include "backends/web/WebPage.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+
+namespace {
+
+ml::Runtime* gRuntime = nullptr;
+long gFrames = 0;
+bool gBackFromGesture = false;  // the back key is down because of the gesture
+
+EM_JS(void, ml_page_install, (), {
+    if (Module.mainlinePage) return;
+    var page = Module.mainlinePage = {hidden: document.visibilityState === "hidden", slots: {}, leaving: false};
+    var canvas = Module.canvas || document.getElementById("canvas");
+
+    // Touches: one stable slot per finger, 0..n, so that ids stay small.
+    function slotOf(t, create) {
+        var s = page.slots[t.identifier];
+        if (s === undefined && create) {
+            var used = {};
+            for (var k in page.slots) used[page.slots[k]] = true;
+            s = 0;
+            while (used[s]) s++;
+            page.slots[t.identifier] = s;
+        }
+        return s;
+    }
+    function onTouch(phase) {
+        return function(e) {
+            e.preventDefault();  // no mouse emulation, scrolling or zooming
+            var r = canvas.getBoundingClientRect();
+            for (var i = 0; i < e.changedTouches.length; i++) {
+                var t = e.changedTouches[i];
+                var s = slotOf(t, phase === 0);
+                if (s === undefined) continue;
+                if (phase >= 2) delete page.slots[t.identifier];
+                _mainline_pointer(100 + s, phase, t.clientX - r.left, t.clientY - r.top, r.width, r.height);
+            }
+        };
+    }
+    var opts = {passive: false};
+    canvas.addEventListener("touchstart", onTouch(0), opts);
+    canvas.addEventListener("touchmove", onTouch(1), opts);
+    canvas.addEventListener("touchend", onTouch(2), opts);
+    canvas.addEventListener("touchcancel", onTouch(3), opts);
+
+    // Hidden and shown: report only real changes.
+    document.addEventListener("visibilitychange", function() {
+        var hidden = document.visibilityState === "hidden";
+        if (hidden === page.hidden) return;
+        page.hidden = hidden;
+        _mainline_visibility(hidden ? 1 : 0);
+    });
+    window.addEventListener("pagehide", function(e) {
+        if (!page.hidden) { page.hidden = true; _mainline_visibility(1); }
+        _mainline_pagehide(e.persisted ? 1 : 0);
+    });
+
+    // The device back gesture: keep one entry of our own on top of the history;
+    // going back from it is the back key, and the entry is put back. Chromium
+    // skips entries pushed without a user gesture, so the first one waits for a touch.
+    function arm() {
+        if (page.leaving || (history.state && history.state.mainlineGame)) return;
+        history.pushState({mainlineGame: true}, "");
+    }
+    ["touchend", "mouseup", "keyup"].forEach(function(type) {
+        window.addEventListener(type, arm, {capture: true});
+    });
+    window.addEventListener("popstate", function() {
+        if (page.leaving) return;
+        _mainline_back();
+        arm();
+    });
+
+    // Browsers start audio only from a user gesture: wake every OpenAL context on
+    // the first touches, clicks and keys (touchend and pointerup carry the gesture).
+    function resumeAudio() {
+        if (typeof AL === "undefined" || !AL.contexts) return;
+        for (var k in AL.contexts) {
+            var c = AL.contexts[k];
+            if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume().catch(function() {});
+        }
+    }
+    ["touchend", "pointerup", "click", "keydown"].forEach(function(type) {
+        window.addEventListener(type, resumeAudio, {capture: true});
+    });
+
+    function withString(text, fn) {
+        var n = lengthBytesUTF8(text) + 1;
+        var p = _malloc(n);
+        stringToUTF8(text, p, n);
+        try { return fn(p); } finally { _free(p); }
+    }
+    Module.mainline = {
+        firstFrameMs: null,
+        state: function() { return JSON.parse(UTF8ToString(_mainline_state_json())); },
+        rect: function(name) {
+            // Reference units to CSS pixels of the page.
+            var q = withString(name, function(p) { return JSON.parse(UTF8ToString(_mainline_widget_rect(p))); });
+            if (!q) return null;
+            var b = canvas.getBoundingClientRect(), sx = b.width / q.cw, sy = b.height / q.ch;
+            return {x: b.left + q.x * sx, y: b.top + q.y * sy, w: q.w * sx, h: q.h * sy};
+        }
+    };
+});
+
+EM_JS(void, ml_page_first_frame, (), {
+    Module.mainline.firstFrameMs = performance.now();
+    try { window.dispatchEvent(new Event("mainline-first-frame")); } catch (e) {}
+});
+
+EM_JS(void, ml_page_ended, (const char* text), {
+    var page = Module.mainlinePage;
+    if (page) page.leaving = true;
+    try { window.close(); } catch (e) {}
+    var el = document.getElementById("mainline-ended");
+    if (!el) {
+        el = document.createElement("div");
+        el.id = "mainline-ended";
+        el.style.cssText = "position:fixed;inset:0;z-index:30;display:flex;flex-direction:column;align-items:center;" +
+            "justify-content:center;gap:24px;background:#101418;color:#fff;font:20px system-ui,sans-serif;";
+        var msg = document.createElement("div");
+        msg.textContent = UTF8ToString(text);
+        var again = document.createElement("button");
+        again.textContent = "Play again";
+        again.style.cssText = "font:20px system-ui,sans-serif;padding:14px 28px;border-radius:12px;border:0;min-height:48px;";
+        again.addEventListener("click", function() { location.reload(); });
+        el.appendChild(msg);
+        el.appendChild(again);
+        document.body.appendChild(el);
+    }
+});
+
+const ml::RectTransform* findWidget(const std::string& name) {
+    if (!gRuntime) return nullptr;
+    const ml::RectTransform* found = nullptr;
+    // Topmost wins: the draw list runs back to front.
+    for (const ml::RectTransform* r : gRuntime->ui().drawList())
+        if (r->gameObject().name() == name) found = r;
+    return found;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, float width, float height) {
+    if (!gRuntime || width <= 0 || height <= 0 || phase < 0 || phase > 3) return;
+    ml::Vec2 canvas = gRuntime->ui().canvasSize;
+    ml::PointerEvent e;
+    e.id = id;
+    e.phase = static_cast<ml::PointerEvent::Phase>(phase);
+    e.position = {x * canvas.x / width, y * canvas.y / height};
+    gRuntime->input().queuePointer(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void mainline_back() {
+    if (!gRuntime) return;
+    gRuntime->input().queueKey(ml::Key::Back, true);
+    gBackFromGesture = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void mainline_visibility(int hidden) {
+    if (gRuntime) gRuntime->applicationPause(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void mainline_pagehide(int persisted) {
+    if (gRuntime && !persisted) gRuntime->applicationQuit();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mainline_state_json() {
+    static std::string out;
+    out = ml::WebPage::stateJson();
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mainline_widget_rect(const char* name) {
+    static std::string out;
+    out = ml::WebPage::widgetRectJson(name ? name : "");
+    return out.c_str();
+}
+
+}  // extern "C"
+
+namespace ml {
+
+void WebPage::attach(Runtime& runtime) {
+    gRuntime = &runtime;
+    gFrames = 0;
+    ml_page_install();
+}
+
+void WebPage::detach() { gRuntime = nullptr; }
+
+void WebPage::afterFrame() {
+    if (!gRuntime) return;
+    ++gFrames;
+    if (gFrames == 1) ml_page_first_frame();
+    // The gesture is a press: held in the frame after it arrived, released in the next.
+    if (gBackFromGesture && gRuntime->input().getKey(Key::Back)) {
+        gRuntime->input().queueKey(Key::Back, false);
+        gBackFromGesture = false;
+    }
+}
+
+void WebPage::showEnded(const std::string& text) { ml_page_ended(text.c_str()); }
+
+std::string WebPage::stateJson() {
+    nlohmann::json j;
+    if (!gRuntime) return "null";
+    Scene* s = gRuntime->activeScene();
+    j["scene"] = s ? nlohmann::json(s->name()) : nlohmann::json(nullptr);
+    j["frame"] = gFrames;
+    j["timeScale"] = gRuntime->time().timeScale;
+    j["labels"] = nlohmann::json::array();
+    j["widgets"] = nlohmann::json::array();
+    for (const RectTransform* r : gRuntime->ui().drawList()) {
+        const GameObject& o = r->gameObject();
+        j["widgets"].push_back(o.name());
+        if (const Label* l = o.getComponent<Label>()) j["labels"].push_back({{"name", o.name()}, {"text", l->text()}});
+        if (const Slider* sl = o.getComponent<Slider>()) j["sliders"][o.name()] = sl->value();
+    }
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string WebPage::widgetRectJson(const std::string& name) {
+    const RectTransform* r = findWidget(name);
+    Vec2 canvas = gRuntime ? gRuntime->ui().canvasSize : Vec2{};
+    if (!r || canvas.x <= 0 || canvas.y <= 0) return "null";
+    const Rect& q = r->rect();
+    nlohmann::json j = {{"x", q.x}, {"y", q.y}, {"w", q.w}, {"h", q.h}, {"cw", canvas.x}, {"ch", canvas.y}};
+    return j.dump();
+}
+
+}  // namespace ml

@@ -1,0 +1,41 @@
+#pragma once
+// The game's side of the web page: browser events that reach the runtime, and
+// a small read-only hook for the browser tests.
+//
+//   touches on the canvas      several PointerEvents, one id per finger (ids from 100,
+//                              so they never meet the mouse buttons of the window)
+//   the device back gesture    Key::Back held for one frame (history/popstate)
+//   page hidden / shown        Runtime::applicationPause(true / false)
+//   page closed (pagehide)     Runtime::applicationQuit(); a page kept in the
+//                              back-forward cache only pauses, as it may come back
+//
+// Test hook, on the Emscripten module object:
+//   Module.mainline.state()       {scene, frame, timeScale, labels:[{name,text}], widgets:[names]}
+//   Module.mainline.rect(name)    {x,y,w,h} of the named widget in CSS pixels of the page, or null
+//   Module.mainline.firstFrameMs  performance.now() when the first frame was drawn
+#include <string>
+
+namespace ml {
+
+class Runtime;
+
+class WebPage {
+public:
+    // Installs the listeners (once) and routes them to this runtime.
+    static void attach(Runtime& runtime);
+    static void detach();
+
+    // The front end calls this after every frame: releases a back key pressed
+    // by the gesture and marks the first drawn frame.
+    static void afterFrame();
+
+    // The game asked to quit: the page stops trapping the back gesture and says
+    // that the game has ended (a tab cannot always close itself).
+    static void showEnded(const std::string& text);
+
+    // The test hook's answers (also used by the exported C functions).
+    static std::string stateJson();
+    static std::string widgetRectJson(const std::string& name);
+};
+
+}  // namespace ml

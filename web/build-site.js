@@ -1,0 +1,50 @@
+#!/usr/bin/env node
+// Makes the served folder of the web build complete: our page and manifest,
+// the icons (drawn by icons.js), and the service worker stamped with the list
+// and hash of every file it caches. Usage: build-site.js <web source dir> <site dir>
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const crypto = require('crypto');
+const {allIcons} = require('./icons.js');
+
+const [srcDir, siteDir] = process.argv.slice(2);
+if (!srcDir || !siteDir) {
+  console.error('usage: build-site.js <web source dir> <site dir>');
+  process.exit(2);
+}
+fs.mkdirSync(siteDir, {recursive: true});
+
+for (const f of ['index.html', 'manifest.webmanifest']) fs.copyFileSync(path.join(srcDir, f), path.join(siteDir, f));
+
+// Icons only change with their drawing code.
+const iconsSrc = fs.statSync(path.join(srcDir, 'icons.js')).mtimeMs;
+const names = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png', 'favicon-32.png'];
+const stale = names.some((n) => {
+  const p = path.join(siteDir, n);
+  return !fs.existsSync(p) || fs.statSync(p).mtimeMs < iconsSrc;
+});
+if (stale) {
+  for (const [name, png] of Object.entries(allIcons())) fs.writeFileSync(path.join(siteDir, name), png);
+}
+
+// Everything the page loads, in a fixed order; the module files must exist.
+const cached = ['index.html', 'manifest.webmanifest', 'mainline.js', 'mainline.wasm', ...names];
+for (const extra of fs.readdirSync(siteDir)) {
+  if (extra.endsWith('.data') && !cached.includes(extra)) cached.push(extra);
+}
+const hash = crypto.createHash('sha256');
+for (const f of cached) {
+  const p = path.join(siteDir, f);
+  if (!fs.existsSync(p)) {
+    console.error(`build-site: ${p} is missing; build the mainline_web target first`);
+    process.exit(1);
+  }
+  hash.update(f).update(fs.readFileSync(p));
+}
+const version = hash.digest('hex').slice(0, 16);
+const sw = fs.readFileSync(path.join(srcDir, 'sw.js'), 'utf8')
+  .replace('@VERSION@', version)
+  .replace('@FILES@', JSON.stringify(['./', ...cached]));
+fs.writeFileSync(path.join(siteDir, 'sw.js'), sw);
+console.log(`site: ${siteDir} (cache ${version}, ${cached.length} files)`);
