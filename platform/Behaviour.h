@@ -1,6 +1,8 @@
 #pragma once
 // Base of every game behaviour: the hooks the runtime calls and the helpers for
 // timed routines and delayed calls. Hooks run on the single main loop.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,7 +24,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
+    // The per-frame step. This base version only tells the runtime that the
+    // behaviour has none, so that it is not called again: an override never
+    // calls Behaviour::update().
+    virtual void update() { noUpdate_ = true; }
     virtual void onTriggerEnter(GameObject& other) {}
     virtual void onTriggerStay(GameObject& other) {}
     virtual void onTriggerExit(GameObject& other) {}
@@ -52,6 +57,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    bool noUpdate_ = false;        // has no per-frame step of its own
+    std::size_t liveIndex_ = 0;    // place in Runtime::live_
+    std::uint64_t wakeOrder_ = 0;  // creation order, for the per-frame steps
 };
 
 }  // namespace ml

@@ -119,26 +119,53 @@ void Runtime::frame(double dt) {
         scenes_.staged_ = build(scenes_.pendingAsync_->sceneName);
         scenes_.pendingAsync_->progress = 0.9f;
     }
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    compactLive();
     inFrame_ = false;
 }
 
 void Runtime::startPending() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Behaviour* b = live_[i];
+    if (pendingStart_.empty()) return;
+    updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
+    // start() may wake more behaviours; they start in this frame too.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
         if (!b || b->started_ || !b->isActiveAndEnabled() || b->gameObject().isDestroyed()) continue;
         b->started_ = true;
+        // Into the per-frame list at its creation-order place (nearly always the end).
+        auto at = std::upper_bound(updaters_.begin(), updaters_.end(), b->wakeOrder_,
+                                   [](std::uint64_t order, Behaviour* u) { return order < u->wakeOrder_; });
+        updaters_.insert(at, b);
         b->start();
     }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [](Behaviour* b) { return !b || b->started_; }),
+                            pendingStart_.end());
 }
 
 void Runtime::runUpdates() {
-    const std::size_t n = live_.size();
+    const std::size_t n = updaters_.size();
+    bool holes = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = live_[i];
-        if (!b || !b->started_ || !b->isActiveAndEnabled() || b->gameObject().isDestroyed()) continue;
+        Behaviour* b = updaters_[i];
+        if (!b) {
+            holes = true;
+            continue;
+        }
+        if (!b->isActiveAndEnabled() || b->gameObject().isDestroyed()) continue;
         b->update();
+        if (b->noUpdate_) {
+            updaters_[i] = nullptr;  // no per-frame step: never walked again
+            holes = true;
+        }
     }
+    if (holes) updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
+}
+
+void Runtime::compactLive() {
+    if (liveHoles_ == 0) return;
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    liveHoles_ = 0;
 }
 
 void Runtime::detectTriggers() {
@@ -185,7 +212,10 @@ void Runtime::awakeAndEnable(const std::vector<GameObject*>& objects) {
         for (Behaviour* b : o->behaviours()) {
             if (b->awoken_) continue;
             b->awoken_ = true;
+            b->liveIndex_ = live_.size();
+            b->wakeOrder_ = ++wakeCounter_;
             live_.push_back(b);
+            pendingStart_.push_back(b);
             woken.push_back(b);
             b->awake();
         }
@@ -347,7 +377,12 @@ void Runtime::destroyNow(GameObject& root) {
             }
             scheduler_.stopAll(b);
             scheduler_.cancelAllInvokes(b);
-            std::replace(live_.begin(), live_.end(), b, static_cast<Behaviour*>(nullptr));
+            if (b->awoken_ && b->liveIndex_ < live_.size() && live_[b->liveIndex_] == b) {
+                live_[b->liveIndex_] = nullptr;
+                ++liveHoles_;
+            }
+            if (!b->started_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+            if (b->started_ && !b->noUpdate_) std::replace(updaters_.begin(), updaters_.end(), b, static_cast<Behaviour*>(nullptr));
         }
         ui_.forget(*o);
         o->detachAll();
@@ -399,7 +434,7 @@ void Runtime::switchTo(std::unique_ptr<Scene> scene) {
         for (GameObject* r : active_->roots()) destroyNow(*r);
         active_.reset();
     }
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    compactLive();
     active_ = std::move(scene);
     activateScene(*active_);
 }

@@ -119,6 +119,14 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Behaviour*> live_;  // every awoken behaviour, creation order (null = gone)
+    std::size_t liveHoles_ = 0;
+    // Only these are walked every frame, so that a frame does not touch every
+    // object: behaviours awoken but not started, and started ones with a
+    // per-frame step (creation order). Null = gone.
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> updaters_;
+    std::uint64_t wakeCounter_ = 0;
+    void compactLive();
     std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
     struct TimedDestroy {
         std::weak_ptr<GameObject> obj;
