@@ -5,7 +5,10 @@ function(mainline_warnings target)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+      target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option
+        # Routines that re-arm themselves (start a fresh copy of their own name) are not
+        # recursion, but clang 14 reads the coroutine call as one.
+        -Wno-infinite-recursion)
     endif()
   endif()
 endfunction()
