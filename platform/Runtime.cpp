@@ -239,8 +239,9 @@ void Runtime::behaviourAdded(Behaviour& b) {
 void Runtime::hierarchyActivationChanged(GameObject& obj, bool nowActive) {
     std::vector<GameObject*> affected;
     // Only descendants whose own flag is on change their activity with this object.
+    // (The object itself is affected whatever its flag: it has just been switched.)
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeSelf()) return;
+        if (&o != &obj && !o.activeSelf()) return;
         affected.push_back(&o);
         for (Transform* c : o.transform().children()) walk(c->gameObject());
     };
