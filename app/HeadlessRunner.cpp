@@ -10,6 +10,7 @@
 #include "backends/null/HeadlessDevice.h"
 #include "content/GameScenes.h"
 #include "platform/Runtime.h"
+#include "state/GameManager.h"
 
 namespace ml {
 
@@ -35,6 +36,7 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
         return kExitBadArguments;
     }
     Runtime rt(app.services());
+    GameManager::init();
     if (app.headlessDevice()) app.headlessDevice()->setEvents(&rt.events());
 
     StateWatch watch(rt);
