@@ -1,5 +1,6 @@
 #pragma once
 // The device clock: current time in UTC ticks and the local offset.
+#include <cmath>
 #include <cstdint>
 
 #include "platform/DateTime.h"
@@ -29,14 +30,15 @@ class FixedClock final : public Clock {
 public:
     explicit FixedClock(std::int64_t localTicks, std::int64_t offsetTicks = 0)
         : utc_(localTicks - offsetTicks), offset_(offsetTicks) {}
-    std::int64_t nowUtcTicks() const override { return utc_ + carry_ / 100; }
+    std::int64_t nowUtcTicks() const override { return utc_; }
     std::int64_t utcOffsetTicks(std::int64_t) const override { return offset_; }
     void advance(double seconds) override {
-        // Whole ticks plus a carried remainder, so that 60 frames make exactly one second.
-        double t = seconds * static_cast<double>(kTicksPerSecond) * 100.0 + static_cast<double>(carry_);
-        auto whole = static_cast<std::int64_t>(t);
-        utc_ += whole / 100;
-        carry_ = whole % 100;
+        // Whole ticks, nearest, with the remainder carried, so that 60 frames of
+        // 1/60 s make exactly one second and long runs do not drift.
+        double t = seconds * static_cast<double>(kTicksPerSecond) + carry_;
+        auto whole = static_cast<std::int64_t>(std::llround(t));
+        utc_ += whole;
+        carry_ = t - static_cast<double>(whole);
     }
     void set(std::int64_t localTicks) {
         utc_ = localTicks - offset_;
@@ -46,7 +48,7 @@ public:
 private:
     std::int64_t utc_;
     std::int64_t offset_;
-    std::int64_t carry_ = 0;  // hundredths of a tick
+    double carry_ = 0;  // part of a tick not yet counted, within ±0.5
 };
 
 }  // namespace ml

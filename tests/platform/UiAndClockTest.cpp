@@ -1,0 +1,217 @@
+// UI widgets (layout, hit-testing, buttons, sliders, rich text) and the clock and calendar.
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
+#include "support/TestRuntime.h"
+
+namespace ml {
+namespace {
+
+TEST(UiLayout, AnchoredRectsInTheParent) {
+    const Rect parent{0, 0, 1280, 720};
+    struct Case {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, pos, size;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},
+        {"top-left corner", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}, {20, 30, 100, 50}},
+        {"bottom-right, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {64, 64}, {1206, 646, 64, 64}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},
+        {"bottom strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 50}, {0, 670, 1280, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform r;
+        r.anchorMin = c.anchorMin;
+        r.anchorMax = c.anchorMax;
+        r.pivot = c.pivot;
+        r.anchoredPosition = c.pos;
+        r.sizeDelta = c.size;
+        Rect got = r.computeIn(parent);
+        EXPECT_FLOAT_EQ(got.x, c.expected.x);
+        EXPECT_FLOAT_EQ(got.y, c.expected.y);
+        EXPECT_FLOAT_EQ(got.w, c.expected.w);
+        EXPECT_FLOAT_EQ(got.h, c.expected.h);
+    }
+}
+
+struct UiScene {
+    test::TestRuntime t;
+    Button* back = nullptr;   // a large button
+    Button* front = nullptr;  // a small one on top of it
+    Slider* slider = nullptr;
+    int backClicks = 0, frontClicks = 0, presses = 0, releases = 0;
+    std::vector<float> values;
+
+    UiScene() {
+        t.scene("S", [this](Scene& s) {
+            GameObject& canvas = s.create("Canvas");
+            canvas.addComponent<Canvas>();
+            canvas.addComponent<RectTransform>().stretch();
+            GameObject& b = s.create("Back", &canvas);
+            b.addComponent<RectTransform>().place({0, 0}, {0, 0}, {400, 400}, {0, 0});
+            b.addComponent<Image>();
+            back = &b.addComponent<Button>();
+            GameObject& f = s.create("Front", &canvas);
+            f.addComponent<RectTransform>().place({0, 0}, {100, 100}, {100, 100}, {0, 0});
+            f.addComponent<Image>();
+            front = &f.addComponent<Button>();
+            GameObject& sl = s.create("Slider", &canvas);
+            sl.addComponent<RectTransform>().place({0, 0}, {600, 100}, {400, 60}, {0, 0});
+            sl.addComponent<Image>();
+            slider = &sl.addComponent<Slider>();
+            slider->minValue = 0;
+            slider->maxValue = 10;
+        });
+        back->onClick.push_back([this] { ++backClicks; });
+        front->onClick.push_back([this] { ++frontClicks; });
+        front->onPress.push_back([this] { ++presses; });
+        front->onRelease.push_back([this] { ++releases; });
+        slider->onValueChanged.push_back([this](float v) { values.push_back(v); });
+        t.frames(1);
+    }
+    void pointer(PointerEvent::Phase ph, Vec2 p, int id = 1) { t.runtime->input().queuePointer({id, ph, p}); }
+    void tapAt(Vec2 p) {
+        pointer(PointerEvent::Phase::Down, p);
+        pointer(PointerEvent::Phase::Up, p);
+        t.frames(1);
+    }
+    GameObject* hit(Vec2 p) { return t.runtime->ui().hitTest(p); }
+};
+
+TEST(UiInput, HitTestingSkipsHiddenAndFindsTheTopmost) {
+    UiScene u;
+    EXPECT_EQ(u.hit({150, 150}), &u.front->gameObject());  // covered: the one on top
+    EXPECT_EQ(u.hit({50, 50}), &u.back->gameObject());
+    EXPECT_EQ(u.hit({1000, 600}), nullptr);
+    u.front->gameObject().setActive(false);
+    u.t.frames(1);
+    EXPECT_EQ(u.hit({150, 150}), &u.back->gameObject());  // hidden: what is beneath
+    u.front->gameObject().setActive(true);
+    u.front->gameObject().getComponent<Image>()->raycastTarget = false;
+    u.t.frames(1);
+    EXPECT_EQ(u.hit({150, 150}), &u.back->gameObject());
+}
+
+TEST(UiInput, ClickNeedsPressAndReleaseOverAnInteractableButton) {
+    UiScene u;
+    u.tapAt({150, 150});
+    EXPECT_EQ(u.frontClicks, 1);
+    EXPECT_EQ(u.backClicks, 0);  // covered
+    EXPECT_EQ(u.presses, 1);
+    EXPECT_EQ(u.releases, 1);
+
+    // Pressed, dragged off, released elsewhere: press and release, no click.
+    u.pointer(PointerEvent::Phase::Down, {150, 150});
+    u.t.frames(1);
+    EXPECT_TRUE(u.front->isPressed());
+    u.pointer(PointerEvent::Phase::Move, {900, 600});
+    u.pointer(PointerEvent::Phase::Up, {900, 600});
+    u.t.frames(1);
+    EXPECT_FALSE(u.front->isPressed());
+    EXPECT_EQ(u.frontClicks, 1);
+    EXPECT_EQ(u.releases, 2);
+
+    // Not interactable: the touch is taken but nothing happens, and it does not fall through.
+    u.front->interactable = false;
+    u.tapAt({150, 150});
+    EXPECT_EQ(u.frontClicks, 1);
+    EXPECT_EQ(u.presses, 2);
+    EXPECT_EQ(u.backClicks, 0);
+}
+
+TEST(UiInput, SliderFollowsTheDragAndReportsChanges) {
+    UiScene u;
+    Vec2 a = UiSystem::sliderPoint(*u.slider, 2);
+    Vec2 b = UiSystem::sliderPoint(*u.slider, 8);
+    u.pointer(PointerEvent::Phase::Down, a);
+    u.pointer(PointerEvent::Phase::Move, b);
+    u.pointer(PointerEvent::Phase::Up, b);
+    u.t.frames(1);
+    EXPECT_NEAR(u.slider->value(), 8, 0.05);
+    ASSERT_FALSE(u.values.empty());
+    EXPECT_NEAR(u.values.front(), 2, 0.05);
+    EXPECT_NEAR(u.values.back(), 8, 0.05);
+    u.slider->setValue(42);  // clamped to the range
+    EXPECT_FLOAT_EQ(u.slider->value(), 10);
+    std::size_t n = u.values.size();
+    u.slider->setValueWithoutNotify(3);
+    EXPECT_EQ(u.values.size(), n);
+}
+
+TEST(RichText, TagsBecomeRuns) {
+    auto runs = parseRichText("You are on 2<size=25>nd</size> rank");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "You are on 2");
+    EXPECT_EQ(runs[1].text, "nd");
+    EXPECT_FLOAT_EQ(runs[1].size, 25);
+    EXPECT_EQ(runs[2].text, " rank");
+    EXPECT_FLOAT_EQ(runs[2].size, 0);
+
+    struct Case {
+        const char* in;
+        const char* plain;
+    };
+    for (Case c : {Case{"<color=#FF0000>Stop</color>", "Stop"}, Case{"<b>3</b>, <i>2</i>", "3, 2"},
+                   Case{"a < b", "a < b"}, Case{"<unknown>x", "<unknown>x"}, Case{"<size=30>open", "open"},
+                   Case{"", ""}}) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(stripRichText(c.in), c.plain);
+    }
+    auto red = parseRichText("<color=#FF000080>x</color>");
+    ASSERT_EQ(red.size(), 1u);
+    ASSERT_TRUE(red[0].color);
+    EXPECT_FLOAT_EQ(red[0].color->r, 1);
+    EXPECT_NEAR(red[0].color->a, 128 / 255.0f, 1e-6);
+}
+
+TEST(Calendar, TicksWeekdaysAndLeapYears) {
+    struct Case {
+        CivilTime date;
+        std::int64_t ticks;
+        const char* weekday;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 0, "Monday"},
+        {{1970, 1, 1}, 621355968000000000LL, "Thursday"},
+        {{2000, 2, 29}, 630873792000000000LL, "Tuesday"},
+        {{2024, 2, 29, 12, 0, 0}, 638448048000000000LL, "Thursday"},
+        {{2026, 12, 21, 9, 30, 0}, 639334422000000000LL, "Monday"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(formatIso(c.ticks));
+        EXPECT_EQ(ticksFromCivil(c.date), c.ticks);
+        EXPECT_STREQ(weekdayName(weekdayOfTicks(c.ticks)), c.weekday);
+        CivilTime back = civilFromTicks(c.ticks);
+        EXPECT_EQ(back.year, c.date.year);
+        EXPECT_EQ(back.month, c.date.month);
+        EXPECT_EQ(back.day, c.date.day);
+        EXPECT_EQ(back.hour, c.date.hour);
+    }
+    // Leap years: 1900 is not one, 2000 and 2024 are.
+    for (auto [year, days] : {std::pair{1900, 365}, std::pair{2000, 366}, std::pair{2023, 365}, std::pair{2024, 366}})
+        EXPECT_EQ((ticksFromCivil({year + 1, 1, 1}) - ticksFromCivil({year, 1, 1})) / kTicksPerDay, days) << year;
+    EXPECT_FALSE(parseIsoLocal("not a date"));
+}
+
+TEST(Calendar, FixedClockMakesOneSecondOfSixtyFrames) {
+    FixedClock clock(ticksFromCivil({2026, 1, 1}), 5 * 3600 * kTicksPerSecond);
+    std::int64_t start = clock.nowLocalTicks();
+    for (int i = 0; i < 60; ++i) clock.advance(1.0 / 60);
+    EXPECT_EQ(clock.nowLocalTicks() - start, kTicksPerSecond);
+    for (int i = 0; i < 3600 * 60; ++i) clock.advance(1.0 / 60);
+    EXPECT_EQ(clock.nowLocalTicks() - start, 3601 * kTicksPerSecond);
+    EXPECT_EQ(clock.nowUtcTicks(), clock.nowLocalTicks() - 5 * 3600 * kTicksPerSecond);
+}
+
+}  // namespace
+}  // namespace ml
