@@ -108,7 +108,10 @@ int main() {
     ml::Services services{g.store.get(), &g.clock, g.device.get(), g.random.get(), nullptr, nullptr};
     g.runtime = std::make_unique<ml::Runtime>(services);
     ml::Runtime& rt = *g.runtime;
-    rt.log().listener = say;
+    rt.log().listener = [events = rt.log().listener](const std::string& line) {
+        say(line);
+        if (events) events(line);
+    };
     rt.render = render;
     g.device->onQuit = [] {
         gGame->quitting = true;

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
@@ -16,6 +18,8 @@ namespace {
 ml::Runtime* gRuntime = nullptr;
 long gFrames = 0;
 bool gBackFromGesture = false;  // the back key is down because of the gesture
+std::vector<std::string> gEvents;  // event-log lines not yet taken by the test hook
+constexpr std::size_t kMaxEvents = 20000;
 
 EM_JS(void, ml_page_install, (), {
     if (Module.mainlinePage) return;
@@ -103,6 +107,11 @@ EM_JS(void, ml_page_install, (), {
     Module.mainline = {
         firstFrameMs: null,
         state: function() { return JSON.parse(UTF8ToString(_mainline_state_json())); },
+        setting: function(key) {
+            return withString(key, function(p) { return JSON.parse(UTF8ToString(_mainline_setting_json(p))); });
+        },
+        watchEvents: function() { _mainline_watch_events(1); },
+        events: function() { return JSON.parse(UTF8ToString(_mainline_take_events())); },
         rect: function(name) {
             // Reference units to CSS pixels of the page.
             var q = withString(name, function(p) { return JSON.parse(UTF8ToString(_mainline_widget_rect(p))); });
@@ -112,6 +121,8 @@ EM_JS(void, ml_page_install, (), {
         }
     };
 });
+
+EM_JS(int, ml_page_wants_events, (), { return new URLSearchParams(location.search).has("events") ? 1 : 0; });
 
 EM_JS(void, ml_page_first_frame, (), {
     Module.mainline.firstFrameMs = performance.now();
@@ -156,6 +167,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, float width, float height) {
     if (!gRuntime || width <= 0 || height <= 0 || phase < 0 || phase > 3) return;
     ml::Vec2 canvas = gRuntime->ui().canvasSize;
+    if (phase != 1 && gRuntime->events().enabled())
+        gRuntime->events().emit("page", {{"pointer", id}, {"phase", phase == 0 ? "down" : phase == 2 ? "up" : "cancel"}});
     ml::PointerEvent e;
     e.id = id;
     e.phase = static_cast<ml::PointerEvent::Phase>(phase);
@@ -165,16 +178,47 @@ EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, 
 
 EMSCRIPTEN_KEEPALIVE void mainline_back() {
     if (!gRuntime) return;
+    gRuntime->events().emit("page", {{"back", true}});
     gRuntime->input().queueKey(ml::Key::Back, true);
     gBackFromGesture = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void mainline_visibility(int hidden) {
-    if (gRuntime) gRuntime->applicationPause(hidden != 0);
+    if (!gRuntime) return;
+    gRuntime->events().emit("page", {{"visible", hidden == 0}});
+    gRuntime->applicationPause(hidden != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void mainline_pagehide(int persisted) {
-    if (gRuntime && !persisted) gRuntime->applicationQuit();
+    if (!gRuntime) return;
+    gRuntime->events().emit("page", {{"closed", persisted == 0}});
+    if (!persisted) gRuntime->applicationQuit();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mainline_setting_json(const char* key) {
+    static std::string out;
+    const ml::StoredValue* v = gRuntime && key ? gRuntime->store().find(key) : nullptr;
+    if (!v) return "null";
+    nlohmann::json j = {{"type", v->typeName()}};
+    if (v->type == ml::StoredValue::Type::Int) j["value"] = v->i;
+    else if (v->type == ml::StoredValue::Type::Float) j["value"] = v->f;
+    else j["value"] = v->s;
+    out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void mainline_watch_events(int on) { ml::WebPage::watchEvents(on != 0); }
+
+EMSCRIPTEN_KEEPALIVE const char* mainline_take_events() {
+    static std::string out;
+    out = "[";
+    for (std::size_t i = 0; i < gEvents.size(); ++i) {
+        if (i) out += ",";
+        out += gEvents[i];
+    }
+    out += "]";
+    gEvents.clear();
+    return out.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mainline_state_json() {
@@ -197,9 +241,25 @@ void WebPage::attach(Runtime& runtime) {
     gRuntime = &runtime;
     gFrames = 0;
     ml_page_install();
+    if (ml_page_wants_events()) watchEvents(true);
 }
 
 void WebPage::detach() { gRuntime = nullptr; }
+
+void WebPage::watchEvents(bool on) {
+    if (!gRuntime) return;
+    if (!on) {
+        gRuntime->events().setSink({});
+        gEvents.clear();
+        return;
+    }
+    gRuntime->events().setSink([](const std::string& line) {
+        if (gEvents.size() >= kMaxEvents) gEvents.erase(gEvents.begin(), gEvents.begin() + kMaxEvents / 2);
+        std::string l = line;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        gEvents.push_back(std::move(l));
+    });
+}
 
 void WebPage::afterFrame() {
     if (!gRuntime) return;

@@ -12,6 +12,9 @@
 // Test hook, on the Emscripten module object:
 //   Module.mainline.state()       {scene, frame, timeScale, labels:[{name,text}], widgets:[names]}
 //   Module.mainline.rect(name)    {x,y,w,h} of the named widget in CSS pixels of the page, or null
+//   Module.mainline.setting(key)  {type, value} of a saved setting, or null
+//   Module.mainline.watchEvents() / events()  the event log's lines since the last call
+//                                 (watched from the start when the address has ?events)
 //   Module.mainline.firstFrameMs  performance.now() when the first frame was drawn
 #include <string>
 
@@ -24,6 +27,8 @@ public:
     // Installs the listeners (once) and routes them to this runtime.
     static void attach(Runtime& runtime);
     static void detach();
+    // Keeps the runtime's event log for the test hook (Module.mainline.events()).
+    static void watchEvents(bool on);
 
     // The front end calls this after every frame: releases a back key pressed
     // by the gesture and marks the first drawn frame.

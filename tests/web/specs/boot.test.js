@@ -64,6 +64,8 @@ test('the first frame is drawn, without page errors, and the canvas fills the la
 test('a screenshot of the running game is not blank', async () => {
   const {page} = await openGame(context, server.url);
   await page.waitForFunction(() => Module.mainline.state().frame > 10);
+  // Only what the game draws: no page prompts over the canvas.
+  await page.addStyleTag({content: '#status, #fullscreen, #rotate { display: none !important; }'});
   const colours = distinctColours(await page.locator('#canvas').screenshot());
   assert.ok(colours.size > 8, `only ${colours.size} colours on screen`);
 });

@@ -1,0 +1,84 @@
+// The page's events reach the game: several fingers, the back gesture, the page
+// being hidden and shown, saved settings read back from localStorage.
+'use strict';
+const {test, before, after} = require('node:test');
+const assert = require('node:assert');
+const {serveSite, launch, openGame} = require('../support.js');
+
+let server, context;
+before(async () => { server = await serveSite(); context = await launch(); });
+after(async () => { await context?.close(); await server?.close(); });
+
+const pageEvents = async (page) => (await page.evaluate(() => Module.mainline.events())).filter((e) => e.event === 'page');
+
+test('two fingers on the canvas reach the game as two pointers with their own ids', async () => {
+  const {page} = await openGame(context, server.url + '?events');
+  const cdp = await context.newCDPSession(page);
+  const a = {x: 200, y: 200, id: 7}, b = {x: 600, y: 250, id: 9};
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [a]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [a, b]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [b]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  // A finger that comes back later takes the first free id again.
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [b]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await cdp.detach();
+  const seen = (await pageEvents(page)).filter((e) => 'pointer' in e).map((e) => `${e.pointer} ${e.phase}`);
+  assert.deepStrictEqual(seen.slice(0, 2), ['100 down', '101 down'], 'two fingers down at once, two ids');
+  assert.deepStrictEqual(seen.slice(2, 4).sort(), ['100 up', '101 up'], 'each finger lifts its own id');
+  assert.deepStrictEqual(seen.slice(4), ['100 down', '100 up'], 'a new finger takes the first free id');
+});
+
+test('the back gesture is the back key, and the page keeps its history entry for the next one', async () => {
+  const {page} = await openGame(context, server.url + '?events');
+  await page.touchscreen.tap(400, 200);  // a gesture first: the entry is armed on it
+  await page.waitForFunction(() => history.state && history.state.mainlineGame);
+  for (let i = 0; i < 2; i++) {
+    await page.goBack();
+    await page.waitForFunction(() => history.state && history.state.mainlineGame);
+  }
+  assert.strictEqual(new URL(page.url()).pathname, '/', 'still on the game');
+  const backs = (await pageEvents(page)).filter((e) => e.back);
+  assert.strictEqual(backs.length, 2);
+});
+
+test('hiding the page pauses the game and showing it resumes, once per change', async () => {
+  const {page} = await openGame(context, server.url + '?events');
+  await page.evaluate(() => {
+    let v = 'visible';
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => v});
+    window.setVisibility = (x) => { v = x; document.dispatchEvent(new Event('visibilitychange')); };
+  });
+  await page.evaluate(() => { setVisibility('hidden'); setVisibility('hidden'); setVisibility('visible'); });
+  const seen = (await pageEvents(page)).filter((e) => 'visible' in e).map((e) => e.visible);
+  assert.deepStrictEqual(seen, [false, true]);
+});
+
+test('saved settings are read from localStorage; damaged and foreign items are left out', async () => {
+  const {page} = await openGame(context, server.url);
+  await page.evaluate(() => {
+    localStorage.clear();
+    localStorage.setItem('mainline:TOTAL_XP', 'i:1234');
+    localStorage.setItem('mainline:RATIO', 'f:0.100000001');
+    localStorage.setItem('mainline:EXIT_TIME', 's:-8585000000000000000');
+    localStorage.setItem('mainline:EMPTY', 's:');
+    localStorage.setItem('mainline:BAD', 'x:12');
+    localStorage.setItem('mainline:HUGE', 'i:99999999999');
+    localStorage.setItem('mainline:HALF', 'i:12abc');
+    localStorage.setItem('other:TOTAL_XP', 'i:5');
+  });
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  await page.reload();
+  await page.waitForFunction(() => Module.mainline && Module.mainline.firstFrameMs !== null);
+  const got = await page.evaluate(() => Object.fromEntries(
+    ['TOTAL_XP', 'RATIO', 'EXIT_TIME', 'EMPTY', 'BAD', 'HUGE', 'HALF', 'other:TOTAL_XP'].map((k) => [k, Module.mainline.setting(k)])));
+  assert.deepStrictEqual(got.TOTAL_XP, {type: 'int', value: 1234});
+  assert.strictEqual(got.RATIO.type, 'float');
+  assert.strictEqual(Math.fround(got.RATIO.value), Math.fround(0.1));
+  assert.deepStrictEqual(got.EXIT_TIME, {type: 'string', value: '-8585000000000000000'});
+  assert.deepStrictEqual(got.EMPTY, {type: 'string', value: ''});
+  for (const k of ['BAD', 'HUGE', 'HALF', 'other:TOTAL_XP']) assert.strictEqual(got[k], null, k);
+  for (const k of ['BAD', 'HUGE', 'HALF']) assert.ok(logs.some((l) => l.includes(`'${k}'`)), `a log line names ${k}`);
+  await page.evaluate(() => localStorage.clear());
+});
