@@ -1,8 +1,14 @@
 #include "content/GameScenes.h"
 
+#include "content/HomeScene.h"
+#include "content/LoadingScene.h"
+
 namespace ml {
 
 // Each scene family adds itself here.
-void registerGameScenes(SceneManager& scenes) { (void)scenes; }
+void registerGameScenes(SceneManager& scenes) {
+    registerHomeScene(scenes);
+    registerLoadingScene(scenes);
+}
 
 }  // namespace ml

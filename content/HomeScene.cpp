@@ -1,0 +1,634 @@
+#include "content/HomeScene.h"
+
+// Layout trees name only the fields they set.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include <functional>
+#include <string>
+
+#include "ads/FBAds.h"
+#include "ads/RateUS_Share.h"
+#include "audio/ClipNames.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundSwitches.h"
+#include "audio/Sound_Manager.h"
+#include "content/LoadingScene.h"
+#include "content/UiLayout.h"
+#include "menus/Counter.h"
+#include "menus/Country_change.h"
+#include "menus/Daily_Reward.h"
+#include "menus/EarnStarScript.h"
+#include "menus/Enable_Time_Lbl.h"
+#include "menus/Engine_UPGRADE.h"
+#include "menus/Level_Manager.h"
+#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+
+namespace ml {
+
+namespace {
+
+// ---- look -----------------------------------------------------------------------------
+
+const Color kDim{0, 0, 0, 0.6f};
+const Color kSheet{0.12f, 0.16f, 0.24f, 0.97f};
+const Color kCard{0.18f, 0.23f, 0.33f, 1};
+const Color kAccent{0.95f, 0.66f, 0.18f, 1};
+const Color kGo{0.26f, 0.66f, 0.36f, 1};
+const Color kQuiet{0.32f, 0.38f, 0.5f, 1};
+const Color kMuted{0.75f, 0.8f, 0.88f, 1};
+
+UiNode button(const std::string& name, UiPlace place, const std::string& text, Color color = kAccent,
+              float fontSize = 30) {
+    return {.name = name, .kind = UiKind::Button, .place = place, .text = text, .color = color, .fontSize = fontSize};
+}
+UiNode label(const std::string& name, UiPlace place, const std::string& text, float fontSize = 28,
+             Color color = {1, 1, 1, 1}, TextAlign align = TextAlign::Center) {
+    return {.name = name, .kind = UiKind::Label, .place = place, .text = text, .textColor = color,
+            .fontSize = fontSize, .align = align};
+}
+UiNode image(const std::string& name, UiPlace place, const std::string& sprite, Color color = {1, 1, 1, 1},
+             bool active = true) {
+    return {.name = name, .kind = UiKind::Image, .place = place, .sprite = sprite, .color = color, .active = active,
+            .raycast = false};
+}
+// A full-screen panel, hidden unless said otherwise.
+UiNode screen(const std::string& name, Color color, std::vector<UiNode> children, bool active = false) {
+    return {.name = name, .kind = UiKind::Panel, .place = fill(), .color = color, .active = active,
+            .children = std::move(children)};
+}
+// A dimmed full-screen dialog with a centred card.
+UiNode dialog(const std::string& name, const std::string& title, const std::string& body,
+              std::vector<UiNode> buttons, const std::string& cardName = "") {
+    std::vector<UiNode> card = {label(name + "_Title", at(kTop, {0, 50}, {620, 60}), title, 40),
+                                label(name + "_Body", at(kCenter, {0, -20}, {600, 120}), body, 28, kMuted)};
+    for (auto& b : buttons) card.push_back(std::move(b));
+    return screen(name, kDim,
+                  {{.name = cardName.empty() ? name + "_Card" : cardName, .kind = UiKind::Panel,
+                    .place = at(kCenter, {0, 0}, {700, 400}), .color = kSheet, .children = std::move(card)}});
+}
+UiPlace leftButton() { return at(kBottom, {-150, -50}, {240, 80}); }
+UiPlace rightButton() { return at(kBottom, {150, -50}, {240, 80}); }
+UiPlace backButton() { return at(kTopLeft, {24, 24}, {120, 64}); }
+
+std::vector<UiNode> xpBadge(const std::string& labelName) {
+    return {image(labelName + "_Icon", at(kTopRight, {-230, 30}, {56, 56}), "xp"),
+            label(labelName, at(kTopRight, {-30, 30}, {190, 56}), "0", 34, {1, 1, 1, 1}, TextAlign::Left)};
+}
+
+// ---- panels ---------------------------------------------------------------------------
+
+UiNode homePanel() {
+    std::vector<UiNode> c = {
+        label("homeTitle", at(kTop, {0, 70}, {900, 110}), "MAINLINE", 88),
+        label("homeSubtitle", at(kTop, {0, 170}, {900, 50}), "Drive the express, mind the signals", 30, kMuted),
+        button("playMenuBtn", at(kCenter, {0, 10}, {360, 110}), "PLAY", kGo, 48),
+        button("FREE_XP_BTN", at(kCenter, {-380, 10}, {250, 90}), "DAILY XP", kAccent, 28),
+        button("FreeXP_BT2", at(kCenter, {380, 10}, {250, 90}), "FREE XP", kAccent, 28),
+        label("Enable_Time_Lbl", at(kCenter, {380, 80}, {250, 40}), "", 24, kMuted),
+        button("settingBtn", at(kBottom, {-390, -60}, {220, 80}), "SETTINGS", kQuiet, 26),
+        button("countryBtn", at(kBottom, {-130, -60}, {220, 80}), "COUNTRY", kQuiet, 26),
+        button("rateBtn", at(kBottom, {130, -60}, {220, 80}), "RATE", kQuiet, 26),
+        button("moreGamesBtn", at(kBottom, {390, -60}, {220, 80}), "MORE GAMES", kQuiet, 26),
+        button("exitMenuBtn", backButton(), "EXIT", kQuiet, 26),
+    };
+    for (auto& n : xpBadge("XP_TXT3")) c.push_back(n);
+    return screen("home", {0.08f, 0.2f, 0.32f, 1}, std::move(c), true);
+}
+
+UiNode countryPanel() {
+    auto country = [](const std::string& btn, const std::string& tick, const std::string& text, float x) {
+        UiNode b = button(btn, at(kCenter, {x, 30}, {380, 200}), text, kCard, 44);
+        b.children.push_back(image(tick, at(kTopRight, {-16, 16}, {56, 56}), "signal_go", {1, 1, 1, 1}, false));
+        return b;
+    };
+    return screen("trainSelect", {0.08f, 0.2f, 0.32f, 1},
+                  {label("trainSelectTitle", at(kTop, {0, 80}, {900, 80}), "CHOOSE YOUR COUNTRY", 52),
+                   image("countryFlag", at(kCenter, {0, -170}, {120, 80}), "flag_none"),
+                   country("indiaBtn", "indTickMark", "INDIA", -230),
+                   country("pakistanBtn", "pakTickMark", "PAKISTAN", 230)});
+}
+
+UiNode garagePanel() {
+    std::vector<UiNode> c = {
+        label("Selection_Title0", at(kTop, {0, 40}, {800, 60}), "INDIAN RAILWAYS", 44),
+        label("Selection_Title1", at(kTop, {0, 40}, {800, 60}), "PAKISTAN RAILWAYS", 44),
+        button("garageBackBtn", backButton(), "BACK", kQuiet, 26),
+        {.name = "trainCard", .kind = UiKind::Panel, .place = at(kCenter, {0, -20}, {700, 380}), .color = kCard,
+         .children = {
+             image("Train_Engine", at(kCenter, {0, -20}, {520, 260}), "train_1"),
+             image("Train_Lock_Obj", at(kCenter, {0, -20}, {140, 140}), "lock"),
+             label("trainPriceCaption", at(kBottom, {-60, -30}, {200, 40}), "PRICE", 26, kMuted),
+             label("Train_Buy_TXT", at(kBottom, {80, -30}, {200, 40}), "0", 30),
+         }},
+        button("E_Prev_BT", at(kCenter, {-440, -20}, {96, 96}), "", kQuiet),
+        button("E_Next_BT", at(kCenter, {440, -20}, {96, 96}), "", kQuiet),
+        image("E_Prev_BT_Arrow", at(kCenter, {-440, -20}, {56, 56}), "arrow_left"),
+        image("E_Next_BT_Arrow", at(kCenter, {440, -20}, {56, 56}), "arrow_right"),
+        button("buyTrainBtn", at(kBottom, {-390, -60}, {220, 84}), "BUY", kAccent),
+        button("Upgrade", at(kBottom, {-130, -60}, {220, 84}), "UPGRADE", kQuiet),
+        button("Info", at(kBottom, {130, -60}, {220, 84}), "INFO", kQuiet),
+        button("Next_BT", at(kBottom, {390, -60}, {220, 84}), "NEXT", kGo),
+        {.name = "FreeXP_BT", .kind = UiKind::Button, .place = at(kTopRight, {-30, 100}, {200, 70}),
+         .text = "FREE XP", .color = kAccent, .fontSize = 24,
+         .children = {image("Video_IMG", at(kLeft, {-36, 0}, {48, 48}), "video")}},
+    };
+    for (auto& n : xpBadge("XP_TXT")) c.push_back(n);
+    return screen("trainUpgrade", {0.1f, 0.14f, 0.2f, 1}, std::move(c));
+}
+
+UiNode upgradeRow(const std::string& title, int index, const std::string& range, const std::string& rem,
+                  const std::string& next) {
+    const float y = -150.0f + 150.0f * static_cast<float>(index);
+    const std::string i = std::to_string(index);
+    return {.name = "upgradeRow" + i, .kind = UiKind::Panel, .place = at(kCenter, {0, y}, {1000, 130}),
+            .color = kCard,
+            .children = {
+                label("upgradeRowTitle" + i, at(kLeft, {30, -20}, {260, 50}, {0, 0.5f}), title, 34, {1, 1, 1, 1},
+                      TextAlign::Left),
+                label(range, at(kLeft, {30, 30}, {260, 40}, {0, 0.5f}), "", 26, kMuted, TextAlign::Left),
+                label(rem, at(kCenter, {-60, 0}, {260, 80}), "", 22, kMuted),
+                label(next, at(kCenter, {110, 0}, {120, 50}), "", 30, {0.5f, 0.9f, 0.55f, 1}),
+                {.name = "Upgrade_BT" + i, .kind = UiKind::Button, .place = at(kRight, {-30, 0}, {230, 90}, {1, 0.5f}),
+                 .color = kAccent,
+                 .children = {label("BUY_TXT_Value" + i, fill(), "", 32)}},
+            }};
+}
+
+UiNode upgradePanel() {
+    std::vector<UiNode> c = {
+        label("upgradeTitle", at(kTop, {0, 40}, {800, 60}), "UPGRADE YOUR TRAIN", 44),
+        button("upgradeBackBtn", backButton(), "BACK", kQuiet, 26),
+        upgradeRow("SPEED", 0, "RangeSpeed", "remSpeed", "CurrentSpeed"),
+        upgradeRow("BRAKE", 1, "RangeBrake", "rembrake", "CurrentBrake"),
+        upgradeRow("CONTROL", 2, "RangeCont", "remControl", "CurrentCont"),
+    };
+    for (auto& n : xpBadge("XP_TXT2")) c.push_back(n);
+    return screen("upgradeObj", {0.1f, 0.14f, 0.2f, 1}, std::move(c));
+}
+
+UiNode levelButton(int i) {
+    const std::string n = std::to_string(i);
+    // The strip is its frame plus 3600 units wide; the twelve buttons sit 300 + 400 i from its left edge.
+    return {.name = "LVL_BTN" + n, .kind = UiKind::Button,
+            .place = at(kLeft, {300.0f + 400.0f * static_cast<float>(i), 0}, {300, 300}, {0.5f, 0.5f}),
+            .color = kCard,
+            .children = {
+                image("SelectedLvl_Obj" + n, fill(-10, -10, -10, -10), "", {0.95f, 0.66f, 0.18f, 0.45f}, false),
+                label("LVL_No" + n, at(kTop, {0, 30}, {260, 70}), std::to_string(i + 1), 64),
+                image("starLevel" + n, at(kCenter, {0, 30}, {200, 60}), "star_empty"),
+                image("needStarIcon" + n, at(kBottom, {-40, -34}, {40, 40}), "star"),
+                label("NeedStar_TXT" + n, at(kBottom, {20, -34}, {80, 40}), "0", 28, kMuted),
+                image("Lock_Obj" + n, at(kCenter, {0, 0}, {110, 110}), "lock"),
+            }};
+}
+
+UiNode levelPanel() {
+    std::vector<UiNode> strip;
+    for (int i = 0; i < 12; ++i) strip.push_back(levelButton(i));
+    return screen("levelSelection", {0.1f, 0.14f, 0.2f, 1},
+                  {label("Selection_Title0", at(kTop, {0, 40}, {800, 60}), "INDIA: CHOOSE A JOURNEY", 40),
+                   label("Selection_Title1", at(kTop, {0, 40}, {800, 60}), "PAKISTAN: CHOOSE A JOURNEY", 40),
+                   button("mapBackBtn", backButton(), "BACK", kQuiet, 26),
+                   image("Total_Star_Icon", at(kTopRight, {-230, 30}, {56, 56}), "star"),
+                   label("Total_Star_TXT0", at(kTopRight, {-30, 30}, {190, 56}), "0/36", 34, {1, 1, 1, 1},
+                         TextAlign::Left),
+                   {.name = "levelFrame", .kind = UiKind::Panel, .place = fill(0, 140, 0, 200),
+                    .color = {0, 0, 0, 0}, .raycast = false,
+                    .children = {{.name = "Level_Panel", .kind = UiKind::Panel, .place = fill(0, 0, -3600, 0),
+                                  .color = {0, 0, 0, 0}, .raycast = false, .children = std::move(strip)}}},
+                   label("journeyName", at(kBottom, {-300, -120}, {500, 50}), "JOURNEY-1", 34),
+                   label("journeyRoute", at(kBottom, {-300, -70}, {500, 40}), "", 26, kMuted),
+                   label("Total_Star_TXT1", at(kBottom, {-300, -28}, {500, 36}), "0/36", 22, kMuted),
+                   button("playBtn", at(kBottom, {380, -70}, {300, 100}), "PLAY", kGo, 44)});
+}
+
+UiNode settingsPanel() {
+    return screen("setting", kDim,
+                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 420}),
+                    .color = kSheet,
+                    .children = {label("settingTitle", at(kTop, {0, 50}, {500, 60}), "SETTINGS", 44),
+                                 label("soundCaption", at(kCenter, {-120, -40}, {240, 50}), "SOUND", 30),
+                                 button("soundButton", at(kCenter, {120, -40}, {180, 80}), "", kQuiet),
+                                 label("musicCaption", at(kCenter, {-120, 70}, {240, 50}), "MUSIC", 30),
+                                 button("musicButton", at(kCenter, {120, 70}, {180, 80}), "", kQuiet),
+                                 button("settingCloseBtn", at(kBottom, {0, -50}, {240, 80}), "CLOSE", kAccent)}}});
+}
+
+UiNode infoPanel() {
+    return screen("Info_Canvas", kDim,
+                  {{.name = "infoBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {760, 460}),
+                    .color = kSheet,
+                    .children = {label("infoTitle", at(kTop, {0, 50}, {600, 60}), "HOW TO DRIVE", 44),
+                                 label("infoText", at(kCenter, {0, -10}, {680, 240}),
+                                       "Throttle sets the speed. Brake before red signals and speed boards.\n"
+                                       "Tap LEFT or RIGHT at junctions. Stop at stations.\n"
+                                       "Upgrades raise top speed, brake strength and control.",
+                                       26, kMuted),
+                                 button("infoCloseBtn", at(kBottom, {0, -50}, {240, 80}), "CLOSE", kAccent)}}});
+}
+
+UiNode dailyPanel() {
+    return screen("DailyXP_Canvas", kDim,
+                  {{.name = "dailyBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 420}),
+                    .color = kSheet,
+                    .children = {label("dailyTitle", at(kTop, {0, 50}, {560, 60}), "DAILY REWARD", 44),
+                                 image("dailyIcon", at(kCenter, {-90, -10}, {90, 90}), "xp"),
+                                 label("XP_REWARD_TXT", at(kCenter, {60, -10}, {260, 90}), "+500", 56),
+                                 button("claimBtn", at(kBottom, {-130, -50}, {220, 80}), "CLAIM", kGo),
+                                 button("dailyCloseBtn", at(kBottom, {130, -50}, {220, 80}), "LATER", kQuiet)}}});
+}
+
+// ---- the home scene's HUD handler duties ------------------------------------------------
+
+// Switch pictures, return routing from a level scene, level choice and the loading hand-over.
+class HomeSceneHud : public Behaviour {
+public:
+    SoundSwitches switches;
+    std::vector<Ref<GameObject>> popupBG;  // 0 start panel, 1 garage, 2 level map, 5 exit
+    Ref<Label> journeyName, journeyRoute;
+
+    void start() override {
+        switches.onOffMusicSound();
+        SettingsStore& s = rt().store();
+        if (s.getInt(SaveKeys::kNextLvlClick) == 1) {
+            s.setInt(SaveKeys::kNextLvlClick, 0);
+            show(0, false);
+            show(2, true);
+            if (Level_Manager::instance) {
+                Level_Manager::instance->Unlock_Animation();
+                Level_Manager::instance->startRoutine("Wait_Unlock_Animation",
+                                                      Level_Manager::instance->Wait_Unlock_Animation());
+            }
+            if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_Unlock_LVL_Sound();
+        } else if (s.getInt(SaveKeys::kUpgradeScrClick) == 1) {
+            s.setInt(SaveKeys::kUpgradeScrClick, 0);
+            show(0, false);
+            show(1, true);
+        }
+        if (Sound_Manager* sound = Sound_Manager::find()) sound->Loading_SC_Sound_Stop();
+        rt().audio().setListenerVolume(1);
+        details();
+    }
+    void update() override { details(); }
+
+    void levelSelect(int no) {
+        GameManager::levelNo = no;
+        rt().store().setInt(SaveKeys::currentLvl(), no);
+        if (Level_Manager::instance) {
+            Level_Manager::instance->Current_LVL = no;
+            Level_Manager::instance->Unlock_Animation();
+        }
+    }
+
+private:
+    void show(std::size_t i, bool on) {
+        if (i < popupBG.size() && popupBG[i]) popupBG[i]->setActive(on);
+    }
+    void details() {
+        static const char* const kRoutes[10] = {
+            "DELHI - PANJAB",   "DELHI - INDORE",  "KOTA - AHMEDABAD",   "MANALI - JAMMU",   "NAGPUR - PUNA",
+            "KANPUR - ODISHA",  "KOLKATA - KERALA", "LUCKNOW - AHMEDABAD", "LEH - UTTRAKHAND", "RANCHI - CHANDIGARH"};
+        const int n = GameManager::levelNo;
+        if (journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
+        if (journeyRoute) journeyRoute->setText(n >= 0 && n < 10 ? kRoutes[n] : "");
+    }
+};
+
+template <class T>
+T* comp(Scene& s, const std::string& name) {
+    GameObject* o = s.findAny(name);
+    return o ? o->getComponent<T>() : nullptr;
+}
+Ref<Label> lbl(Scene& s, const std::string& name) { return comp<Label>(s, name); }
+Ref<Button> btn(Scene& s, const std::string& name) { return comp<Button>(s, name); }
+Ref<GameObject> obj(Scene& s, const std::string& name) { return s.findAny(name); }
+
+void onClick(Scene& s, const std::string& name, std::function<void()> fn) {
+    if (Button* b = comp<Button>(s, name)) b->onClick.push_back(std::move(fn));
+}
+void click() {
+    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+}
+void alert() {
+    if (Sound_Manager* sound = Sound_Manager::find()) sound->Alert_Open_Sound();
+}
+void setActive(Scene& s, const std::string& name, bool on) {
+    if (GameObject* o = s.findAny(name)) o->setActive(on);
+}
+// A button that closes one panel and opens another.
+void navigate(Scene& s, const std::string& btnName, const std::string& from, const std::string& to) {
+    onClick(s, btnName, [&s, from, to] {
+        click();
+        setActive(s, from, false);
+        setActive(s, to, true);
+    });
+}
+
+}  // namespace
+
+void buildHomeScene(Scene& s) {
+    buildSoundObject(s);
+    s.create("FBAds").addComponent<FBAds>();
+    s.create("Main Camera").addComponent<Camera>();
+    {
+        GameObject& mp = s.create("MusicPlayer");
+        auto& src = mp.addComponent<AudioSource>();
+        src.loop = true;
+        src.clip = rt().audio().clip(clips::kHomeMusic);
+        auto& player = mp.addComponent<MusicPlayer>();
+        player.totalMusic = {src.clip, rt().audio().clip(clips::kLoadingMusic)};
+    }
+
+    GameObject& canvas = makeCanvas(s, "HomeCanvas");
+    buildUi(s, canvas,
+            {homePanel(), countryPanel(), garagePanel(), upgradePanel(), levelPanel(),
+             dialog("puchaseTrain", "BUY THIS TRAIN?", "", {button("buyYesBtn", leftButton(), "BUY", kGo),
+                                                            button("buyNoBtn", rightButton(), "CANCEL", kQuiet)}),
+             dialog("levelEntry", "ENTER THIS JOURNEY", "The first run costs 100 XP. Later runs are free.",
+                    {button("entryYesBtn", leftButton(), "PAY 100", kGo),
+                     button("entryNoBtn", rightButton(), "CANCEL", kQuiet)}),
+             dialog("notEnough", "NOT ENOUGH XP", "Finish journeys, claim the daily reward or watch a video.",
+                    {button("notEnoughOkBtn", at(kBottom, {0, -50}, {240, 80}), "OK", kAccent)}),
+             dialog("rateUs", "ENJOYING THE RIDE?", "Rate us in the store.",
+                    {button("rateYesBtn", leftButton(), "RATE", kGo),
+                     button("rateNoBtn", rightButton(), "LATER", kQuiet)}),
+             dialog("moreGames", "MORE GAMES", "See our other games in the store.",
+                    {button("moreGamesYesBtn", leftButton(), "OPEN", kGo),
+                     button("moreGamesNoBtn", rightButton(), "BACK", kQuiet)}),
+             settingsPanel(), infoPanel(), dailyPanel(),
+             dialog("exitPanel", "LEAVE THE GAME?", "", {button("exitYesBtn", leftButton(), "EXIT", kAccent),
+                                                         button("exitNoBtn", rightButton(), "STAY", kGo)}),
+             {.name = "Get_REWARD_Anim", .kind = UiKind::Empty, .place = at(kCenter, {0, -200}, {400, 80}),
+              .children = {label("Get_REWARD_Anim_TXT", fill(), "", 56, kAccent)}}});
+    // The purchase dialog names the price.
+    if (GameObject* body = s.findAny("puchaseTrain_Body")) body->setName("Train_Buy_Require_TXT");
+    s.findAny("Get_REWARD_Anim")->addComponent<Animation>().clips = {"reward_rise"};
+    s.findAny("Get_REWARD_Anim")->getComponent<Animation>()->loop = false;
+    s.findAny("settingBox")->addComponent<Animation>().clips = {"ScaleIn_Ani", "ScaleOut_Ani"};
+    s.findAny("infoBox")->addComponent<Animation>().clips = {"ScaleIn_Ani", "ScaleOut_Ani"};
+    for (const char* fx : {"TrainPurchse", "TrainUpgrade"}) s.create(fx).addComponent<ParticleEffect>().kind = "sparkle";
+
+    // Behaviours.
+    GameObject& scripts = s.create("GarageScripts");
+    auto& e = scripts.addComponent<Engine_UPGRADE>();
+    auto& cc = scripts.addComponent<Country_change>();
+    auto& counter = s.create("Counter").addComponent<Counter>();
+    s.findAny("Enable_Time_Lbl")->addComponent<Enable_Time_Lbl>();
+    auto& daily = s.create("DailyReward").addComponent<Daily_Reward>();
+    auto& links = s.create("RateUS_Share").addComponent<RateUS_Share>();
+    GameObject& map = *s.findAny("levelSelection");
+    auto& lm = map.addComponent<Level_Manager>();
+    auto& stars = map.addComponent<EarnStarScript>();
+    auto& hud = s.create("HomeHud").addComponent<HomeSceneHud>();
+
+    // Engine_UPGRADE references.
+    GameObject& garage = *s.findAny("trainUpgrade");
+    GameObject& upgrade = *s.findAny("upgradeObj");
+    e.XP_TXT = lbl(s, "XP_TXT");
+    e.XP_TXT2 = lbl(s, "XP_TXT2");
+    e.XP_TXT3 = lbl(s, "XP_TXT3");
+    e.BUY_TXT_Value = {lbl(s, "BUY_TXT_Value0"), lbl(s, "BUY_TXT_Value1"), lbl(s, "BUY_TXT_Value2")};
+    e.RangeSpeed = lbl(s, "RangeSpeed");
+    e.RangeBrake = lbl(s, "RangeBrake");
+    e.RangeCont = lbl(s, "RangeCont");
+    e.remSpeed = lbl(s, "remSpeed");
+    e.rembrake = lbl(s, "rembrake");
+    e.remControl = lbl(s, "remControl");
+    e.CurrentSpeed = lbl(s, "CurrentSpeed");
+    e.CurrentBrake = lbl(s, "CurrentBrake");
+    e.CurrentCont = lbl(s, "CurrentCont");
+    e.Train_Buy_TXT = lbl(s, "Train_Buy_TXT");
+    e.Train_Buy_Require_TXT = lbl(s, "Train_Buy_Require_TXT");
+    e.Upgrade_BT = {btn(s, "Upgrade_BT0"), btn(s, "Upgrade_BT1"), btn(s, "Upgrade_BT2")};
+    e.Next_BT = btn(s, "Next_BT");
+    e.Upgrade = btn(s, "Upgrade");
+    e.Info = btn(s, "Info");
+    e.E_Next_BT = btn(s, "E_Next_BT");
+    e.E_Prev_BT = btn(s, "E_Prev_BT");
+    e.FreeXP_BT = btn(s, "FreeXP_BT");
+    e.FreeXP_BT2 = btn(s, "FreeXP_BT2");
+    e.Video_IMG = obj(s, "Video_IMG");
+    e.Train_Lock_Obj = obj(s, "Train_Lock_Obj");
+    e.Train_Engine = comp<Image>(s, "Train_Engine");
+    e.Train_Engine_IMG = {"train_1", "train_2", "train_3", "train_4", "train_5", "train_6"};
+    e.home = obj(s, "home");
+    e.trainSelect = obj(s, "trainSelect");
+    e.trainUpgrade = &garage;
+    e.upgradeObj = &upgrade;
+    e.levelSelection = &map;
+    e.puchaseTrain = e.Buy_Canvas = obj(s, "puchaseTrain");
+    e.levelEntry = e.LVL_Require_XP_Canvas = obj(s, "levelEntry");
+    e.notEnough = e.NotEnoughXp_Panel = obj(s, "notEnough");
+    e.rateUs = obj(s, "rateUs");
+    e.moreGames = obj(s, "moreGames");
+    e.setting = e.Setting_Canvas = obj(s, "setting");
+    e.Info_Canvas = obj(s, "Info_Canvas");
+    e.exitPanel = obj(s, "exitPanel");
+    e.Setting_Ani = comp<Animation>(s, "settingBox");
+    e.Info_Ani = comp<Animation>(s, "infoBox");
+    e.Selection_Title = {garage.findChild("Selection_Title0"), garage.findChild("Selection_Title1")};
+    e.TrainPurchse = comp<ParticleEffect>(s, "TrainPurchse");
+    e.TrainUpgrade = comp<ParticleEffect>(s, "TrainUpgrade");
+    e.requestFreeXpVideo = [] {
+        if (FBAds::instance) FBAds::instance->ShowRewardedVideo();
+    };
+
+    cc.imgs = {comp<Image>(s, "countryFlag")};
+    cc.ind = {"flag_india"};
+    cc.pak = {"flag_pakistan"};
+    cc.indTickMark = obj(s, "indTickMark");
+    cc.pakTickMark = obj(s, "pakTickMark");
+
+    daily.XP_REWARD_TXT = lbl(s, "XP_REWARD_TXT");
+    daily.Get_REWARD_Anim_TXT = lbl(s, "Get_REWARD_Anim_TXT");
+    daily.Get_REWARD_Anim = comp<Animation>(s, "Get_REWARD_Anim");
+    daily.DailyXP_Canvas = obj(s, "DailyXP_Canvas");
+    daily.FREE_XP_BTN = obj(s, "FREE_XP_BTN");
+
+    lm.Level_Panel = comp<RectTransform>(s, "Level_Panel");
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i);
+        lm.LVL_BTN.push_back(btn(s, "LVL_BTN" + n));
+        lm.Lock_Obj.push_back(obj(s, "Lock_Obj" + n));
+        lm.SelectedLvl_Obj.push_back(obj(s, "SelectedLvl_Obj" + n));
+        lm.NeedStar_TXT.push_back(lbl(s, "NeedStar_TXT" + n));
+        lm.starLevel.push_back(obj(s, "starLevel" + n));
+        stars.starLevel.push_back(comp<Image>(s, "starLevel" + n));
+    }
+    lm.Total_Star_TXT = {lbl(s, "Total_Star_TXT0"), lbl(s, "Total_Star_TXT1")};
+    lm.Selection_Title = {map.findChild("Selection_Title0"), map.findChild("Selection_Title1")};
+    stars.totalStar = {"stars_0", "stars_1", "stars_2", "stars_3"};
+
+    hud.switches.soundButton = obj(s, "soundButton");
+    hud.switches.musicButton = obj(s, "musicButton");
+    hud.switches.changeSoundButtons = {"sound_on", "sound_off", "music_on", "music_off"};
+    hud.switches.buttonClip = rt().audio().clip(clips::kClick);
+    hud.popupBG = {obj(s, "home"), &garage, &map, nullptr, nullptr, obj(s, "exitPanel")};
+    hud.journeyName = lbl(s, "journeyName");
+    hud.journeyRoute = lbl(s, "journeyRoute");
+
+    // ---- wiring: what each button does ----
+    Engine_UPGRADE* E = &e;
+    Level_Manager* LM = &lm;
+    HomeSceneHud* H = &hud;
+    Counter* C = &counter;
+    Daily_Reward* D = &daily;
+    RateUS_Share* R = &links;
+    Scene* S = &s;
+
+    // Home screen.
+    navigate(s, "playMenuBtn", "home", "trainUpgrade");
+    onClick(s, "settingBtn", [S, E] {
+        click();
+        setActive(*S, "home", false);
+        setActive(*S, "setting", true);
+        E->BT_Setting_IN_Animation();
+    });
+    onClick(s, "settingCloseBtn", [S, E] {
+        click();
+        E->BT_Setting_OUT_Animation();
+        setActive(*S, "home", true);
+    });
+    onClick(s, "soundButton", [H] { H->switches.soundOnOff(); });
+    onClick(s, "musicButton", [H] { H->switches.musicOnOff(); });
+    onClick(s, "FREE_XP_BTN", [S] {
+        alert();
+        setActive(*S, "DailyXP_Canvas", true);
+    });
+    onClick(s, "claimBtn", [S, D] {
+        D->BT_RewardAccept();
+        setActive(*S, "FREE_XP_BTN", false);  // claimed for today
+    });
+    navigate(s, "dailyCloseBtn", "DailyXP_Canvas", "home");
+    // Free XP: the video, and the wait restarts once the video can be asked for.
+    auto freeXp = [E, C] {
+        E->BT_FreeXP();
+        if (rt().device().isInternetReachable()) C->FreeCoin_Disable();
+    };
+    onClick(s, "FreeXP_BT", freeXp);
+    onClick(s, "FreeXP_BT2", freeXp);
+    onClick(s, "countryBtn", [S] {
+        click();
+        setActive(*S, "home", false);
+        setActive(*S, "trainSelect", true);
+    });
+    onClick(s, "rateBtn", [S, E] {
+        alert();
+        setActive(*S, "home", false);
+        setActive(*S, "rateUs", true);
+        E->show_Banner_Ad();
+    });
+    onClick(s, "rateYesBtn", [S, E, R] {
+        click();
+        R->User_RateUS_Click();
+        setActive(*S, "rateUs", false);
+        setActive(*S, "home", true);
+        E->hide_Banner_Ad();
+    });
+    onClick(s, "moreGamesBtn", [S, E] {
+        alert();
+        setActive(*S, "home", false);
+        setActive(*S, "moreGames", true);
+        E->show_Banner_Ad();
+    });
+    onClick(s, "moreGamesYesBtn", [S, E, R] {
+        click();
+        R->User_MoreGame_Click();
+        setActive(*S, "moreGames", false);
+        setActive(*S, "home", true);
+        E->hide_Banner_Ad();
+    });
+    for (const char* no : {"rateNoBtn", "moreGamesNoBtn"})
+        onClick(s, no, [S, E] {
+            click();
+            setActive(*S, "rateUs", false);
+            setActive(*S, "moreGames", false);
+            setActive(*S, "home", true);
+            E->hide_Banner_Ad();
+        });
+    onClick(s, "exitMenuBtn", [S, E] {
+        alert();
+        setActive(*S, "home", false);
+        setActive(*S, "exitPanel", true);
+        E->show_Banner_Ad();
+    });
+    onClick(s, "exitYesBtn", [E] { E->BT_Exit_yes_click(); });
+    onClick(s, "exitNoBtn", [E] { E->BT_Exit_no_click(); });
+
+    // Country choice: choose, then on to the home screen.
+    onClick(s, "indiaBtn", [S, E] {
+        E->BT_IndianTrain();
+        setActive(*S, "trainSelect", false);
+        setActive(*S, "home", true);
+        E->hide_Banner_Ad();
+    });
+    onClick(s, "pakistanBtn", [S, E] {
+        E->BT_PakistaniTrain();
+        setActive(*S, "trainSelect", false);
+        setActive(*S, "home", true);
+        E->hide_Banner_Ad();
+    });
+
+    // Garage.
+    navigate(s, "garageBackBtn", "trainUpgrade", "home");
+    onClick(s, "E_Next_BT", [E] { E->BT_NEXT(); });
+    onClick(s, "E_Prev_BT", [E] { E->BT_PREV(); });
+    onClick(s, "buyTrainBtn", [E] { E->BT_Train_Buy(); });
+    onClick(s, "buyYesBtn", [E] { E->BT_Train_Buy_Claim(); });
+    onClick(s, "buyNoBtn", [S, E] {
+        click();
+        setActive(*S, "puchaseTrain", false);
+        setActive(*S, "trainUpgrade", true);
+        E->hide_Banner_Ad();
+    });
+    onClick(s, "Upgrade", [S, E] {
+        click();
+        setActive(*S, "trainUpgrade", false);
+        setActive(*S, "upgradeObj", true);
+        E->SetNextValue();
+    });
+    onClick(s, "Info", [S, E] {
+        click();
+        setActive(*S, "Info_Canvas", true);
+        E->BT_Info_IN_Animation();
+    });
+    onClick(s, "infoCloseBtn", [E] {
+        click();
+        E->BT_Info_OUT_Animation();
+    });
+    onClick(s, "Next_BT", [S, LM] {
+        click();
+        setActive(*S, "trainUpgrade", false);
+        setActive(*S, "levelSelection", true);
+        LM->Unlock_Animation();
+    });
+    navigate(s, "upgradeBackBtn", "upgradeObj", "trainUpgrade");
+    onClick(s, "Upgrade_BT0", [E] { E->BT_Upgrade_Speed(); });
+    onClick(s, "Upgrade_BT1", [E] { E->BT_Upgrade_Brake(); });
+    onClick(s, "Upgrade_BT2", [E] { E->BT_Upgrade_Control(); });
+    onClick(s, "notEnoughOkBtn", [E] { E->BT_notEnough_YesNo(); });
+
+    // Level map.
+    navigate(s, "mapBackBtn", "levelSelection", "trainUpgrade");
+    for (int i = 0; i < 12; ++i) onClick(s, "LVL_BTN" + std::to_string(i), [H, i] {
+        click();
+        H->levelSelect(i);
+    });
+    onClick(s, "playBtn", [E] {
+        click();
+        E->BT_LVL_Require_XP();
+    });
+    // Paying the fee goes straight on to the journey.
+    onClick(s, "entryYesBtn", [E] {
+        E->BT_LVL_Require_XP_Claim();
+        E->BT_LVL_Require_XP();
+    });
+    navigate(s, "entryNoBtn", "levelEntry", "levelSelection");
+}
+
+void registerHomeScene(SceneManager& scenes) { scenes.add("HomeScene", buildHomeScene); }
+
+}  // namespace ml

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/Sound_Manager.h"
+#include "content/HomeScene.h"
+#include "content/LoadingScene.h"
+#include "menus/Engine_UPGRADE.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+#include "support/TestRuntime.h"
+
+namespace ml {
+namespace {
+
+// The real home and loading scenes, driven by pressing their buttons.
+struct Home {
+    test::TestRuntime t;
+    bool levelLoaded = false;
+    Home() {
+        registerHomeScene(t->scenes());
+        registerLoadingScene(t->scenes());
+        for (int i = 0; i < 12; ++i)
+            t->scenes().add("Level" + std::to_string(i), [this](Scene& s) {
+                levelLoaded = true;
+                s.create("AllScripts");
+            });
+        t->loadSceneNow("HomeScene");
+        t.frames(2);
+    }
+    GameObject* obj(const std::string& name) { return t->findAny(name); }
+    bool showing(const std::string& name) { return obj(name) && obj(name)->activeInHierarchy(); }
+    void press(const std::string& name) {
+        GameObject* o = obj(name);
+        ASSERT_TRUE(o) << name;
+        Button* b = o->getComponent<Button>();
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->interactable) << name;
+        ASSERT_TRUE(o->activeInHierarchy()) << name;
+        b->click();
+        t.frames(1);
+    }
+    std::string text(const std::string& name) { return obj(name)->getComponent<Label>()->text(); }
+    int xp() { return t.store.getInt(SaveKeys::kTotalXp); }
+};
+
+TEST(HomeSceneFlow, FreshInstallChoosesACountryThenReachesTheLevelMap) {
+    Home h;
+    EXPECT_TRUE(h.showing("trainSelect"));
+    EXPECT_FALSE(h.showing("home"));
+    h.press("pakistanBtn");
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::kTrainType), 2);
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::kSelectedTrain), 4);
+    EXPECT_TRUE(h.showing("home"));
+    EXPECT_EQ(h.text("XP_TXT3"), "500");
+    h.press("playMenuBtn");
+    EXPECT_TRUE(h.showing("trainUpgrade"));
+    EXPECT_EQ(h.obj("Train_Engine")->getComponent<Image>()->sprite, "train_4");
+    h.press("Next_BT");
+    EXPECT_TRUE(h.showing("levelSelection"));
+    EXPECT_TRUE(h.obj("levelSelection")->findChild("Selection_Title1")->activeSelf());
+    EXPECT_FALSE(h.obj("LVL_BTN1")->getComponent<Button>()->interactable);
+    // Back key: map -> garage -> home -> exit dialog.
+    for (const char* expect : {"trainUpgrade", "home", "exitPanel"}) {
+        h.t->input().queueKey(Key::Back, true);
+        h.t.frames(1);
+        h.t->input().queueKey(Key::Back, false);
+        h.t.frames(1);
+        EXPECT_TRUE(h.showing(expect)) << expect;
+    }
+}
+
+TEST(HomeSceneFlow, EntryFeeThenLoadingThenTheJourneyScene) {
+    Home h;
+    h.press("indiaBtn");
+    h.press("playMenuBtn");
+    h.press("Next_BT");
+    h.press("LVL_BTN0");
+    h.press("playBtn");
+    EXPECT_TRUE(h.showing("levelEntry"));
+    h.press("entryYesBtn");
+    EXPECT_EQ(h.xp(), 400);
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::levelFreeEntry(true, 0)), 1);
+    h.t.frames(1);
+    EXPECT_EQ(h.t->scenes().activeName(), "Loading");
+    ASSERT_TRUE(Sound_Manager::find());
+    EXPECT_TRUE(Sound_Manager::find()->Loading_Sound->isPlaying());
+    for (int i = 0; i < 200 && h.t->scenes().activeName() == "Loading"; ++i) h.t.frames(1);
+    EXPECT_EQ(h.t->scenes().activeName(), "Level0");
+    EXPECT_EQ(Sound_Manager::instance.get(), Sound_Manager::find()) << "one SOUND for the whole run";
+    GameManager::levelNo = 0;
+}
+
+TEST(HomeSceneFlow, BuyTrainTwoAndUpgradeItsSpeedToFull) {
+    Home h;
+    h.press("indiaBtn");
+    h.t.store.setInt(SaveKeys::kTotalXp, 2000 + 395 + 610 + 825 + 1040);  // train 2 speed: counter 3 of 6
+    h.press("playMenuBtn");
+    h.press("E_Next_BT");
+    EXPECT_TRUE(h.showing("Train_Lock_Obj"));
+    EXPECT_FALSE(h.obj("Next_BT")->getComponent<Button>()->interactable);
+    h.press("buyTrainBtn");
+    EXPECT_TRUE(h.showing("puchaseTrain"));
+    EXPECT_EQ(h.text("Train_Buy_Require_TXT"), "2000");
+    h.press("buyYesBtn");
+    EXPECT_TRUE(h.showing("trainUpgrade"));
+    EXPECT_FALSE(h.showing("Train_Lock_Obj"));
+    h.press("Upgrade");
+    for (const char* price : {"895", "1110", "1325"}) {
+        EXPECT_EQ(h.text("BUY_TXT_Value0"), price);
+        h.press("Upgrade_BT0");
+    }
+    EXPECT_TRUE(h.showing("notEnough")) << "1325 is more than the 1130 left";
+    h.press("notEnoughOkBtn");
+    EXPECT_TRUE(h.showing("upgradeObj"));
+    h.t.store.setInt(SaveKeys::kTotalXp, 100000);
+    h.t.frames(1);
+    h.press("Upgrade_BT0");
+    h.press("Upgrade_BT0");
+    EXPECT_EQ(h.text("RangeSpeed"), "160/160");
+    EXPECT_EQ(h.text("BUY_TXT_Value0"), "");
+    EXPECT_FALSE(h.showing("remSpeed"));
+}
+
+TEST(HomeSceneFlow, NextJourneyReturnOpensTheMapOnce) {
+    Home h;
+    h.press("indiaBtn");
+    h.t.store.setInt(SaveKeys::lvlCompleted(1), 1);
+    h.t.store.setInt(SaveKeys::kCurrentLvlInd, 1);
+    h.t.store.setInt(SaveKeys::kNextLvlClick, 1);
+    h.t->scenes().load("HomeScene");
+    h.t.frames(3);
+    EXPECT_TRUE(h.showing("levelSelection"));
+    EXPECT_FALSE(h.showing("home"));
+    EXPECT_TRUE(h.obj("LVL_BTN1")->getComponent<Button>()->interactable);
+    EXPECT_TRUE(h.showing("SelectedLvl_Obj1"));
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::kNextLvlClick), 0);
+    h.t->scenes().load("HomeScene");
+    h.t.frames(2);
+    EXPECT_TRUE(h.showing("home"));
+}
+
+TEST(HomeSceneFlow, DailyRewardClaimedOncePerDay) {
+    Home h;
+    h.press("indiaBtn");
+    EXPECT_TRUE(h.showing("FREE_XP_BTN"));
+    h.press("FREE_XP_BTN");
+    EXPECT_TRUE(h.showing("DailyXP_Canvas"));
+    EXPECT_EQ(h.text("XP_REWARD_TXT"), "+500");
+    h.press("claimBtn");
+    h.t.seconds(1.1);
+    EXPECT_EQ(h.xp(), 1000);
+    EXPECT_FALSE(h.showing("FREE_XP_BTN"));
+}
+
+TEST(HomeSceneFlow, SettingsSwitchesFlipTheStoredSettings) {
+    Home h;
+    h.press("indiaBtn");
+    h.press("settingBtn");
+    EXPECT_TRUE(h.showing("setting"));
+    h.press("soundButton");
+    h.press("musicButton");
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::kSoundOnOff), 1);
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::kMusicOnOff), 1);
+    EXPECT_EQ(h.obj("musicButton")->getComponent<Image>()->sprite, "music_off");
+    EXPECT_FLOAT_EQ(h.obj("MusicPlayer")->getComponent<AudioSource>()->volume(), 0.0f);
+    h.press("settingCloseBtn");
+    h.t.seconds(0.5);
+    EXPECT_FALSE(h.showing("setting"));
+    EXPECT_TRUE(h.showing("home"));
+}
+
+}  // namespace
+}  // namespace ml
