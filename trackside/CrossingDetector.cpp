@@ -1,0 +1,42 @@
+#include "trackside/CrossingDetector.h"
+
+#include "journey/TextLabelUpdateScript.h"
+#include "platform/Runtime.h"
+#include "state/SaveKeys.h"
+#include "trackside/TrackContext.h"
+
+namespace ml {
+
+namespace {
+bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+}  // namespace
+
+void CrossingDetector::setLabelUpdater(bool on) {
+    if (!msg) return;
+    if (auto* updater = msg->gameObject().getComponent<TextLabelUpdateScript>()) rt().setBehaviourEnabled(*updater, on);
+}
+
+void CrossingDetector::onTriggerEnter(GameObject& other) {
+    if (rt().store().getInt(SaveKeys::kFirstSignal) != 0) return;
+    if (!isPlayerTrain(other)) return;
+    setLabelUpdater(false);
+    if (msg) {
+        msg->setText("Signal Ahead");
+        msg->color = Color{1, 0, 0, 1};
+    }
+    if (auto* gp = trackside::gamePlay())
+        if (gp->messageDisplayObject) gp->messageDisplayObject->setActive(true);
+    if (ps) ps->play();
+    startRoutine("waitForHintEnd", waitForHintEnd());
+}
+
+Routine CrossingDetector::waitForHintEnd() {
+    co_await wait(kHintSeconds);
+    setLabelUpdater(true);
+    if (msg) msg->color = Color{1, 1, 1, 1};
+    if (auto* gp = trackside::gamePlay())
+        if (gp->messageDisplayObject) gp->messageDisplayObject->setActive(false);
+    rt().store().setInt(SaveKeys::kFirstSignal, 100);
+}
+
+}  // namespace ml

@@ -1,0 +1,15 @@
+#include "trackside/SignalControlScript.h"
+
+namespace ml {
+
+void SignalControlScript::start() { startRoutine("waitForsignalBlink", waitForsignalBlink()); }
+
+Routine SignalControlScript::waitForsignalBlink() {
+    co_await wait(0.5);
+    if (signalObject) signalObject->setActive(true);
+    co_await wait(0.5);
+    if (signalObject) signalObject->setActive(false);
+    startRoutine("waitForsignalBlink", waitForsignalBlink());
+}
+
+}  // namespace ml

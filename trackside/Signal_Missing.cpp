@@ -1,0 +1,24 @@
+#include "trackside/Signal_Missing.h"
+
+#include "state/GameManager.h"
+#include "trackside/TrackContext.h"
+
+namespace ml {
+
+namespace {
+bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+}  // namespace
+
+void Signal_Missing::onTriggerEnter(GameObject& other) {
+    if (!isPlayerTrain(other)) return;
+    if (Green_Light && Green_Light->activeSelf()) {
+        rt().log().info("Level Not Fail");
+        return;
+    }
+    GameManager::isGameOver = true;
+    GameManager::failReason = "Signal Missed";
+    if (auto* h = trackside::hud()) h->gameOver("Signal Missed");
+    rt().log().info("Level Fail.......");
+}
+
+}  // namespace ml

@@ -1,0 +1,19 @@
+#include "trackside/Tunnel_Camera.h"
+
+#include "trackside/TrackContext.h"
+
+namespace ml {
+
+namespace {
+bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+}  // namespace
+
+void Tunnel_Camera::onTriggerEnter(GameObject& other) {
+    if (!isPlayerTrain(other)) return;
+    if (Tunnel_Enter)
+        if (auto* h = trackside::hudOnAllScripts()) h->Camera_Tunnel_Enter();
+    if (Tunnel_Exit)
+        if (auto* h = trackside::hudOnAllScripts()) h->Camera_Tunnel_Exit();
+}
+
+}  // namespace ml

@@ -1,0 +1,21 @@
+#include "trackside/Turn_Signal_Ahead.h"
+
+#include "trackside/TrackContext.h"
+
+namespace ml {
+
+namespace {
+bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+}  // namespace
+
+void Turn_Signal_Ahead::onTriggerEnter(GameObject& other) {
+    if (!isPlayerTrain(other)) return;
+    if (Signal)
+        if (auto* gp = trackside::gamePlayOnAllScripts()) gp->Signal_Ahead();
+    if (Turn_Left)
+        if (auto* gp = trackside::gamePlayOnAllScripts()) gp->Turn_Left_Ahead();
+    if (Turn_Right)
+        if (auto* gp = trackside::gamePlayOnAllScripts()) gp->Turn_Right_Ahead();
+}
+
+}  // namespace ml

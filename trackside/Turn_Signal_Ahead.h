@@ -1,0 +1,20 @@
+#pragma once
+// Raises the "Signal Ahead", "Left Turn Ahead" and "Right Turn Ahead" warnings
+// on the message panel as the player's train passes.
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+
+namespace ml {
+
+class Turn_Signal_Ahead : public Behaviour {
+public:
+    bool Signal = false;
+    bool Turn_Left = false;
+    bool Turn_Right = false;
+
+    void onTriggerEnter(GameObject& other) override;
+};
+
+}  // namespace ml
