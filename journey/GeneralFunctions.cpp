@@ -1,0 +1,418 @@
+#include "journey/GeneralFunctions.h"
+
+#include "ads/FBAds.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundSwitches.h"
+#include "audio/Sound_Manager.h"
+#include "journey/GamePlayManager.h"
+#include "journey/JourneyCatalogue.h"
+#include "platform/Runtime.h"
+#include "platform/ui/Button.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+
+namespace ml {
+
+namespace {
+
+GamePlayManager* controller() {
+    return GamePlayManager::instance.get();
+}
+
+SettingsStore& store() {
+    return rt().store();
+}
+
+}  // namespace
+
+void GeneralFunctions::start() {
+    instance = this;
+    isLightOn = true;
+    if (lightImg && !lightOnOff.empty()) lightImg->sprite = lightOnOff[0];
+    isFirstRight = isSecondRight = isThirdRight = isFourthRight = false;
+    isFirstLeft = isSecondLeft = isThirdLeft = false;
+    rt().device().keepScreenAwake(true);
+    onOffMusicSound();
+    if (store().getInt(SaveKeys::kNextLvlClick) == 1) {
+        store().setInt(SaveKeys::kNextLvlClick, 0);
+        showPanel(0, false);
+        showPanel(2, true);
+        if (popupBG.size() > 2 && popupBG[2] && levelMapUnlockAnimation) levelMapUnlockAnimation(*popupBG[2]);
+    } else if (store().getInt(SaveKeys::kUpgradeScrClick) == 1) {
+        store().setInt(SaveKeys::kUpgradeScrClick, 0);
+        showPanel(0, false);
+        showPanel(1, true);
+    }
+    if (Sound_Manager* sound = Sound_Manager::find()) sound->Loading_SC_Sound_Stop();
+    rt().audio().setListenerVolume(1);
+    nextLeveldetails();
+    INDEX = store().getInt(SaveKeys::kSelectedTrain);
+    str1 = SaveKeys::trainBrake(INDEX);
+}
+
+void GeneralFunctions::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void GeneralFunctions::showPanel(std::size_t index, bool shown) {
+    if (index < popupBG.size() && popupBG[index]) popupBG[index]->setActive(shown);
+}
+
+int GeneralFunctions::brakeStrength() const {
+    return store().getInt(str1);
+}
+
+void GeneralFunctions::addThrottle(float delta) {
+    GamePlayManager* gp = controller();
+    if (gp && gp->speedUpSlider) gp->speedUpSlider->setValue(gp->speedUpSlider->value() + delta);
+}
+
+// ---- per-frame step: back key, arrow keys, coast-down ----
+
+void GeneralFunctions::update() {
+    Input& in = rt().input();
+    GamePlayManager* gp = controller();
+    const Scene* scene = rt().activeScene();
+    const std::string sceneName = scene ? scene->name() : std::string();
+    if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp && gp->isTrainStart && in.getKey(Key::Back))
+        buttonClicked(GameManager::isGamePause ? "resumeBtn" : "pauseBtn");
+    if (gp) {
+        if (in.getKeyDown(Key::Up))
+            buttonClicked("AccClicked");
+        else if (in.getKeyUp(Key::Up))
+            buttonClicked("AccRelease");
+        if (in.getKeyDown(Key::Down))
+            buttonClicked("BreakClicked");
+        else if (in.getKeyUp(Key::Down))
+            buttonClicked("BreakRelease");
+    }
+    coastDown();
+}
+
+void GeneralFunctions::coastDown() {
+    double now = rt().time().time;
+    if (startTime == 0 || now <= startTime + 0.5) return;
+    int v = GameManager::speed;
+    int b = brakeStrength();
+    if (v > 20) {
+        GameManager::speed = v - b / 2;
+        addThrottle(b > 9 ? -1.0f : -0.5f);
+    } else if (v >= 11) {
+        GameManager::speed = v - 5;
+        addThrottle(-1.0f);
+    } else if (v >= 2 && v <= 9) {
+        GameManager::speed = v - 1;
+        addThrottle(-1.0f);
+    }
+    startTime = static_cast<float>(now);
+}
+
+// ---- command table ----
+
+void GeneralFunctions::buttonClicked(const std::string& name) {
+    if (name == "homeBtn") {
+        ShowInterstialAds();
+        rt().time().timeScale = 1;
+        rt().scenes().load("HomeScene");
+    } else if (name == "hornBtn") {
+        if (GameManager::isSoundOnOff() && hornSound) hornSound->play();
+    } else if (name == "playBtn") {
+        loadingSceneLoaded();
+    } else if (name == "retryBtn") {
+        hideBannerAds();
+        loadingSceneLoaded();
+    } else if (name == "pauseBtn") {
+        if (!isGameOver) {
+            rt().time().timeScale = 0;
+            GameManager::isGamePause = true;
+            showPanel(4, true);
+            ShowBannerAds();
+        }
+    } else if (name == "resumeBtn") {
+        rt().time().timeScale = 1;
+        rt().audio().setListenerVolume(1);
+        GameManager::isGamePause = false;
+        showPanel(4, false);
+        hideBannerAds();
+    } else if (name == "lightBtn") {
+        lightSwitch();
+    } else if (name == "RBtn") {
+        rightTurn();
+    } else if (name == "LBtn") {
+        leftTurn();
+    } else if (name == "cameraBtn") {
+        nextCamera();
+    } else if (name == "BreakClicked") {
+        emergencyBrake();
+    } else if (name == "BreakRelease") {
+        stopRoutines("waitForEmargencyBreak");
+    } else if (name == "exitBtn") {
+        showPanel(5, true);
+    } else if (name == "nextBtn") {
+        nextJourney();
+    } else if (name == "upgradeBtn") {
+        rt().scenes().load("HomeScene");
+        store().setInt(SaveKeys::kUpgradeScrClick, 1);
+    } else if (name == "rateUsBtn") {
+        rt().device().openUrl(GameManager::gameURL);
+    } else if (name == "AccClicked") {
+        stopRoutines("waitForEmargencyBreak");
+        addThrottle(0.5f);
+    } else if (name == "AccRelease") {
+        startTime = static_cast<float>(rt().time().time);
+    }
+    // "shareBtn" and unknown names: nothing.
+}
+
+void GeneralFunctions::lightSwitch() {
+    bool turnOn = isLightOn;
+    std::size_t picture = turnOn ? 1 : 0;
+    if (lightImg && picture < lightOnOff.size()) lightImg->sprite = lightOnOff[picture];
+    if (fogLight) fogLight->setActive(turnOn);
+    isLightOn = !turnOn;
+}
+
+void GeneralFunctions::rightTurn() {
+    if (isFirstRight) {
+        GameManager::isFirstRightTurn = true;
+        isFirstRight = false;
+    } else if (isSecondRight && GameManager::isFirstRightTurn) {
+        GameManager::isSecondRightTurn = true;
+        isSecondRight = false;
+    } else if (isThirdRight && GameManager::isSecondRightTurn) {
+        GameManager::isThridRightTurn = true;
+        isThirdRight = false;
+    } else if (isFourthRight && GameManager::isThridRightTurn) {
+        GameManager::isFourthRightTurn = true;
+        isFourthRight = false;
+    }
+}
+
+void GeneralFunctions::leftTurn() {
+    if (isFirstLeft) {
+        GameManager::isFirstLeftTurn = true;
+        isFirstLeft = false;
+    } else if (isSecondLeft && GameManager::isFirstLeftTurn) {
+        GameManager::isSecondLeftTurn = true;
+        isSecondLeft = false;
+    } else if (isThirdLeft && GameManager::isSecondLeftTurn) {
+        GameManager::isThirdLeftTurn = true;
+        isThirdLeft = false;
+    }
+}
+
+// ---- cameras ----
+
+void GeneralFunctions::disableDrivingCameras() {
+    for (auto& cam : variousTrainCamera)
+        if (cam) cam->enabled = false;
+}
+
+void GeneralFunctions::enableDrivingCamera(int index) {
+    if (index >= 0 && index < static_cast<int>(variousTrainCamera.size()) && variousTrainCamera[index])
+        variousTrainCamera[index]->enabled = true;
+}
+
+void GeneralFunctions::nextCamera() {
+    if (variousTrainCamera.empty()) return;
+    disableDrivingCameras();
+    cameraCounter += 1;
+    if (cameraCounter >= static_cast<int>(variousTrainCamera.size())) cameraCounter = 0;
+    enableDrivingCamera(cameraCounter);
+}
+
+void GeneralFunctions::setCameraButtonInteractable(bool on) {
+    GameObject* obj = rt().find("CameraBtn");
+    if (!obj) return;
+    if (auto* b = obj->getComponent<Button>()) b->interactable = on;
+}
+
+void GeneralFunctions::Camera_Tunnel_Enter() {
+    disableDrivingCameras();
+    enableDrivingCamera(2);
+    setCameraButtonInteractable(false);
+}
+
+void GeneralFunctions::Camera_Tunnel_Exit() {
+    disableDrivingCameras();
+    enableDrivingCamera(cameraCounter);
+    setCameraButtonInteractable(true);
+}
+
+// ---- emergency brake ----
+
+void GeneralFunctions::emergencyBrake() {
+    if (GameManager::isSoundOnOff() && breakSound) breakSound->play();
+    startRoutine("waitForEmargencyBreak", waitForEmargencyBreak());
+}
+
+Routine GeneralFunctions::waitForEmargencyBreak() {
+    int v = GameManager::speed;
+    int b = brakeStrength();
+    if (v > 20) {
+        GameManager::speed = v - b;
+        addThrottle(b < 10 ? -0.5f : -1.0f);
+    } else if (v > 10) {
+        GameManager::speed = v - 10;
+        addThrottle(-1.0f);
+    } else {
+        co_return;
+    }
+    co_await wait(1.0);
+    startRoutine("waitForEmargencyBreak", waitForEmargencyBreak());
+}
+
+// ---- next journey ----
+
+void GeneralFunctions::nextJourney() {
+    GameManager::isGameOver = false;
+    // The unlock rule may reach 12, but there is no journey beyond the last level
+    // scene: the map then opens on the last journey.
+    if (GameManager::levelNo < GameManager::getLevelUnlocked() && GameManager::levelNo < kLastJourney) {
+        GameManager::levelNo += 1;
+        store().setInt(SaveKeys::currentLvl(), GameManager::levelNo);
+    }
+    GameManager::isTrainStop = false;
+    rt().scenes().load("HomeScene");
+    store().setInt(SaveKeys::kNextLvlClick, 1);
+}
+
+// ---- journey outcome ----
+
+void GeneralFunctions::gameOver(const std::string& msg) {
+    if (gameOverMsg) gameOverMsg->setText(msg);
+    GameManager::isFirstRightTurn = false;
+    GameManager::isFirstLeftTurn = false;
+    GameManager::isGameOver = true;
+    showPanel(2, true);
+    startRoutine("Int_ADS_Delay", Int_ADS_Delay());
+}
+
+void GeneralFunctions::levelCompleted() {
+    scoreCalculation();
+    GameManager::isGameOver = true;
+    showPanel(3, true);
+    if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
+    int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
+    int have = store().getInt(SaveKeys::kAllLvlStar);
+    int unlocked = GameManager::getLevelUnlocked();
+    if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11) GameManager::setLevelUnlocked(unlocked + 1);
+    startRoutine("Int_ADS_Delay", Int_ADS_Delay());
+}
+
+void GeneralFunctions::scoreCalculation() {
+    GamePlayManager* gp = controller();
+    if (gp) gp->starEarn = 3;
+    int stars = gp ? gp->starEarn : 3;
+    GameManager::Lvl_XP = 1000;
+    const std::string completedKey = SaveKeys::lvlCompleted(store().getInt(SaveKeys::kTrainType));
+    if (GameManager::levelNo + 1 >= store().getInt(completedKey))
+        store().setInt(completedKey, GameManager::levelNo + 1);
+    store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + GameManager::Lvl_XP);
+    GameManager::setStarCalculate(GameManager::levelNo, stars);
+    int all = 0;
+    for (int n = 0; n <= 9; ++n) all += GameManager::getStarCalculate(n);
+    store().setInt(SaveKeys::kAllLvlStar, all);
+}
+
+Routine GeneralFunctions::Int_ADS_Delay() {
+    co_await wait(1.0);
+    isGameOver = true;
+    ShowInterstialAds();
+}
+
+// ---- journey catalogue and level map ----
+
+void GeneralFunctions::nextLeveldetails() {
+    const JourneyDetails* d = journeyDetails(GameManager::levelNo);
+    if (!d) return;
+    GameManager::fromStationName = std::string(d->fromStationName);
+    GameManager::toStationName = std::string(d->toStationName);
+    GameManager::totalTimeDisplay = std::string(d->totalTimeDisplay);
+    GameManager::totalStartion = 1;
+}
+
+void GeneralFunctions::levelSelect(int no) {
+    GameManager::levelNo = no;
+    store().setInt(SaveKeys::currentLvl(), GameManager::levelNo);
+    if (levelMapSelect) levelMapSelect(GameManager::levelNo);
+    nextLeveldetails();
+}
+
+void GeneralFunctions::detailsOfLevels() {
+    const JourneyDetails* d = journeyDetails(GameManager::levelNo);
+    if (d && !detailsTxt.empty() && detailsTxt[0]) detailsTxt[0]->setText(std::string(d->name));
+    nextLeveldetails();
+}
+
+void GeneralFunctions::setLockUnlockButtons() {
+    for (auto& o : lockLevel)
+        if (o) o->setActive(true);
+    for (auto& o : starLevel)
+        if (o) o->setActive(false);
+    int unlocked = GameManager::getLevelUnlocked();
+    auto shown = [](std::vector<Ref<GameObject>>& v, int i, bool on) {
+        if (i < static_cast<int>(v.size()) && v[i]) v[i]->setActive(on);
+    };
+    for (int i = 0; i < unlocked && i <= 8; ++i) {
+        shown(lockLevel, i, false);
+        shown(unlockLevel, i, true);
+        shown(starLevel, i, true);
+    }
+    detailsOfLevels();
+}
+
+// ---- scene flow ----
+
+void GeneralFunctions::loadingSceneLoaded() {
+    if (MusicPlayer::instance) MusicPlayer::instance->loadingSceneMusic();
+    rt().time().timeScale = 1;
+    GameManager::speed = 0;
+    // A journey number past the last level scene (reachable through unlocking) plays the last journey.
+    if (GameManager::levelNo > kLastJourney) GameManager::levelNo = kLastJourney;
+    startRoutine("waitForLavelLoading", waitForLavelLoading());
+}
+
+Routine GeneralFunctions::waitForLavelLoading() {
+    co_await nextFrame();
+    rt().scenes().load("Loading");
+}
+
+// ---- ads ----
+
+void GeneralFunctions::ShowInterstialAds() {
+    if (FBAds::instance) FBAds::instance->ShowInterstitial();
+}
+
+void GeneralFunctions::ShowBannerAds() {
+    if (FBAds::instance) FBAds::instance->Show_Banner_ADS();
+}
+
+void GeneralFunctions::hideBannerAds() {
+    if (FBAds::instance) FBAds::instance->HideBanner_ADS();
+}
+
+// ---- sound and music switches ----
+
+namespace {
+SoundSwitches switchesOf(const GeneralFunctions& h) {
+    GamePlayManager* gp = controller();
+    return SoundSwitches{h.soundButton, h.musicButton, h.changeSoundButtons, h.buttonClip,
+                         gp ? gp->otherSoundEffect : Ref<AudioSource>()};
+}
+}  // namespace
+
+void GeneralFunctions::onOffMusicSound() {
+    switchesOf(*this).onOffMusicSound();
+}
+void GeneralFunctions::soundOnOff() {
+    switchesOf(*this).soundOnOff();
+}
+void GeneralFunctions::musicOnOff() {
+    switchesOf(*this).musicOnOff();
+}
+void GeneralFunctions::buttonSoundOnOff() {
+    switchesOf(*this).buttonSoundOnOff();
+}
+
+}  // namespace ml
