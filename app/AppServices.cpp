@@ -5,6 +5,7 @@
 
 #include "backends/native/SystemClock.h"
 #include "backends/null/HeadlessDevice.h"
+#include "backends/null/HouseAds.h"
 #if __has_include("backends/sqlite/SqliteStore.h")
 #include "backends/sqlite/SqliteStore.h"
 #define MAINLINE_HAVE_SQLITE 1
@@ -54,6 +55,9 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
     headless->online = !o.offline;
     headless_ = headless.get();
     device_ = std::move(headless);
+    // The game's own house ads: every ad flow is real and playable offline.
+    houseAds_ = std::make_unique<HouseAds>();
+    ads_ = houseAds_.get();
 }
 
 AppServices::~AppServices() = default;

@@ -22,7 +22,6 @@ public:
     DeviceServices& device() { return *device_; }
     class HeadlessDevice* headlessDevice() { return headless_; }
     void setAudio(AudioBackend* audio) { audio_ = audio; }
-    void setAds(AdsSdk* ads) { ads_ = ads; }
     // A device that is not the headless one (the desktop's), replacing it.
     void setDevice(std::unique_ptr<DeviceServices> device);
     // Lines of the store's own log (damaged file moved aside, write failures).
@@ -36,6 +35,7 @@ private:
     class HeadlessDevice* headless_ = nullptr;
     AudioBackend* audio_ = nullptr;
     AdsSdk* ads_ = nullptr;
+    std::unique_ptr<AdsSdk> houseAds_;
 };
 
 // The profile folder of a run: --profile, or the user's data folder.
