@@ -1,0 +1,362 @@
+// Parsing a level file: the shape and types of every member. Meaning (ranges,
+// references between parts, the route) is checked afterwards by LevelValidator.
+#include "content/levels/LevelFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "content/levels/LevelReader.h"
+#include "content/levels/LevelValidator.h"
+
+namespace ml {
+
+using levels::Json;
+using levels::Reader;
+
+const LineDef* LevelDef::line(const std::string& id) const {
+    for (auto& l : lines)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+namespace {
+
+void readSegments(Reader& r, const Json& list, const std::string& where, std::vector<SegmentDef>& out) {
+    if (!r.isArray(list, where)) return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& s = list[i];
+        std::string at = Reader::item(where, i);
+        if (!r.isObject(s, at)) continue;
+        r.onlyKeys(s, at, {"straight", "curve", "radius", "turn", "climb"});
+        SegmentDef seg;
+        seg.where = at;
+        if (s.contains("straight") == s.contains("curve")) {
+            r.error(at, "a segment is either \"straight\" or \"curve\"",
+                    "write {\"straight\": 200} or {\"curve\": 150, \"radius\": 400, \"turn\": \"left\"}");
+            continue;
+        }
+        if (s.contains("straight")) {
+            r.number(s, "straight", at, seg.length);
+            if (s.contains("radius") || s.contains("turn"))
+                r.error(at, "a straight segment has no radius or turn", "remove them or make it a \"curve\"");
+        } else {
+            seg.kind = SegmentDef::Kind::Curve;
+            r.number(s, "curve", at, seg.length);
+            r.number(s, "radius", at, seg.radius, true);
+            if (!s.contains("turn"))
+                r.error(Reader::member(at, "turn"), "missing", "add \"turn\": \"left\" or \"right\"");
+            r.side(s, "turn", at, seg.turn);
+        }
+        r.number(s, "climb", at, seg.climb);
+        out.push_back(seg);
+    }
+}
+
+void readLine(Reader& r, const Json& j, const std::string& where, LineDef& line) {
+    r.onlyKeys(j, where, {"id", "start", "heading", "segments", "branch", "at", "beside", "offset", "from", "to",
+                          "reversed", "points", "visible"});
+    line.where = where;
+    r.text(j, "id", where, line.id, true);
+    r.boolean(j, "visible", where, line.visible);
+    int forms = int(j.contains("start")) + int(j.contains("branch")) + int(j.contains("beside")) + int(j.contains("points"));
+    if (forms != 1) {
+        r.error(where, "a line needs exactly one of \"start\", \"branch\", \"beside\" or \"points\"",
+                "give \"start\": [x, y, z] with \"segments\", \"branch\": \"<line id>\" with \"at\" and \"segments\", "
+                "\"beside\": \"<line id>\" with \"offset\", or \"points\": [[x, y, z], ...]");
+        return;
+    }
+    if (j.contains("start")) {
+        line.form = LineDef::Form::Start;
+        r.vec3(j, "start", where, line.start);
+        r.number(j, "heading", where, line.heading);
+    } else if (j.contains("branch")) {
+        line.form = LineDef::Form::Branch;
+        r.text(j, "branch", where, line.ofLine);
+        r.number(j, "at", where, line.at, true);
+        r.number(j, "offset", where, line.offset);
+        r.number(j, "heading", where, line.heading);
+    } else if (j.contains("beside")) {
+        line.form = LineDef::Form::Beside;
+        r.text(j, "beside", where, line.ofLine);
+        r.number(j, "offset", where, line.offset, true);
+        r.number(j, "from", where, line.from);
+        r.number(j, "to", where, line.to);
+        r.boolean(j, "reversed", where, line.reversed);
+    } else {
+        line.form = LineDef::Form::Points;
+        std::string at = Reader::member(where, "points");
+        if (r.isArray(j["points"], at))
+            for (std::size_t i = 0; i < j["points"].size(); ++i) {
+                Vec3 p;
+                if (r.vec3Value(j["points"][i], Reader::item(at, i), p)) line.points.push_back(p);
+            }
+    }
+    if (j.contains("segments")) {
+        if (line.form == LineDef::Form::Beside || line.form == LineDef::Form::Points)
+            r.error(Reader::member(where, "segments"), "a \"beside\" or \"points\" line has no segments",
+                    "remove \"segments\" or start the line with \"start\" or \"branch\"");
+        else
+            readSegments(r, j["segments"], Reader::member(where, "segments"), line.segments);
+    } else if (line.form == LineDef::Form::Start || line.form == LineDef::Form::Branch) {
+        r.error(Reader::member(where, "segments"), "missing", "add \"segments\": [{\"straight\": 500}]");
+    }
+}
+
+void readView(Reader& r, const Json& obj, const char* key, const std::string& where, std::optional<ViewDef>& out) {
+    if (!obj.contains(key)) return;
+    std::string at = Reader::member(where, key);
+    const Json& v = obj[key];
+    if (!r.isObject(v, at)) return;
+    r.onlyKeys(v, at, {"offset", "look"});
+    ViewDef view;
+    view.where = at;
+    r.vec3(v, "offset", at, view.offset, true);
+    r.vec3(v, "look", at, view.look);
+    out = view;
+}
+
+template <class T, class Fn>
+void readList(Reader& r, const Json& root, const char* key, std::vector<T>& out, Fn&& readOne) {
+    if (!root.contains(key)) return;
+    std::string where = std::string("$.") + key;
+    const Json& list = root[key];
+    if (!r.isArray(list, where)) return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string at = Reader::item(where, i);
+        if (!r.isObject(list[i], at)) continue;
+        T def;
+        def.where = at;
+        readOne(list[i], at, def);
+        out.push_back(std::move(def));
+    }
+}
+
+void readMarker(Reader& r, const Json& j, const std::string& at, MarkerDef& m) {
+    r.onlyKeys(j, at, {"name", "line", "at", "offset", "size", "behaviour", "behaviours", "Signal", "Turn_Left",
+                       "Turn_Right", "Tunnel_Enter", "Tunnel_Exit", "Min_Speed_Limit", "signal", "board"});
+    r.text(j, "name", at, m.name, true);
+    r.text(j, "line", at, m.line);
+    r.number(j, "at", at, m.at, true);
+    r.number(j, "offset", at, m.offset);
+    r.vec3(j, "size", at, m.size);
+    if (j.contains("behaviour") && j.contains("behaviours"))
+        r.error(at, "both \"behaviour\" and \"behaviours\"", "keep one: \"behaviours\": [\"A\", \"B\"]");
+    if (j.contains("behaviour")) {
+        std::string b;
+        r.text(j, "behaviour", at, b);
+        if (!b.empty()) m.behaviours.push_back(b);
+    }
+    if (j.contains("behaviours")) {
+        std::string lat = Reader::member(at, "behaviours");
+        if (r.isArray(j["behaviours"], lat))
+            for (std::size_t i = 0; i < j["behaviours"].size(); ++i) {
+                const Json& b = j["behaviours"][i];
+                if (!b.is_string())
+                    r.error(Reader::item(lat, i), "expected a behaviour name, found " + Reader::kindOf(b),
+                            "write the name in double quotes");
+                else
+                    m.behaviours.push_back(b.get<std::string>());
+            }
+    }
+    r.boolean(j, "Signal", at, m.Signal);
+    r.boolean(j, "Turn_Left", at, m.Turn_Left);
+    r.boolean(j, "Turn_Right", at, m.Turn_Right);
+    r.boolean(j, "Tunnel_Enter", at, m.Tunnel_Enter);
+    r.boolean(j, "Tunnel_Exit", at, m.Tunnel_Exit);
+    r.integer(j, "Min_Speed_Limit", at, m.Min_Speed_Limit);
+    r.text(j, "signal", at, m.signal);
+    r.boolean(j, "board", at, m.board);
+}
+
+void readRawPaths(Reader& r, const Json& j, LevelDef& level) {
+    level.rawPathsWhere = "$.paths";
+    if (!r.isObject(j, "$.paths")) return;
+    r.onlyKeys(j, "$.paths", {"path", "firstRightPath", "firstLeftPath", "secondRightPath", "secondLeftPath",
+                              "thirdLeftPath", "thirdRightPath", "fourthRightPath"});
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string at = "$.paths." + it.key();
+        std::vector<Vec3> pts;
+        if (!r.isArray(it.value(), at)) continue;
+        for (std::size_t i = 0; i < it.value().size(); ++i) {
+            Vec3 p;
+            if (r.vec3Value(it.value()[i], Reader::item(at, i), p)) pts.push_back(p);
+        }
+        level.rawPaths.emplace_back(it.key(), std::move(pts));
+    }
+}
+
+std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& file) {
+    LevelDef level;
+    level.file = file;
+    if (!r.isObject(root, "$")) return std::nullopt;
+    r.onlyKeys(root, "$", {"title", "route", "timer", "spacing", "train", "startView", "lines", "paths", "junctions",
+                           "end", "markers", "signals", "stations", "tunnels", "aiTrains", "boat", "aircraft",
+                           "racer", "props"});
+    r.text(root, "title", "$", level.title);
+    r.text(root, "route", "$", level.route, true);
+    r.integer(root, "timer", "$", level.timer, true);
+    r.number(root, "spacing", "$", level.spacing);
+    if (root.contains("train") && r.isObject(root["train"], "$.train")) {
+        r.onlyKeys(root["train"], "$.train", {"coaches", "at"});
+        r.integer(root["train"], "coaches", "$.train", level.trainCoaches);
+        r.number(root["train"], "at", "$.train", level.trainStart);
+    }
+    readView(r, root, "startView", "$", level.startView);
+    if (root.contains("end") && r.isObject(root["end"], "$.end")) {
+        r.onlyKeys(root["end"], "$.end", {"at", "width"});
+        r.number(root["end"], "at", "$.end", level.endAt);
+        r.number(root["end"], "width", "$.end", level.endWidth);
+    }
+    if (root.contains("paths")) readRawPaths(r, root["paths"], level);
+    if (root.contains("lines")) {
+        readList(r, root, "lines", level.lines, [&](const Json& j, const std::string& at, LineDef& l) { readLine(r, j, at, l); });
+    } else if (!root.contains("paths")) {
+        r.error("$.lines", "missing", "add \"lines\": [{\"id\": \"main\", \"start\": [0, 0, 0], \"segments\": [...]}]");
+    }
+    readList(r, root, "junctions", level.junctions, [&](const Json& j, const std::string& at, JunctionDef& d) {
+        r.onlyKeys(j, at, {"at", "window", "close", "stopTurn", "branch"});
+        r.number(j, "at", at, d.at, true);
+        r.number(j, "window", at, d.windowOpen);
+        r.number(j, "close", at, d.windowClose);
+        r.boolean(j, "stopTurn", at, d.stopTurn);
+        if (j.contains("branch"))
+            readSegments(r, j["branch"], Reader::member(at, "branch"), d.branch);
+        else
+            r.error(Reader::member(at, "branch"), "missing",
+                    "add \"branch\": [{\"curve\": 80, \"radius\": 300, \"turn\": \"right\"}, {\"straight\": 200}] (the way not taken)");
+    });
+    readList(r, root, "markers", level.markers, [&](const Json& j, const std::string& at, MarkerDef& m) { readMarker(r, j, at, m); });
+    readList(r, root, "signals", level.signals, [&](const Json& j, const std::string& at, SignalDef& s) {
+        r.onlyKeys(j, at, {"id", "at", "side", "green", "warn", "hint", "guard"});
+        r.text(j, "id", at, s.id, true);
+        r.number(j, "at", at, s.at, true);
+        r.side(j, "side", at, s.side);
+        r.boolean(j, "green", at, s.green);
+        r.number(j, "warn", at, s.warn);
+        r.boolean(j, "hint", at, s.hint);
+        r.boolean(j, "guard", at, s.guard);
+    });
+    readList(r, root, "stations", level.stations, [&](const Json& j, const std::string& at, StationDef& s) {
+        r.onlyKeys(j, at, {"name", "at", "length", "side", "stop", "view"});
+        r.text(j, "name", at, s.name, true);
+        r.number(j, "at", at, s.at, true);
+        r.number(j, "length", at, s.length);
+        r.side(j, "side", at, s.side);
+        r.boolean(j, "stop", at, s.stop);
+        readView(r, j, "view", at, s.view);
+    });
+    readList(r, root, "tunnels", level.tunnels, [&](const Json& j, const std::string& at, TunnelDef& t) {
+        r.onlyKeys(j, at, {"from", "length"});
+        r.number(j, "from", at, t.from, true);
+        r.number(j, "length", at, t.length, true);
+    });
+    readList(r, root, "aiTrains", level.aiTrains, [&](const Json& j, const std::string& at, AiTrainDef& t) {
+        r.onlyKeys(j, at, {"id", "line", "at", "coaches", "start", "stop", "signalOn", "signal", "color"});
+        r.text(j, "id", at, t.id);
+        r.text(j, "line", at, t.line, true);
+        r.number(j, "at", at, t.at);
+        r.integer(j, "coaches", at, t.coaches);
+        r.number(j, "start", at, t.start);
+        r.number(j, "stop", at, t.stop);
+        r.number(j, "signalOn", at, t.signalOn);
+        r.text(j, "signal", at, t.signal);
+        std::optional<Color> c;
+        r.color(j, "color", at, c);
+        if (c) t.color = *c;
+    });
+    for (const char* key : {"boat", "aircraft"}) {
+        if (!root.contains(key)) continue;
+        std::string at = std::string("$.") + key;
+        if (!r.isObject(root[key], at)) continue;
+        r.onlyKeys(root[key], at, {"line", "start", "height"});
+        MoverDef m;
+        m.where = at;
+        r.text(root[key], "line", at, m.line, true);
+        r.number(root[key], "start", at, m.start, true);
+        r.number(root[key], "height", at, m.height);
+        (std::string(key) == "boat" ? level.boat : level.aircraft) = m;
+    }
+    if (root.contains("racer") && r.isObject(root["racer"], "$.racer")) {
+        const Json& j = root["racer"];
+        RacerDef d;
+        d.where = "$.racer";
+        r.onlyKeys(j, d.where, {"line", "at", "coaches", "maxSpeed", "randomSpeeds"});
+        r.text(j, "line", d.where, d.line, true);
+        r.number(j, "at", d.where, d.at);
+        r.integer(j, "coaches", d.where, d.coaches);
+        r.number(j, "maxSpeed", d.where, d.maxSpeed);
+        if (j.contains("randomSpeeds") && r.isArray(j["randomSpeeds"], "$.racer.randomSpeeds"))
+            for (std::size_t i = 0; i < j["randomSpeeds"].size(); ++i) {
+                const Json& v = j["randomSpeeds"][i];
+                if (!v.is_number())
+                    r.error(Reader::item("$.racer.randomSpeeds", i), "expected a number, found " + Reader::kindOf(v),
+                            "write a speed such as 60");
+                else
+                    d.randomSpeeds.push_back(v.get<float>());
+            }
+        level.racer = d;
+    }
+    readList(r, root, "props", level.props, [&](const Json& j, const std::string& at, PropDef& p) {
+        r.onlyKeys(j, at, {"mesh", "position", "line", "at", "offset", "yaw", "size", "color", "every", "to", "obstacle"});
+        r.text(j, "mesh", at, p.mesh, true);
+        if (j.contains("position")) {
+            Vec3 v;
+            if (r.vec3Value(j["position"], Reader::member(at, "position"), v)) p.position = v;
+        }
+        r.text(j, "line", at, p.line);
+        r.number(j, "at", at, p.at);
+        r.number(j, "offset", at, p.offset);
+        r.number(j, "yaw", at, p.yaw);
+        r.vec3(j, "size", at, p.size);
+        r.color(j, "color", at, p.color);
+        r.number(j, "every", at, p.every);
+        r.number(j, "to", at, p.to);
+        r.boolean(j, "obstacle", at, p.obstacle);
+    });
+    if (r.errorCount() > 0) return std::nullopt;
+    return level;
+}
+
+}  // namespace
+
+std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
+    Reader r(file, errors);
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // nlohmann reports the byte offset; turn it into a line and column.
+        std::size_t byte = e.byte > 0 ? e.byte - 1 : 0, line = 1, col = 1;
+        for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        auto cut = what.find("parse error");
+        if (cut != std::string::npos) what = what.substr(cut);
+        r.error("line " + std::to_string(line) + ", column " + std::to_string(col), "not valid JSON (" + what + ")",
+                "check for a missing comma, bracket or quote near there");
+        return std::nullopt;
+    }
+    auto level = parse(root, r, file);
+    if (!level) return std::nullopt;
+    if (!validateLevel(*level, errors)) return std::nullopt;
+    return level;
+}
+
+std::optional<LevelDef> loadLevelFile(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot be read; check that the file exists and is readable");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseLevelText(text.str(), path, errors);
+}
+
+}  // namespace ml

@@ -1,0 +1,39 @@
+#include "content/levels/LevelScenes.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/levels/LevelFile.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
+#ifndef MAINLINE_LEVELS_DIR
+#define MAINLINE_LEVELS_DIR "levels"
+#endif
+
+namespace ml {
+
+std::string defaultLevelsDir() {
+    if (const char* env = std::getenv("MAINLINE_LEVELS_DIR"); env && *env) return env;
+    return MAINLINE_LEVELS_DIR;
+}
+
+void registerLevelScenes(SceneManager& scenes, const std::string& levelsDir) {
+    for (int n = 0; n <= 11; ++n) {
+        std::string name = "Level" + std::to_string(n);
+        std::string file = (std::filesystem::path(levelsDir) / (name + ".json")).string();
+        if (!std::filesystem::exists(file)) continue;  // a journey without a file has no scene yet
+        scenes.add(name, [file](Scene& scene) {
+            std::vector<std::string> errors;
+            auto level = loadLevelFile(file, errors);
+            if (!level) {
+                if (Runtime::exists())
+                    for (auto& e : errors) rt().log().info(e);
+                return;
+            }
+            buildLevelScene(*level, scene);
+        });
+    }
+}
+
+}  // namespace ml

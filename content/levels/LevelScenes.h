@@ -1,0 +1,18 @@
+#pragma once
+// Level scenes from level files: "Level0" … "Level11" from levels/Level<N>.json.
+#include <string>
+
+#include "platform/SceneManager.h"
+
+namespace ml {
+
+// The folder of the level files: MAINLINE_LEVELS_DIR from the environment when
+// set, otherwise the source tree's levels/ as built in.
+std::string defaultLevelsDir();
+
+// Registers "Level0" … "Level11". Each file is read when its scene is built, so an
+// edited file takes effect on the next load; a file that is missing or invalid
+// builds an empty scene and writes its messages to the diagnostic log.
+void registerLevelScenes(SceneManager& scenes, const std::string& levelsDir);
+
+}  // namespace ml
