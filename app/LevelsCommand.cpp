@@ -1,0 +1,28 @@
+#include "app/LevelsCommand.h"
+
+#include "content/levels/LevelFile.h"
+
+namespace ml {
+
+int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] != "check" || args.size() < 2) {
+        err << "usage: mainline levels check FILE...\n"
+               "  parses and validates each level file; exit code 0 when all are valid, 2 otherwise\n";
+        return 2;
+    }
+    int bad = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(args[i], errors);
+        if (level) {
+            out << args[i] << ": ok (route " << level->route << ", " << level->markers.size() << " markers, "
+                << level->stations.size() << " stations)\n";
+        } else {
+            ++bad;
+            for (auto& e : errors) err << e << "\n";
+        }
+    }
+    return bad == 0 ? 0 : 2;
+}
+
+}  // namespace ml
