@@ -15,6 +15,9 @@ public:
     bool interactable = true;
     Direction direction = Direction::LeftToRight;
     std::vector<std::function<void(float)>> onValueChanged;
+    // A finger goes down on the slider / lets go of it (hold-to-steer sliders).
+    std::vector<std::function<void()>> onPointerDown;
+    std::vector<std::function<void()>> onPointerUp;
 
     float value() const { return value_; }
     float normalizedValue() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0; }

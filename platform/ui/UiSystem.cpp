@@ -117,6 +117,7 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
                     if (s->interactable) {
                         captures_[e.id] = Capture{nullptr, s, o, false};
                         ++s->held_;
+                        for (auto fn : std::vector(s->onPointerDown)) fn();
                         dragSlider(*s, e.position);
                     }
                     break;
@@ -139,6 +140,7 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
         captures_.erase(e.id);
         if (cap.slider) {
             cap.slider->held_ = std::max(0, cap.slider->held_ - 1);
+            for (auto fn : std::vector(cap.slider->onPointerUp)) fn();
         }
         if (cap.button) {
             Button* b = cap.button;
