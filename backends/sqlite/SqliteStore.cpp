@@ -1,0 +1,378 @@
+#include "backends/sqlite/SqliteStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+namespace ml {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreate = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string inQuotes(const std::string& s) {
+    return "'" + s + "'";
+}
+
+bool fileExists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+std::string timeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Runs one statement to its end, handing each row's first column to `row`.
+int runSql(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row = {}) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (row) row(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string columnText(sqlite3_stmt* st, int col) {
+    const unsigned char* p = sqlite3_column_text(st, col);
+    int n = sqlite3_column_bytes(st, col);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+// One stored row back as a value, or false when the row is not one we write.
+bool decodeRow(sqlite3_stmt* st, StoredValue& out) {
+    std::string type = columnText(st, 1);
+    int storage = sqlite3_column_type(st, 2);
+    if (type == "int" && storage == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+        out = StoredValue::ofInt(static_cast<std::int32_t>(v));
+        return true;
+    }
+    if (type == "float") {
+        // NaN cannot be stored as a REAL (SQLite turns it into NULL), so NULL means NaN.
+        if (storage == SQLITE_NULL) {
+            out = StoredValue::ofFloat(std::numeric_limits<float>::quiet_NaN());
+            return true;
+        }
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+            out = StoredValue::ofFloat(static_cast<float>(sqlite3_column_double(st, 2)));
+            return true;
+        }
+        return false;
+    }
+    if (type == "string" && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+        const void* p =
+            storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, 2)) : sqlite3_column_blob(st, 2);
+        int n = sqlite3_column_bytes(st, 2);
+        out = StoredValue::ofString(p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n))
+                                      : std::string());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
+    std::string why;
+    OpenResult r = openFile(OpenMode::ReadWrite, why);
+    if (r == OpenResult::Damaged) {
+        // Closing must neither checkpoint into the damaged file nor delete its WAL: both go aside as found.
+        int persistWal = 1;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        closeFile();
+        clearMemory();
+        moveAside(why);
+        if (!movedAside_.empty()) r = openFile(OpenMode::ReadWrite, why);
+    }
+    if (r == OpenResult::Failed) {
+        closeFile();
+        std::string line = "saved progress: cannot open " + inQuotes(path_) + " (" + why + ")";
+        if (fileExists(path_) && movedAside_.empty()) {
+            // Show the player their progress even when we cannot write it (read-only folder,
+            // a lock we cannot take); this run's changes then last until the game closes.
+            clearMemory();
+            std::string roWhy;
+            if (openFile(OpenMode::ReadOnly, roWhy) == OpenResult::Ok)
+                line += "; read the saved progress, but";
+            else
+                clearMemory();
+            closeFile();
+        }
+        say(line + "; progress made now is kept in memory only until the file can be written");
+        failing_ = true;
+    }
+}
+
+SqliteStore::~SqliteStore() {
+    closeFile();
+}
+
+std::string SqliteStore::defaultProfileDir() {
+    fs::path base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {  // relative values are to be ignored
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        base = home && *home ? fs::path(home) / ".local" / "share" : fs::temp_directory_path();
+    }
+    fs::path dir = base / "mainline";
+    std::error_code ec;
+    fs::create_directories(dir, ec);  // a failure shows when the store opens the file
+    return dir.string() + "/";
+}
+
+std::string SqliteStore::fileIn(const std::string& profileDir) {
+    return (fs::path(profileDir) / kFileName).string();
+}
+
+SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
+    int rc;
+    if (mode == OpenMode::ReadOnly) {
+        // immutable: no locks and no -shm, which is what a read-only folder refuses.
+        std::string uri = "file:";
+        for (char c : path_) {
+            if (c == '%' || c == '?' || c == '#') {
+                static const char* hex = "0123456789abcdef";
+                uri += '%';
+                uri += hex[(c >> 4) & 0xf];
+                uri += hex[c & 0xf];
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
+    auto fail = [&](int code, const std::string& what) {
+        why = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    if (mode != OpenMode::ReadOnly) {
+        std::string journal;
+        rc = runSql(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* st) { journal = columnText(st, 0); });
+        if (rc != SQLITE_OK) return fail(rc, "journal");
+        if (journal != "wal") {
+            why = "the WAL journal cannot be used here (journal " + journal + ")";
+            return OpenResult::Failed;
+        }
+        rc = runSql(db_, "PRAGMA synchronous=FULL");
+        if (rc != SQLITE_OK) return fail(rc, "synchronous");
+    }
+
+    std::string check;
+    rc = runSql(db_, "PRAGMA quick_check(1)", [&](sqlite3_stmt* st) { check = columnText(st, 0); });
+    if (rc != SQLITE_OK) return fail(rc, "check");
+    if (check != "ok") {
+        why = "damaged pages: " + check;
+        return OpenResult::Damaged;
+    }
+
+    // Our file holds the settings table and its key index, nothing else.
+    std::vector<std::string> foreign;
+    bool haveTable = false;
+    rc = runSql(db_, "SELECT type, name FROM sqlite_master", [&](sqlite3_stmt* st) {
+        std::string type = columnText(st, 0), name = columnText(st, 1);
+        if (type == "table" && name == "settings")
+            haveTable = true;
+        else if (!(type == "index" && name == "sqlite_autoindex_settings_1"))
+            foreign.push_back(type + " " + name);
+    });
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    if (haveTable) {
+        std::vector<std::string> cols;
+        rc = runSql(db_, "SELECT name FROM pragma_table_info('settings') ORDER BY cid",
+                    [&](sqlite3_stmt* st) { cols.push_back(columnText(st, 0)); });
+        if (rc != SQLITE_OK) return fail(rc, "schema");
+        if (cols != std::vector<std::string>{"key", "type", "value"})
+            foreign.push_back("table settings with other columns");
+    }
+    if (!foreign.empty()) {
+        why = "not a saved-progress file; it holds " + foreign.front();
+        return OpenResult::Damaged;
+    }
+    if (!haveTable && mode != OpenMode::ReadOnly) {
+        rc = runSql(db_, kCreate);
+        if (rc != SQLITE_OK) return fail(rc, "create");
+    }
+
+    if (mode != OpenMode::Create && haveTable) {
+        std::vector<std::string> skipped;
+        rc = runSql(db_, "SELECT key, type, value FROM settings", [&](sqlite3_stmt* st) {
+            StoredValue v;
+            std::string key = columnText(st, 0);
+            if (decodeRow(st, v))
+                load(key, std::move(v));
+            else
+                skipped.push_back(key);
+        });
+        if (rc != SQLITE_OK) return fail(rc, "load");
+        for (const auto& key : skipped)
+            say("saved progress: the value of " + inQuotes(key) + " in " + inQuotes(path_) +
+                " is not one this game writes; it reads as absent");
+    }
+    if (mode != OpenMode::ReadOnly && !prepare()) return fail(sqlite3_errcode(db_), "prepare");
+    return OpenResult::Ok;
+}
+
+bool SqliteStore::prepare() {
+    return sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(db_, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &rollback_, nullptr) == SQLITE_OK;
+}
+
+void SqliteStore::closeFile() {
+    for (sqlite3_stmt** st : {&upsert_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteStore::moveAside(const std::string& why) {
+    std::string base = path_ + ".damaged-" + timeStamp();
+    std::string target = base;
+    for (int n = 2; fileExists(target); ++n) target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) {
+        say("saved progress: " + inQuotes(path_) + " cannot be read (" + why + ") and cannot be moved aside (" +
+            ec.message() + "); progress is kept in memory only and the file is left as it is");
+        return;
+    }
+    for (const char* suffix : kCompanions) {
+        if (!fileExists(path_ + suffix)) continue;
+        fs::rename(path_ + suffix, target + suffix, ec);
+        if (ec) fs::remove(path_ + suffix, ec);  // a stale journal must not meet the fresh file
+    }
+    movedAside_ = target;
+    say("saved progress: " + inQuotes(path_) + " could not be read (" + why + "); moved it aside to " +
+        inQuotes(target) + " and started with fresh progress");
+}
+
+bool SqliteStore::writeOne(const std::string& key, const StoredValue& value) {
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    switch (value.type) {
+        case StoredValue::Type::Int:
+            sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 3, value.i);
+            break;
+        case StoredValue::Type::Float:
+            sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
+            if (std::isnan(value.f))
+                sqlite3_bind_null(upsert_, 3);
+            else
+                sqlite3_bind_double(upsert_, 3, static_cast<double>(value.f));
+            break;
+        case StoredValue::Type::String:
+            sqlite3_bind_text(upsert_, 2, "string", 6, SQLITE_STATIC);
+            sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_STATIC);
+            break;
+    }
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::writePending() {
+    if (pending_.size() == 1) {
+        const StoredValue* v = find(*pending_.begin());
+        return v && writeOne(*pending_.begin(), *v);
+    }
+    auto run = [](sqlite3_stmt* st) {
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    };
+    if (!run(begin_)) return false;
+    for (const auto& key : pending_) {
+        const StoredValue* v = find(key);
+        if (v && !writeOne(key, *v)) {
+            run(rollback_);
+            return false;
+        }
+    }
+    if (run(commit_)) return true;
+    run(rollback_);
+    return false;
+}
+
+bool SqliteStore::reconnectIfMoved() {
+    if (db_) {
+        int moved = 0;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return true;
+        say("saved progress: " + inQuotes(path_) + " was removed or moved while the game was running");
+        closeFile();
+    }
+    // Write a new file only where none stands: one we have not loaded holds progress we do not know.
+    if (fileExists(path_)) return false;
+    std::string why;
+    if (openFile(OpenMode::Create, why) != OpenResult::Ok) {
+        closeFile();
+        return false;
+    }
+    for (const auto& [key, value] : entries()) pending_.insert(key);
+    say("saved progress: wrote " + inQuotes(path_) + " again from the progress in memory");
+    return true;
+}
+
+void SqliteStore::persist(const std::string& key, const StoredValue&) {
+    pending_.insert(key);
+    if (reconnectIfMoved() && writePending()) {
+        pending_.clear();
+        if (failing_) say("saved progress: writing to " + inQuotes(path_) + " works again");
+        failing_ = false;
+        return;
+    }
+    if (!failing_) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "the file is not open";
+        say("saved progress: cannot write " + inQuotes(key) + " to " + inQuotes(path_) + " (" + why +
+            "); kept in memory and written again with the next change");
+    }
+    failing_ = true;
+}
+
+}  // namespace ml
