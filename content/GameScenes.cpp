@@ -2,6 +2,7 @@
 
 #include "content/HomeScene.h"
 #include "content/LoadingScene.h"
+#include "content/TestLevel.h"
 
 namespace ml {
 
@@ -9,6 +10,7 @@ namespace ml {
 void registerGameScenes(SceneManager& scenes) {
     registerHomeScene(scenes);
     registerLoadingScene(scenes);
+    registerTestLevel(scenes);
 }
 
 }  // namespace ml
