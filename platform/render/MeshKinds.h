@@ -14,6 +14,10 @@
 
 namespace ml::mesh {
 
+// Rolling stock (engines, coaches): the origin is the track centre at waypoint height, midway
+// along the vehicle; the shape is lifted onto the rail tops. The driver's cab is at the +Z end
+// and hollow with open windows, so a cab camera inside it (about 3.6 m up, 2 m behind the front)
+// sees out.
 // Locomotive of the India livery set: long hood, cab at the front. size = {width, height, length},
 // default {3, 4, 16}. Materials: [0] frame and bogies, [1] body paint (texture = paint scheme,
 // e.g. "paint_red", "paint_blue", "paint_green"; colour = base colour when the name is unknown).

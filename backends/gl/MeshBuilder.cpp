@@ -1,0 +1,730 @@
+// Shapes for the mesh kinds. Sections: matrices · builder primitives · trains ·
+// track and trackside · scenery · ground · dispatch.
+#include "backends/gl/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "platform/render/MeshKinds.h"
+
+namespace ml::gl {
+
+// ---------------------------------------------------------------------------
+// Matrices
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int rr = 0; rr < 4; ++rr) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a.m[k * 4 + rr] * b.m[c * 4 + k];
+            r.m[c * 4 + rr] = s;
+        }
+    return r;
+}
+
+Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
+    Mat4 r;
+    Vec3 x = q * Vec3{1, 0, 0}, y = q * Vec3{0, 1, 0}, z = q * Vec3{0, 0, 1};
+    r.m[0] = x.x * s.x, r.m[1] = x.y * s.x, r.m[2] = x.z * s.x, r.m[3] = 0;
+    r.m[4] = y.x * s.y, r.m[5] = y.y * s.y, r.m[6] = y.z * s.y, r.m[7] = 0;
+    r.m[8] = z.x * s.z, r.m[9] = z.y * s.z, r.m[10] = z.z * s.z, r.m[11] = 0;
+    r.m[12] = t.x, r.m[13] = t.y, r.m[14] = t.z, r.m[15] = 1;
+    return r;
+}
+
+Mat4 Mat4::perspective(float fovyDeg, float aspect, float n, float f) {
+    Mat4 r;
+    float t = 1.0f / std::tan(fovyDeg * kDeg2Rad * 0.5f);
+    std::fill(std::begin(r.m), std::end(r.m), 0.0f);
+    r.m[0] = t / aspect;
+    r.m[5] = t;
+    r.m[10] = (f + n) / (n - f);
+    r.m[11] = -1;
+    r.m[14] = 2 * f * n / (n - f);
+    return r;
+}
+
+Mat4 Mat4::view(Vec3 eye, Quat rot) {
+    // Into the camera's own axes (x right, y up, z forward), then z flipped for GL.
+    Quat inv = rot.conjugate();
+    Vec3 x = inv * Vec3{1, 0, 0}, y = inv * Vec3{0, 1, 0}, z = inv * Vec3{0, 0, 1};
+    Mat4 r;
+    r.m[0] = x.x, r.m[1] = x.y, r.m[2] = -x.z, r.m[3] = 0;
+    r.m[4] = y.x, r.m[5] = y.y, r.m[6] = -y.z, r.m[7] = 0;
+    r.m[8] = z.x, r.m[9] = z.y, r.m[10] = -z.z, r.m[11] = 0;
+    Vec3 t = inv * (-eye);
+    r.m[12] = t.x, r.m[13] = t.y, r.m[14] = -t.z, r.m[15] = 1;
+    return r;
+}
+
+Vec3 Mat4::point(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+Vec3 Mat4::dir(Vec3 d) const {
+    return {m[0] * d.x + m[4] * d.y + m[8] * d.z, m[1] * d.x + m[5] * d.y + m[9] * d.z,
+            m[2] * d.x + m[6] * d.y + m[10] * d.z};
+}
+
+Mat4 Mat4::inverse() const {
+    const float* a = m;
+    float inv[16];
+    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] + a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] - a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] + a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] + a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    Mat4 r;
+    if (std::fabs(det) < 1e-20f) return r;
+    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    return r;
+}
+
+void MeshData::append(const MeshData& other) {
+    vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+}
+
+// ---------------------------------------------------------------------------
+// Builder primitives
+
+namespace {
+
+Color shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
+
+float hash2(int x, int z) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(z) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+float valueNoise(float x, float z) {
+    int ix = static_cast<int>(std::floor(x)), iz = static_cast<int>(std::floor(z));
+    float fx = x - ix, fz = z - iz;
+    fx = fx * fx * (3 - 2 * fx);
+    fz = fz * fz * (3 - 2 * fz);
+    float a = hash2(ix, iz), b = hash2(ix + 1, iz), c = hash2(ix, iz + 1), d = hash2(ix + 1, iz + 1);
+    return a + (b - a) * fx + (c - a) * fz + (a - b - c + d) * fx * fz;
+}
+
+Color matColor(const std::vector<Material>& m, std::size_t i, Color fallback) {
+    if (i < m.size()) {
+        const Color& c = m[i].color;
+        if (!(c.r == 1 && c.g == 1 && c.b == 1)) return c;  // white means "not set"
+    }
+    return fallback;
+}
+
+}  // namespace
+
+void Builder::tri(Vec3 a, Vec3 b, Vec3 c, Color col, float glow) {
+    a = xf.point(a), b = xf.point(b), c = xf.point(c);
+    Vec3 n = normalize(cross(b - a, c - a));
+    for (Vec3 p : {a, b, c}) out_.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, col.r, col.g, col.b, glow});
+}
+
+void Builder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, float glow) {
+    tri(a, b, c, col, glow);
+    tri(a, c, d, col, glow);
+}
+
+void Builder::box(Vec3 mn, Vec3 mx, Color col, float glow, bool bottom) {
+    Vec3 p000{mn.x, mn.y, mn.z}, p100{mx.x, mn.y, mn.z}, p010{mn.x, mx.y, mn.z}, p110{mx.x, mx.y, mn.z};
+    Vec3 p001{mn.x, mn.y, mx.z}, p101{mx.x, mn.y, mx.z}, p011{mn.x, mx.y, mx.z}, p111{mx.x, mx.y, mx.z};
+    quad(p010, p011, p111, p110, shade(col, 1.0f), glow);   // top
+    quad(p001, p101, p111, p011, shade(col, 0.92f), glow);  // +z
+    quad(p100, p000, p010, p110, shade(col, 0.92f), glow);  // -z
+    quad(p101, p100, p110, p111, shade(col, 0.85f), glow);  // +x
+    quad(p000, p001, p011, p010, shade(col, 0.85f), glow);  // -x
+    if (bottom) quad(p000, p100, p101, p001, shade(col, 0.6f), glow);
+}
+
+void Builder::cylinderZ(float cx, float cy, float r, float z0, float z1, int n, Color col, float glow) {
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        Vec3 p0{cx + r * std::cos(a0), cy + r * std::sin(a0), z0}, p1{cx + r * std::cos(a1), cy + r * std::sin(a1), z0};
+        Vec3 q0{p0.x, p0.y, z1}, q1{p1.x, p1.y, z1};
+        quad(p0, p1, q1, q0, col, glow);
+        tri({cx, cy, z1}, q0, q1, shade(col, 0.8f), glow);
+        tri({cx, cy, z0}, p1, p0, shade(col, 0.8f), glow);
+    }
+}
+
+void Builder::cylinderY(float cx, float cz, float r, float y0, float y1, int n, Color col, float glow) {
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        Vec3 p0{cx + r * std::cos(a0), y0, cz + r * std::sin(a0)}, p1{cx + r * std::cos(a1), y0, cz + r * std::sin(a1)};
+        Vec3 q0{p0.x, y1, p0.z}, q1{p1.x, y1, p1.z};
+        quad(p0, q0, q1, p1, shade(col, 0.85f + 0.15f * std::cos(a0 - 0.6f)), glow);
+        tri({cx, y1, cz}, q1, q0, col, glow);
+    }
+}
+
+void Builder::cone(Vec3 base, float r, float h, int n, Color col) {
+    Vec3 top{base.x, base.y + h, base.z};
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        Vec3 p0{base.x + r * std::cos(a0), base.y, base.z + r * std::sin(a0)};
+        Vec3 p1{base.x + r * std::cos(a1), base.y, base.z + r * std::sin(a1)};
+        tri(p0, top, p1, shade(col, 0.8f + 0.25f * std::cos(a0 - 0.8f)));
+        tri(p0, p1, base, shade(col, 0.55f));
+    }
+}
+
+void Builder::discZ(Vec3 c, float r, int n, Color col, float glow) {
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        tri(c, {c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z}, {c.x + r * std::cos(a1), c.y + r * std::sin(a1), c.z}, col, glow);
+    }
+}
+
+void Builder::digitsZ(const std::string& text, Vec3 c, float h, Color col, float glow) {
+    // Seven segments: a top, b top-right, c bottom-right, d bottom, e bottom-left, f top-left, g middle.
+    static const unsigned char kSeg[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    float w = h * 0.5f, t = h * 0.14f, gap = h * 0.22f;
+    std::size_t n = 0;
+    for (char ch : text)
+        if (ch >= '0' && ch <= '9') ++n;
+    if (n == 0) return;
+    float total = n * w + (n - 1) * gap;
+    float x = c.x - total / 2;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') continue;
+        unsigned s = kSeg[ch - '0'];
+        float x0 = x, x1 = x + w, y0 = c.y - h / 2, y1 = c.y + h / 2, ym = c.y, z = c.z;
+        // Seen from in front of a +Z face, local +X runs to the viewer's left: mirror about the centre.
+        auto bar = [&](float ax, float ay, float bx, float by) {
+            ax = 2 * c.x - ax, bx = 2 * c.x - bx;
+            quad({ax, ay, z}, {bx, ay, z}, {bx, by, z}, {ax, by, z}, col, glow);
+        };
+        if (s & 0x01) bar(x0, y1 - t, x1, y1);
+        if (s & 0x02) bar(x1 - t, ym, x1, y1);
+        if (s & 0x04) bar(x1 - t, y0, x1, ym);
+        if (s & 0x08) bar(x0, y0, x1, y0 + t);
+        if (s & 0x10) bar(x0, y0, x0 + t, ym);
+        if (s & 0x20) bar(x0, ym, x0 + t, y1);
+        if (s & 0x40) bar(x0, ym - t / 2, x1, ym + t / 2);
+        x += w + gap;
+    }
+}
+
+Color paintColor(const Material& m) {
+    struct Named {
+        const char* name;
+        Color c;
+    };
+    static const Named kPaints[] = {
+        {"paint_red", {0.72f, 0.12f, 0.10f, 1}},    {"paint_blue", {0.12f, 0.30f, 0.62f, 1}},
+        {"paint_green", {0.10f, 0.45f, 0.25f, 1}},  {"paint_maroon", {0.45f, 0.08f, 0.12f, 1}},
+        {"paint_orange", {0.90f, 0.45f, 0.10f, 1}}, {"paint_yellow", {0.92f, 0.75f, 0.15f, 1}},
+        {"paint_white", {0.90f, 0.90f, 0.88f, 1}},  {"paint_grey", {0.50f, 0.52f, 0.55f, 1}},
+        {"paint_brown", {0.45f, 0.28f, 0.15f, 1}},  {"paint_cream", {0.93f, 0.87f, 0.70f, 1}},
+        {"paint_teal", {0.08f, 0.50f, 0.52f, 1}},   {"paint_purple", {0.40f, 0.20f, 0.55f, 1}},
+    };
+    for (auto& p : kPaints)
+        if (m.texture == p.name) return p.c;
+    return m.color;
+}
+
+namespace {
+
+Color paintOf(const std::vector<Material>& m, Color fallback) {
+    if (m.size() > 1) {
+        Color c = paintColor(m[1]);
+        if (!(c.r == 1 && c.g == 1 && c.b == 1) || !m[1].texture.empty()) return c;
+    }
+    return fallback;
+}
+
+const Color kDark{0.13f, 0.13f, 0.14f, 1};
+const Color kGlass{0.16f, 0.24f, 0.32f, 1};
+const Color kStripe{0.95f, 0.80f, 0.25f, 1};
+const Color kHeadLamp{1.0f, 0.95f, 0.75f, 1};
+
+// ---------------------------------------------------------------------------
+// Trains
+
+void bogies(Builder& b, float w, float l, Color frame) {
+    for (float zc : {-l * 0.34f, l * 0.34f}) {
+        b.box({-w * 0.40f, 0.35f, zc - 1.4f}, {w * 0.40f, 0.95f, zc + 1.4f}, kDark);
+        for (float dz : {-0.85f, 0.85f})
+            for (float sx : {-1.0f, 1.0f}) {
+                b.box({sx * w * 0.43f - 0.06f, 0.05f, zc + dz - 0.45f}, {sx * w * 0.43f + 0.06f, 0.95f, zc + dz + 0.45f}, shade(frame, 0.7f));
+            }
+    }
+}
+
+// A hollow cab with open windows, so a camera inside sees out. Front is +z.
+void cabShell(Builder& b, Vec3 mn, Vec3 mx, Color paint, float wb, float wt) {
+    const float t = 0.1f, p = 0.28f;
+    Color in = shade(paint, 0.55f);
+    b.box({mn.x, mn.y, mn.z}, {mx.x, mn.y + t, mx.z}, kDark);             // floor
+    b.box({mn.x, mx.y - t, mn.z}, {mx.x, mx.y, mx.z}, paint);             // roof
+    b.box({mn.x, mn.y, mn.z}, {mx.x, mx.y, mn.z + t}, in);                // back wall
+    b.box({mn.x, mn.y, mx.z - t}, {mx.x, wb, mx.z}, paint);               // front, under the windscreen
+    b.box({mn.x, wt, mx.z - t}, {mx.x, mx.y, mx.z}, paint);               // front, over it
+    b.box({mn.x, wb, mx.z - t}, {mn.x + p, wt, mx.z}, paint);             // pillars
+    b.box({mx.x - p, wb, mx.z - t}, {mx.x, wt, mx.z}, paint);
+    b.box({-0.06f, wb, mx.z - t}, {0.06f, wt, mx.z}, paint);
+    for (float x0 : {mn.x, mx.x - t}) {
+        b.box({x0, mn.y, mn.z}, {x0 + t, wb, mx.z}, paint);
+        b.box({x0, wt, mn.z}, {x0 + t, mx.y, mx.z}, paint);
+        b.box({x0, wb, mn.z}, {x0 + t, wt, mn.z + p}, paint);
+        b.box({x0, wb, mx.z - p}, {x0 + t, wt, mx.z}, paint);
+        b.box({x0, wb, (mn.z + mx.z) / 2 - 0.1f}, {x0 + t, wt, (mn.z + mx.z) / 2 + 0.1f}, paint);
+    }
+    // Driver's desk with lit gauges.
+    float dz = mx.z - t;
+    b.box({mn.x + 0.2f, mn.y + t, dz - 0.7f}, {mx.x - 0.2f, wb - 0.05f, dz}, {0.25f, 0.26f, 0.28f, 1});
+    for (float x : {-0.6f, -0.2f, 0.2f}) b.box({x, wb - 0.06f, dz - 0.6f}, {x + 0.25f, wb - 0.04f, dz - 0.35f}, {0.6f, 0.9f, 0.7f, 1}, 0.8f);
+}
+
+void engineIndia(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    float w = s.x, h = s.y, l = s.z;
+    Color frame = matColor(m, 0, {0.22f, 0.22f, 0.24f, 1});
+    Color paint = paintOf(m, {0.72f, 0.12f, 0.10f, 1});
+    bogies(b, w, l, frame);
+    b.box({-w / 2, 0.95f, -l / 2}, {w / 2, 1.35f, l / 2}, frame);                            // frame
+    b.box({-w * 0.36f, 1.35f, -l / 2 + 0.4f}, {w * 0.36f, h * 0.78f, l / 2 - 3.6f}, paint);   // long hood
+    b.box({-w * 0.365f, h * 0.46f, -l / 2 + 0.5f}, {w * 0.365f, h * 0.52f, l / 2 - 3.7f}, kStripe);
+    cabShell(b, {-w / 2, 1.35f, l / 2 - 3.6f}, {w / 2, h, l / 2 - 1.2f}, paint, h * 0.6f, h * 0.88f);
+    b.box({-w / 2 + 0.1f, h - 0.02f, l / 2 - 3.7f}, {w / 2 - 0.1f, h + 0.15f, l / 2 - 1.1f}, shade(paint, 0.7f));
+    b.box({-w * 0.40f, 1.35f, l / 2 - 1.2f}, {w * 0.40f, h * 0.55f, l / 2 - 0.1f}, paint);    // short nose
+    b.box({-w * 0.41f, h * 0.40f, l / 2 - 1.15f}, {w * 0.41f, h * 0.45f, l / 2 - 0.05f}, kStripe);
+    b.discZ({0, h * 0.50f, l / 2 - 0.08f}, 0.22f, 10, kHeadLamp, 1);
+    for (float sx : {-1.0f, 1.0f}) b.discZ({sx * w * 0.3f, 1.15f, l / 2 + 0.01f}, 0.12f, 8, {1, 0.9f, 0.6f, 1}, 1);
+    b.box({-w * 0.5f, 0.5f, l / 2}, {w * 0.5f, 0.95f, l / 2 + 0.3f}, kDark);                // buffer beam
+    b.box({-w * 0.5f, 0.5f, -l / 2 - 0.3f}, {w * 0.5f, 0.95f, -l / 2}, kDark);
+    // Roof fans on the hood.
+    for (int i = 0; i < 3; ++i) {
+        float z = -l / 2 + 1.6f + i * 2.4f;
+        b.cylinderY(0, z, w * 0.22f, h * 0.78f, h * 0.82f, 8, shade(frame, 1.2f));
+    }
+}
+
+void enginePakistan(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    float w = s.x, h = s.y, l = s.z;
+    Color frame = matColor(m, 0, {0.20f, 0.20f, 0.22f, 1});
+    Color paint = paintOf(m, {0.10f, 0.45f, 0.25f, 1});
+    bogies(b, w, l, frame);
+    b.box({-w / 2, 0.95f, -l / 2}, {w / 2, 1.35f, l / 2}, frame);
+    b.box({-w / 2, 1.35f, -l / 2 + 0.2f}, {w / 2, h * 0.9f, l / 2 - 2.6f}, paint);
+    cabShell(b, {-w / 2, 1.35f, l / 2 - 2.6f}, {w / 2, h * 0.9f, l / 2 - 0.2f}, paint, h * 0.58f, h * 0.84f);
+    b.box({-w * 0.44f, h * 0.9f, -l / 2 + 0.5f}, {w * 0.44f, h, l / 2 - 0.5f}, shade(paint, 0.75f));
+    b.box({-w / 2 - 0.02f, h * 0.40f, -l / 2 + 0.3f}, {w / 2 + 0.02f, h * 0.47f, l / 2 - 0.3f}, {0.93f, 0.90f, 0.82f, 1});
+    // The rear cab's windows (closed: nobody drives from there).
+    b.box({-w * 0.40f, h * 0.60f, -l / 2 + 0.15f}, {w * 0.40f, h * 0.84f, -l / 2 + 0.2f}, kGlass);
+    b.box({-w / 2 - 0.02f, h * 0.60f, -l / 2 + 0.6f}, {w / 2 + 0.02f, h * 0.82f, -l / 2 + 2.0f}, kGlass);
+    for (float end : {-1.0f, 1.0f}) b.box({-w * 0.5f, 0.5f, end > 0 ? l / 2 : -l / 2 - 0.3f}, {w * 0.5f, 0.95f, end > 0 ? l / 2 + 0.3f : -l / 2}, kDark);
+    // Grilles along the sides.
+    for (int i = 0; i < 4; ++i) {
+        float z = -l / 2 + 3.0f + i * (l - 6.0f) / 4;
+        b.box({-w / 2 - 0.03f, h * 0.55f, z}, {w / 2 + 0.03f, h * 0.8f, z + (l - 6.0f) / 6}, shade(paint, 0.55f));
+    }
+    b.discZ({0, h * 0.88f, l / 2 - 0.1f}, 0.24f, 10, kHeadLamp, 1);
+    for (float sx : {-1.0f, 1.0f}) b.discZ({sx * w * 0.32f, 1.2f, l / 2 + 0.01f}, 0.12f, 8, {1, 0.9f, 0.6f, 1}, 1);
+}
+
+void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    float w = s.x, h = s.y, l = s.z;
+    Color roof = matColor(m, 0, {0.35f, 0.36f, 0.38f, 1});
+    Color paint = paintOf(m, {0.12f, 0.30f, 0.62f, 1});
+    bogies(b, w, l, roof);
+    b.box({-w / 2, 0.95f, -l / 2 + 0.3f}, {w / 2, 1.25f, l / 2 - 0.3f}, kDark);
+    b.box({-w / 2, 1.25f, -l / 2 + 0.3f}, {w / 2, h * 0.9f, l / 2 - 0.3f}, paint);
+    b.box({-w * 0.47f, h * 0.9f, -l / 2 + 0.4f}, {w * 0.47f, h * 0.97f, l / 2 - 0.4f}, roof);
+    b.box({-w * 0.36f, h * 0.97f, -l / 2 + 0.5f}, {w * 0.36f, h, l / 2 - 0.5f}, shade(roof, 1.1f));
+    b.box({-w / 2 - 0.02f, h * 0.42f, -l / 2 + 0.4f}, {w / 2 + 0.02f, h * 0.46f, l / 2 - 0.4f}, {0.93f, 0.88f, 0.70f, 1});
+    int nWin = std::max(3, static_cast<int>((l - 4) / 1.8f));
+    float span = (l - 4.0f) / nWin;
+    for (int i = 0; i < nWin; ++i) {
+        float z = -l / 2 + 2.0f + i * span + span * 0.2f;
+        b.box({-w / 2 - 0.03f, h * 0.55f, z}, {w / 2 + 0.03f, h * 0.78f, z + span * 0.6f}, {0.55f, 0.62f, 0.55f, 1}, 0.35f);
+    }
+    for (float end : {-1.0f, 1.0f}) {  // doors and gangways
+        float z0 = end > 0 ? l / 2 - 1.6f : -l / 2 + 0.6f;
+        b.box({-w / 2 - 0.03f, 1.3f, z0}, {w / 2 + 0.03f, h * 0.82f, z0 + 1.0f}, shade(paint, 0.6f));
+        b.box({-w * 0.3f, 1.25f, end > 0 ? l / 2 - 0.3f : -l / 2}, {w * 0.3f, h * 0.85f, end > 0 ? l / 2 : -l / 2 + 0.3f}, kDark);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Track and trackside
+
+void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vector<Vec3>& pts) {
+    if (pts.size() < 2) return;
+    float g = 1.676f * (s.x > 0 ? s.x : 1);
+    Color ballast = matColor(m, 0, {0.48f, 0.44f, 0.40f, 1});
+    const Color rail{0.62f, 0.62f, 0.66f, 1}, railSide{0.36f, 0.30f, 0.26f, 1}, sleeper{0.58f, 0.56f, 0.52f, 1};
+    std::size_t n = pts.size();
+    std::vector<Vec3> side(n);
+    auto segSide = [&](std::size_t i) {
+        Vec3 d = pts[i + 1] - pts[i];
+        d.y = 0;
+        d = normalize(d);
+        return Vec3{d.z, 0, -d.x};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec3 a = i > 0 ? segSide(i - 1) : segSide(0);
+        Vec3 c = i + 1 < n ? segSide(i) : segSide(n - 2);
+        Vec3 sd = normalize(a + c);
+        if (length(sd) < 0.5f) sd = c;
+        float k = std::max(0.5f, dot(sd, c));  // keep the width through bends
+        side[i] = sd / k;
+    }
+    auto at = [&](std::size_t i, float off, float y) { return pts[i] + side[i] * off + Vec3{0, y, 0}; };
+    float topW = g / 2 + 0.9f, botW = g / 2 + 1.9f;
+    float carry = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (distance(pts[i], pts[i + 1]) < 1e-4f) continue;
+        // Ballast bed.
+        b.quad(at(i, -topW, 0.25f), at(i + 1, -topW, 0.25f), at(i + 1, topW, 0.25f), at(i, topW, 0.25f), ballast);
+        b.quad(at(i, -botW, -0.1f), at(i + 1, -botW, -0.1f), at(i + 1, -topW, 0.25f), at(i, -topW, 0.25f), shade(ballast, 0.85f));
+        b.quad(at(i, topW, 0.25f), at(i + 1, topW, 0.25f), at(i + 1, botW, -0.1f), at(i, botW, -0.1f), shade(ballast, 0.85f));
+        // Rails: top and both sides.
+        for (float c : {-g / 2, g / 2}) {
+            float r0 = c - 0.04f, r1 = c + 0.04f;
+            b.quad(at(i, r0, 0.52f), at(i + 1, r0, 0.52f), at(i + 1, r1, 0.52f), at(i, r1, 0.52f), rail);
+            b.quad(at(i, r0, 0.37f), at(i + 1, r0, 0.37f), at(i + 1, r0, 0.52f), at(i, r0, 0.52f), railSide);
+            b.quad(at(i, r1, 0.52f), at(i + 1, r1, 0.52f), at(i + 1, r1, 0.37f), at(i, r1, 0.37f), railSide);
+        }
+        // Sleepers every 0.9 m of the line.
+        Vec3 d = pts[i + 1] - pts[i];
+        float len = length(d);
+        Vec3 f = d / len;
+        Vec3 sd = segSide(i);
+        const float step = 0.9f;
+        for (float t = carry; t < len; t += step) {
+            Vec3 c = pts[i] + f * t;
+            float hw = g / 2 + 0.45f, hd = 0.13f;
+            Vec3 a0 = c - sd * hw - f * hd, a1 = c + sd * hw - f * hd, a2 = c + sd * hw + f * hd, a3 = c - sd * hw + f * hd;
+            Vec3 up{0, 0.37f, 0}, lo{0, 0.25f, 0};
+            b.quad(a0 + up, a3 + up, a2 + up, a1 + up, sleeper);
+            b.quad(a0 + lo, a0 + up, a1 + up, a1 + lo, shade(sleeper, 0.8f));
+            b.quad(a3 + lo, a2 + lo, a2 + up, a3 + up, shade(sleeper, 0.8f));
+            carry = t + step - len;
+        }
+        if (carry < 0) carry = 0;
+    }
+}
+
+void platformSlab(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {0.72f, 0.70f, 0.66f, 1});
+    b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y, s.z / 2}, c);
+    b.box({-s.x / 2, s.y, -s.z / 2}, {-s.x / 2 + 0.35f, s.y + 0.02f, s.z / 2}, {0.95f, 0.80f, 0.15f, 1});
+    // Lamp posts and benches along the slab.
+    for (float z = -s.z / 2 + 8; z < s.z / 2 - 4; z += 16) {
+        b.box({s.x * 0.1f - 0.08f, s.y, z - 0.08f}, {s.x * 0.1f + 0.08f, s.y + 4.2f, z + 0.08f}, {0.2f, 0.22f, 0.25f, 1});
+        b.box({s.x * 0.1f - 0.25f, s.y + 4.1f, z - 0.25f}, {s.x * 0.1f + 0.25f, s.y + 4.3f, z + 0.25f}, {1, 0.95f, 0.8f, 1}, 0.8f);
+        b.box({s.x * 0.25f, s.y, z + 3}, {s.x * 0.25f + 0.5f, s.y + 0.5f, z + 5}, {0.5f, 0.32f, 0.18f, 1});
+    }
+}
+
+void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color wall = matColor(m, 0, {0.86f, 0.76f, 0.60f, 1});
+    Color roof = matColor(m, 1, {0.62f, 0.22f, 0.16f, 1});
+    float w = s.x, h = s.y, l = s.z;
+    b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
+    // Gabled roof along z.
+    float rh = h * 0.45f;
+    Vec3 a{-w / 2 - 0.6f, h, -l / 2 - 0.6f}, bb{w / 2 + 0.6f, h, -l / 2 - 0.6f}, c{0, h + rh, -l / 2 - 0.6f};
+    Vec3 a2{a.x, a.y, l / 2 + 0.6f}, b2{bb.x, bb.y, l / 2 + 0.6f}, c2{0, h + rh, l / 2 + 0.6f};
+    b.quad(a, a2, c2, c, roof);
+    b.quad(c, c2, b2, bb, shade(roof, 0.8f));
+    b.tri(a, c, bb, shade(wall, 0.9f));
+    b.tri(a2, b2, c2, shade(wall, 0.9f));
+    // Canopy towards the track (-x) on posts.
+    b.box({-w / 2 - 4.5f, h * 0.72f, -l / 2 + 1}, {-w / 2, h * 0.76f, l / 2 - 1}, shade(roof, 0.9f));
+    for (float z = -l / 2 + 2; z <= l / 2 - 2; z += 6) b.box({-w / 2 - 4.2f, 0, z - 0.1f}, {-w / 2 - 4.0f, h * 0.72f, z + 0.1f}, {0.9f, 0.9f, 0.88f, 1});
+    // Doors and windows on the track side.
+    for (float z = -l / 2 + 2.5f; z < l / 2 - 2; z += 4) {
+        bool door = static_cast<int>((z + l) / 4) % 3 == 1;
+        if (door)
+            b.box({-w / 2 - 0.05f, 0, z}, {-w / 2, h * 0.5f, z + 1.6f}, {0.38f, 0.22f, 0.12f, 1});
+        else
+            b.box({-w / 2 - 0.05f, h * 0.25f, z}, {-w / 2, h * 0.55f, z + 1.6f}, kGlass, 0.25f);
+    }
+    // Name board.
+    b.box({-w / 2 - 0.2f, h * 0.8f, -l * 0.2f}, {-w / 2 - 0.1f, h * 0.95f, l * 0.2f}, {0.95f, 0.85f, 0.2f, 1});
+    b.box({-w / 2 - 0.25f, h * 0.84f, -l * 0.16f}, {-w / 2 - 0.2f, h * 0.91f, l * 0.16f}, kDark);
+}
+
+void signalPost(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color mast = matColor(m, 0, {0.25f, 0.26f, 0.28f, 1});
+    float h = s.y;
+    b.box({-0.4f, 0, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.55f, 0.55f, 0.55f, 1});
+    b.cylinderY(0, 0, 0.1f, 0.4f, h, 6, mast);
+    b.box({-0.32f, h - 0.1f, -0.18f}, {0.32f, h + 1.7f, 0.18f}, kDark);
+    b.box({-0.45f, h + 1.7f, -0.25f}, {0.45f, h + 1.8f, 0.3f}, kDark);
+    b.box({-0.4f, h * 0.6f, 0.1f}, {0.4f, h * 0.6f + 0.08f, 0.6f}, {0.85f, 0.85f, 0.85f, 1});  // ladder landing
+}
+
+void lamp(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {1.0f, 0.15f, 0.1f, 1});
+    float r = (s.x > 0 ? s.x : 1) * 0.2f;
+    b.discZ({0, 0, 0.02f}, r, 14, c, 1);
+    b.box({-r * 1.2f, r * 0.9f, 0}, {r * 1.2f, r * 1.1f, r * 1.4f}, kDark);  // hood
+}
+
+void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::string& name) {
+    Color board = matColor(m, 0, {0.97f, 0.84f, 0.12f, 1});
+    float w = s.x, h = s.y;
+    std::string text = !m.empty() && !m[0].texture.empty() ? m[0].texture : name;
+    b.box({-0.06f, 0, -0.06f}, {0.06f, h, 0.06f}, {0.3f, 0.3f, 0.32f, 1});
+    float bh = w * 0.75f;
+    b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0.06f}, kDark);
+    b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, board, 0.25f);
+    std::size_t digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+    float dh = std::min(bh * 0.6f, w * 0.9f / std::max<std::size_t>(1, digits) / 0.72f);
+    b.digitsZ(text, {0, h + bh / 2, 0.12f}, dh, {0.05f, 0.05f, 0.05f, 1});
+}
+
+void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color stone = matColor(m, 0, {0.50f, 0.47f, 0.44f, 1});
+    float w = s.x, h = s.y, l = s.z;
+    // Profile: walls to the spring line, then a half circle.
+    std::vector<Vec2> prof;
+    float r = w / 2, spring = h - r;
+    prof.push_back({-r, 0});
+    prof.push_back({-r, spring});
+    for (int i = 1; i < 10; ++i) {
+        float a = kPi - kPi * i / 10;
+        prof.push_back({r * std::cos(a), spring + r * std::sin(a)});
+    }
+    prof.push_back({r, spring});
+    prof.push_back({r, 0});
+    Color inner = shade(stone, 0.45f);
+    for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
+        Vec2 p = prof[i], q = prof[i + 1];
+        b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2}, inner);
+        // The hill over the tube.
+        float k = 1.0f + 6.0f / r;
+        b.quad({q.x * k, q.y * 1.25f + 1, -l / 2}, {q.x * k, q.y * 1.25f + 1, l / 2}, {p.x * k, p.y * 1.25f + 1, l / 2}, {p.x * k, p.y * 1.25f + 1, -l / 2},
+               shade({0.30f, 0.48f, 0.22f, 1}, 0.9f + 0.1f * static_cast<float>(i % 3)));
+    }
+    // Portals: a stone face between the arch and a rectangle.
+    for (float z : {-l / 2, l / 2}) {
+        float ow = r + 2.0f, oh = h + 2.0f;
+        for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
+            Vec2 p = prof[i], q = prof[i + 1];
+            auto outer = [&](Vec2 v) {
+                float t = (v.y <= spring) ? 0.0f : 1.0f;
+                Vec2 o{v.x < 0 ? -ow : ow, v.y};
+                if (t > 0) o = {v.x / r * ow, v.y + (oh - v.y) * std::fabs(std::sin(std::acos(std::clamp(v.x / r, -1.0f, 1.0f))))};
+                return o;
+            };
+            Vec2 po = outer(p), qo = outer(q);
+            b.quad({p.x, p.y, z}, {q.x, q.y, z}, {qo.x, qo.y, z}, {po.x, po.y, z}, stone);
+        }
+        b.box({-ow - 0.3f, oh - 0.3f, z - 0.4f}, {ow + 0.3f, oh + 0.4f, z + 0.4f}, shade(stone, 1.1f));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scenery
+
+void tree(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color crown = matColor(m, 0, {0.20f, 0.48f, 0.20f, 1});
+    float h = s.y, r = std::max(0.5f, s.x) * 0.5f;
+    b.cylinderY(0, 0, h * 0.05f, 0, h * 0.35f, 5, {0.42f, 0.28f, 0.16f, 1});
+    b.cone({0, h * 0.25f, 0}, r * 1.5f, h * 0.45f, 7, crown);
+    b.cone({0, h * 0.48f, 0}, r * 1.15f, h * 0.38f, 7, shade(crown, 1.1f));
+    b.cone({0, h * 0.68f, 0}, r * 0.8f, h * 0.32f, 7, shade(crown, 1.2f));
+}
+
+void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color grass = matColor(m, 0, {0.34f, 0.52f, 0.24f, 1});
+    const int rings = 5, segs = 12;
+    auto pt = [&](int ring, int seg) {
+        float t = static_cast<float>(ring) / rings;
+        float a = 2 * kPi * seg / segs;
+        float wob = 0.8f + 0.4f * hash2(seg * 7 + 3, ring * 13 + 1);
+        float rad = (1 - t) * wob;
+        float y = s.y * (ring == rings ? 1.0f : (1 - std::pow(1 - t, 2.0f)) * (0.9f + 0.2f * hash2(seg, ring)));
+        if (ring == 0) y = -0.5f;
+        return Vec3{std::cos(a) * rad * s.x / 2, y, std::sin(a) * rad * s.z / 2};
+    };
+    for (int ring = 0; ring < rings; ++ring)
+        for (int seg = 0; seg < segs; ++seg) {
+            Vec3 a = pt(ring, seg), c = pt(ring, seg + 1), d = pt(ring + 1, seg + 1), e = pt(ring + 1, seg);
+            float t = static_cast<float>(ring) / rings;
+            Color col = ring >= rings - 1 ? mix(grass, {0.55f, 0.52f, 0.48f, 1}, 0.5f) : shade(grass, 0.85f + 0.25f * hash2(seg, ring + 50) - 0.1f * t);
+            if (ring == rings - 1) {
+                b.tri(a, e, c, col);
+            } else {
+                b.tri(a, e, d, col);
+                b.tri(a, d, c, shade(col, 0.95f));
+            }
+        }
+}
+
+void water(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {0.20f, 0.45f, 0.65f, 1});
+    const int n = 6;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            float x0 = -s.x / 2 + s.x * i / n, x1 = -s.x / 2 + s.x * (i + 1) / n;
+            float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
+            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, shade(c, 0.92f + 0.16f * hash2(i, j)), 0.15f);
+        }
+}
+
+void boat(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color hull = matColor(m, 0, {0.60f, 0.18f, 0.14f, 1});
+    float w = s.x, h = s.y, l = s.z;
+    Vec3 p[6] = {{-w / 2, h * 0.35f, -l / 2}, {w / 2, h * 0.35f, -l / 2}, {0, h * 0.35f, l / 2}, {-w * 0.3f, 0, -l / 2 + 0.3f}, {w * 0.3f, 0, -l / 2 + 0.3f}, {0, 0, l / 2 - 1}};
+    b.quad(p[0], p[3], p[5], p[2], hull);
+    b.quad(p[1], p[2], p[5], p[4], shade(hull, 0.85f));
+    b.quad(p[0], p[1], p[4], p[3], shade(hull, 0.7f));
+    b.tri(p[0], p[2], p[1], {0.65f, 0.50f, 0.32f, 1});
+    b.box({-w * 0.3f, h * 0.35f, -l * 0.35f}, {w * 0.3f, h * 0.7f, 0}, {0.92f, 0.92f, 0.9f, 1});
+    b.cylinderY(0, l * 0.1f, 0.06f, h * 0.35f, h * 1.6f, 5, {0.4f, 0.3f, 0.2f, 1});
+}
+
+void aircraft(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color body = matColor(m, 0, {0.92f, 0.92f, 0.94f, 1});
+    float span = s.x, h = s.y, l = s.z;
+    float r = h * 0.22f;
+    b.cylinderZ(0, 0, r, -l / 2, l / 2 - 0.6f, 8, body);
+    b.cylinderZ(0, 0, r * 0.6f, l / 2 - 0.6f, l / 2, 8, shade(body, 0.8f));
+    b.box({-span / 2, -0.08f, l * 0.02f}, {span / 2, 0.08f, l * 0.18f}, shade(body, 0.9f));
+    b.box({-span * 0.18f, -0.05f, -l / 2}, {span * 0.18f, 0.05f, -l / 2 + 1.2f}, shade(body, 0.9f));
+    b.box({-0.05f, 0, -l / 2}, {0.05f, h * 0.55f, -l / 2 + 1.3f}, {0.75f, 0.12f, 0.12f, 1});
+    b.box({-r * 0.9f, r * 0.3f, l * 0.25f}, {r * 0.9f, r * 0.95f, l * 0.36f}, kGlass);
+    b.box({-0.9f, -0.1f, l / 2}, {0.9f, 0.1f, l / 2 + 0.05f}, kDark);  // propeller
+}
+
+void levelCrossing(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color road = matColor(m, 0, {0.28f, 0.28f, 0.30f, 1});
+    float w = s.x, l = s.z;
+    b.box({-w / 2, 0, -l / 2}, {w / 2, 0.55f, l / 2}, road);
+    for (float z = -l / 2 + 1; z < l / 2 - 1; z += 3) b.box({-0.08f, 0.55f, z}, {0.08f, 0.56f, z + 1.5f}, {0.95f, 0.95f, 0.9f, 1});
+    for (float side : {-1.0f, 1.0f}) {
+        float zb = side * 4.5f;
+        float xp = side * (w / 2 + 0.6f);
+        b.box({xp - 0.12f, 0, zb - 0.12f}, {xp + 0.12f, 1.3f, zb + 0.12f}, {0.3f, 0.3f, 0.3f, 1});
+        for (int i = 0; i < 5; ++i) {
+            float x0 = xp - side * (i * w / 5), x1 = xp - side * ((i + 1) * w / 5);
+            b.box({std::min(x0, x1), 1.1f, zb - 0.06f}, {std::max(x0, x1), 1.25f, zb + 0.06f}, i % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.1f, 0.1f, 1});
+        }
+        b.discZ({xp, 1.6f, zb + side * 0.15f}, 0.12f, 8, {1, 0.2f, 0.1f, 1}, 0.6f);
+    }
+}
+
+void bufferStop(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {0.80f, 0.12f, 0.10f, 1});
+    float w = s.x, h = s.y, d = s.z;
+    b.box({-w / 2, h * 0.45f, 0}, {w / 2, h * 0.8f, 0.3f}, c);
+    for (float sx : {-1.0f, 1.0f}) {
+        b.box({sx * w * 0.35f - 0.1f, 0, -d}, {sx * w * 0.35f + 0.1f, h * 0.8f, 0.2f}, kDark);
+        b.cylinderZ(sx * w * 0.3f, h * 0.62f, 0.18f, 0.3f, 0.7f, 8, {0.3f, 0.3f, 0.3f, 1});
+    }
+    b.box({-w / 2, 0, -d}, {w / 2, 0.3f, 0}, shade(c, 0.4f));
+}
+
+Vec3 withDefault(Vec3 s, Vec3 d) {
+    // A size left at (1, 1, 1) means "the kind's usual size".
+    if (s.x == 1 && s.y == 1 && s.z == 1) return d;
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Ground
+
+MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vector<Vec3>& trackPoints) {
+    MeshData out;
+    Builder b(out);
+    // Cells within 30 m of a track stay flat.
+    const float flatCell = 20;
+    std::unordered_set<long long> flat;
+    auto key = [](int x, int z) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z); };
+    for (Vec3 p : trackPoints) {
+        int cx = static_cast<int>(std::floor(p.x / flatCell)), cz = static_cast<int>(std::floor(p.z / flatCell));
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dz = -2; dz <= 2; ++dz) flat.insert(key(cx + dx, cz + dz));
+    }
+    auto height = [&](float x, float z) {
+        if (flat.count(key(static_cast<int>(std::floor(x / flatCell)), static_cast<int>(std::floor(z / flatCell))))) return centre.y - 0.12f;
+        float n = valueNoise(x / 90, z / 90) * 6 + valueNoise(x / 25, z / 25) * 1.5f;
+        float d = std::sqrt((x - centre.x) * (x - centre.x) + (z - centre.z) * (z - centre.z));
+        float rim = std::clamp((d - halfExtent * 0.6f) / (halfExtent * 0.4f), 0.0f, 1.0f);  // rising far edge
+        return centre.y - 0.12f + n * 0.35f + rim * rim * 60 * valueNoise(x / 160, z / 160);
+    };
+    const Color grassA{0.36f, 0.55f, 0.24f, 1}, grassB{0.47f, 0.58f, 0.26f, 1}, dry{0.60f, 0.55f, 0.35f, 1};
+    int n = static_cast<int>(halfExtent * 2 / cell);
+    float x0 = centre.x - halfExtent, z0 = centre.z - halfExtent;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            float xa = x0 + i * cell, xb = xa + cell, za = z0 + j * cell, zb = za + cell;
+            float t = valueNoise(xa / 140, za / 140);
+            Color c = mix(grassA, grassB, t);
+            if (valueNoise(xa / 60 + 40, za / 60) > 0.78f) c = mix(c, dry, 0.6f);
+            c = shade(c, 0.94f + 0.1f * hash2(i, j));
+            Vec3 p00{xa, height(xa, za), za}, p10{xb, height(xb, za), za}, p01{xa, height(xa, zb), zb}, p11{xb, height(xb, zb), zb};
+            b.tri(p00, p01, p11, c);
+            b.tri(p00, p11, p10, shade(c, 0.97f));
+        }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+MeshData buildMesh(const MeshRenderer& r, const std::vector<Vec3>& waypoints, const std::string& objectName) {
+    std::vector<Material> mats;
+    for (std::size_t i = 0; r.material(i); ++i) mats.push_back(*r.material(i));
+    return buildMesh(r.mesh, r.size, mats, waypoints, objectName);
+}
+
+MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& m, const std::vector<Vec3>& waypoints,
+                   const std::string& objectName) {
+    MeshData out;
+    Builder b(out);
+    // Rolling stock stands on the rail tops, which are this far above the waypoint line.
+    if (kind == mesh::kEngineIndia || kind == mesh::kEnginePakistan || kind == mesh::kCoach) b.xf = Mat4::trs({0, 0.52f, 0}, {}, {1, 1, 1});
+    if (kind == mesh::kEngineIndia) engineIndia(b, withDefault(size, {3, 4, 16}), m);
+    else if (kind == mesh::kEnginePakistan) enginePakistan(b, withDefault(size, {3, 4, 16}), m);
+    else if (kind == mesh::kCoach) coach(b, withDefault(size, {3, 4, 22}), m);
+    else if (kind == mesh::kRailLine) railLine(b, size, m, waypoints);
+    else if (kind == mesh::kPlatform) platformSlab(b, withDefault(size, {5, 1, 120}), m);
+    else if (kind == mesh::kStation) station(b, withDefault(size, {10, 6, 30}), m);
+    else if (kind == mesh::kSignalPost) signalPost(b, withDefault(size, {1, 6, 1}), m);
+    else if (kind == mesh::kLamp) lamp(b, size, m);
+    else if (kind == mesh::kSpeedBoard) speedBoard(b, withDefault(size, {1.2f, 3, 1}), m, objectName);
+    else if (kind == mesh::kTunnel) tunnel(b, withDefault(size, {9, 8, 60}), m);
+    else if (kind == mesh::kTree) tree(b, withDefault(size, {4, 8, 4}), m);
+    else if (kind == mesh::kHill) hill(b, withDefault(size, {80, 25, 80}), m);
+    else if (kind == mesh::kWater) water(b, withDefault(size, {100, 1, 100}), m);
+    else if (kind == mesh::kBoat) boat(b, withDefault(size, {3, 3, 9}), m);
+    else if (kind == mesh::kAircraft) aircraft(b, withDefault(size, {12, 3, 10}), m);
+    else if (kind == mesh::kLevelCrossing) levelCrossing(b, withDefault(size, {6, 1, 10}), m);
+    else if (kind == mesh::kBufferStop) bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
+    else if (kind == mesh::kSky) {
+        // Drawn by the sky pass, not as geometry.
+    } else {
+        Color c = matColor(m, 0, {0.8f, 0.8f, 0.8f, 1});
+        if (!m.empty()) c = m[0].color;
+        b.box(size * -0.5f, size * 0.5f, c, 0, true);
+    }
+    return out;
+}
+
+}  // namespace ml::gl

@@ -1,0 +1,72 @@
+#pragma once
+// Low-poly, flat-shaded, vertex-coloured shapes built in code for every mesh kind
+// (platform/render/MeshKinds.h). Pure CPU work: no GL here, so tests can check it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace ml::gl {
+
+struct Vertex {
+    float px, py, pz;
+    float nx, ny, nz;
+    float r, g, b;
+    float glow;  // 0 lit by the sun, 1 self-lit (lamp lenses, lit windows)
+};
+
+struct MeshData {
+    std::vector<Vertex> vertices;  // triangle list, three per face, flat normals
+    std::size_t triangles() const { return vertices.size() / 3; }
+    void append(const MeshData& other);
+};
+
+// Column-major 4×4 matrix (GL layout).
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    static Mat4 trs(Vec3 t, Quat r, Vec3 s);
+    static Mat4 perspective(float fovyDeg, float aspect, float n, float f);
+    static Mat4 view(Vec3 eye, Quat rot);  // left-handed world (forward +Z) into GL eye space
+    friend Mat4 operator*(const Mat4& a, const Mat4& b);
+    Vec3 point(Vec3 p) const;
+    Vec3 dir(Vec3 d) const;
+    Mat4 inverse() const;
+};
+
+// A small appender used by every shape.
+class Builder {
+public:
+    explicit Builder(MeshData& out) : out_(out) {}
+    void tri(Vec3 a, Vec3 b, Vec3 c, Color col, float glow = 0);
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, float glow = 0);  // a b c d counter-clockwise seen from outside
+    // Axis-aligned box from min to max corner (before `xf`).
+    void box(Vec3 mn, Vec3 mx, Color col, float glow = 0, bool bottom = false);
+    // A prism along Z of an n-gon of radius r centred at (cx, cy).
+    void cylinderZ(float cx, float cy, float r, float z0, float z1, int n, Color col, float glow = 0);
+    void cylinderY(float cx, float cz, float r, float y0, float y1, int n, Color col, float glow = 0);
+    void cone(Vec3 base, float r, float h, int n, Color col);
+    void discZ(Vec3 c, float r, int n, Color col, float glow);  // facing +Z
+    // Digits and simple letters drawn as bars on a plane facing +Z, centred at c, of height h.
+    void digitsZ(const std::string& text, Vec3 c, float h, Color col, float glow = 0);
+    Mat4 xf;  // applied to every point appended
+
+private:
+    MeshData& out_;
+};
+
+// The shape for one renderer. `waypoints` are used by "rail_line" (world positions; then the
+// result is in world space); other kinds are in the object's local space.
+MeshData buildMesh(const MeshRenderer& renderer, const std::vector<Vec3>& waypoints = {},
+                   const std::string& objectName = {});
+MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& materials,
+                   const std::vector<Vec3>& waypoints = {}, const std::string& objectName = {});
+
+// The ground around the scene's contents: gently varied grass, flattened near the tracks.
+MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vector<Vec3>& trackPoints);
+
+// Paint colours by scheme name ("paint_red", ...); the material colour when the name is unknown.
+Color paintColor(const Material& m);
+
+}  // namespace ml::gl

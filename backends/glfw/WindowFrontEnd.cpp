@@ -1,0 +1,223 @@
+#include "backends/glfw/WindowFrontEnd.h"
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Runtime.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace ml {
+
+namespace {
+
+int glfwUsers = 0;
+
+WindowFrontEnd* self(GLFWwindow* w) { return static_cast<WindowFrontEnd*>(glfwGetWindowUserPointer(w)); }
+
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd(Runtime& runtime, std::string fontPath)
+    : runtime_(runtime), renderer_(std::make_unique<gl::GlRenderer>(std::move(fontPath))) {}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    if (runtime_.render) runtime_.render = nullptr;
+    if (window_) {
+        glfwMakeContextCurrent(window_);
+        renderer_.reset();  // GL objects go while the context is current
+        glfwDestroyWindow(window_);
+        if (--glfwUsers == 0) glfwTerminate();
+    }
+}
+
+bool WindowFrontEnd::open(int width, int height, const std::string& title) {
+    if (glfwUsers == 0 && !glfwInit()) {
+        error_ = "no window system: GLFW could not start (is DISPLAY set? under a headless machine run through xvfb-run)";
+        return false;
+    }
+    ++glfwUsers;
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (!window_) {
+        const char* why = nullptr;
+        glfwGetError(&why);
+        error_ = std::string("could not open an OpenGL ES 3.0 window: ") + (why ? why : "unknown reason") +
+                 " (install libgles-dev, libegl-dev and libgl1-mesa-dri)";
+        if (--glfwUsers == 0) glfwTerminate();
+        return false;
+    }
+    glfwSetWindowUserPointer(window_, this);
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(vsync ? 1 : 0);
+    glfwSetKeyCallback(window_, onKey);
+    glfwSetMouseButtonCallback(window_, onMouseButton);
+    glfwSetCursorPosCallback(window_, onCursor);
+    glfwSetWindowFocusCallback(window_, onFocus);
+    glfwSetWindowIconifyCallback(window_, onIconify);
+    if (!renderer_->init()) {
+        error_ = renderer_->error();
+        return false;
+    }
+    glfwGetFramebufferSize(window_, &fbW_, &fbH_);
+    glfwGetWindowSize(window_, &winW_, &winH_);
+    runtime_.render = [this] { renderer_->draw(runtime_, fbW_, fbH_); };
+    lastTime_ = glfwGetTime();
+    return true;
+}
+
+Vec2 WindowFrontEnd::toCanvas(double x, double y) const {
+    Vec2 c = runtime_.ui().canvasSize;
+    if (winW_ <= 0 || winH_ <= 0) return {};
+    return {static_cast<float>(x / winW_ * c.x), static_cast<float>(y / winH_ * c.y)};
+}
+
+bool WindowFrontEnd::frame() {
+    if (!window_) return false;
+    glfwMakeContextCurrent(window_);
+    glfwPollEvents();
+    if (glfwWindowShouldClose(window_)) {
+        runtime_.applicationQuit();
+        return false;
+    }
+    glfwGetFramebufferSize(window_, &fbW_, &fbH_);
+    glfwGetWindowSize(window_, &winW_, &winH_);
+    // The UI canvas is 720 units high; its width follows the window's shape.
+    if (fbH_ > 0) runtime_.ui().canvasSize = {720.0f * static_cast<float>(fbW_) / static_cast<float>(fbH_), 720.0f};
+    double now = glfwGetTime();
+    double dt = fixedDt > 0 ? fixedDt : std::clamp(now - lastTime_, 0.0, 0.1);
+    lastTime_ = now;
+    runtime_.frame(dt);
+    glfwSwapBuffers(window_);
+    if (runtime_.quitRequested()) return false;
+    return true;
+}
+
+bool WindowFrontEnd::screenshot(const std::string& path) {
+    if (!window_ || fbW_ <= 0 || fbH_ <= 0) return false;
+    glfwMakeContextCurrent(window_);
+    // Lay out the UI afresh: the last frame's list may name widgets destroyed since.
+    std::vector<Scene*> scenes;
+    if (runtime_.activeScene()) scenes.push_back(runtime_.activeScene());
+    scenes.push_back(&runtime_.persistentScene());
+    runtime_.ui().layout(scenes);
+    renderer_->draw(runtime_, fbW_, fbH_);
+    glFinish();
+    std::vector<unsigned char> px(static_cast<std::size_t>(fbW_) * fbH_ * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, fbW_, fbH_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (auto i = 3u; i < px.size(); i += 4) px[i] = 255;
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png(path.c_str(), fbW_, fbH_, 4, px.data(), fbW_ * 4) != 0;
+}
+
+void WindowFrontEnd::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (on) {
+        glfwGetWindowPos(window_, &savedX_, &savedY_);
+        glfwGetWindowSize(window_, &savedW_, &savedH_);
+        GLFWmonitor* mon = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = mon ? glfwGetVideoMode(mon) : nullptr;
+        if (!mode) return;
+        glfwSetWindowMonitor(window_, mon, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+        glfwSetWindowMonitor(window_, nullptr, savedX_, savedY_, savedW_, savedH_, 0);
+    }
+    fullscreen_ = on;
+    glfwSwapInterval(vsync ? 1 : 0);
+}
+
+void WindowFrontEnd::updatePause() {
+    bool paused = !focused_ || iconified_;
+    if (paused == pausedReported_) return;
+    pausedReported_ = paused;
+    runtime_.applicationPause(paused);
+}
+
+void WindowFrontEnd::onKey(GLFWwindow* w, int key, int, int action, int) {
+    WindowFrontEnd* f = self(w);
+    if (!f || action == GLFW_REPEAT) return;
+    bool down = action == GLFW_PRESS;
+    Key k;
+    switch (key) {
+    case GLFW_KEY_ESCAPE: k = Key::Back; break;
+    case GLFW_KEY_UP: k = Key::Up; break;
+    case GLFW_KEY_DOWN: k = Key::Down; break;
+    case GLFW_KEY_LEFT: k = Key::Left; break;
+    case GLFW_KEY_RIGHT: k = Key::Right; break;
+    case GLFW_KEY_H: k = Key::Horn; break;
+    case GLFW_KEY_L: k = Key::Light; break;
+    case GLFW_KEY_C: k = Key::Camera; break;
+    case GLFW_KEY_P: k = Key::Pause; break;
+    case GLFW_KEY_F11:
+        k = Key::Fullscreen;
+        if (down) f->setFullscreen(!f->fullscreen_);
+        break;
+    default: return;
+    }
+    f->runtime_.input().queueKey(k, down);
+}
+
+void WindowFrontEnd::onMouseButton(GLFWwindow* w, int button, int action, int) {
+    WindowFrontEnd* f = self(w);
+    if (!f || button < 0 || button > 7) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    PointerEvent e;
+    e.id = button;  // each mouse button is a pointer of its own
+    e.phase = action == GLFW_PRESS ? PointerEvent::Phase::Down : PointerEvent::Phase::Up;
+    e.position = f->toCanvas(x, y);
+    if (action == GLFW_PRESS) f->buttonsDown_ |= 1u << button;
+    else f->buttonsDown_ &= ~(1u << button);
+    f->runtime_.input().queuePointer(e);
+}
+
+void WindowFrontEnd::onCursor(GLFWwindow* w, double x, double y) {
+    WindowFrontEnd* f = self(w);
+    if (!f || !f->buttonsDown_) return;
+    for (int b = 0; b < 8; ++b)
+        if (f->buttonsDown_ & (1u << b)) {
+            PointerEvent e;
+            e.id = b;
+            e.phase = PointerEvent::Phase::Move;
+            e.position = f->toCanvas(x, y);
+            f->runtime_.input().queuePointer(e);
+        }
+}
+
+void WindowFrontEnd::onFocus(GLFWwindow* w, int focused) {
+    if (WindowFrontEnd* f = self(w)) {
+        f->focused_ = focused == GLFW_TRUE;
+        f->updatePause();
+    }
+}
+
+void WindowFrontEnd::onIconify(GLFWwindow* w, int iconified) {
+    if (WindowFrontEnd* f = self(w)) {
+        f->iconified_ = iconified == GLFW_TRUE;
+        f->updatePause();
+    }
+}
+
+}  // namespace ml

@@ -1,0 +1,368 @@
+// Sound synthesis. Sections: helpers · effects · jingles · music · names.
+#include "backends/openal/ClipSynth.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+namespace ml::sound {
+
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+struct Buf {
+    std::vector<float> s;
+    explicit Buf(float seconds) : s(static_cast<std::size_t>(seconds * kSampleRate), 0.0f) {}
+    std::size_t n() const { return s.size(); }
+};
+
+// Deterministic noise.
+struct Noise {
+    std::uint32_t state = 0x12345678u;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xffffff) / static_cast<float>(0x800000) - 1.0f;
+    }
+};
+
+float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
+
+// A soft note: a few sine partials under an attack-decay envelope.
+void note(Buf& b, float start, float dur, float freq, float gain, float brightness = 0.3f, float attack = 0.01f, float release = 0.15f) {
+    std::size_t i0 = static_cast<std::size_t>(start * kSampleRate);
+    std::size_t len = static_cast<std::size_t>((dur + release) * kSampleRate);
+    for (std::size_t i = 0; i < len && i0 + i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float env = t < attack ? t / attack : t < dur ? std::exp(-(t - attack) * 2.5f / std::max(dur, 0.05f)) : std::exp(-(dur - attack) * 2.5f / std::max(dur, 0.05f)) * std::max(0.0f, 1 - (t - dur) / release);
+        float ph = kTau * freq * t;
+        float v = std::sin(ph) + brightness * 0.5f * std::sin(2 * ph) + brightness * 0.25f * std::sin(3 * ph);
+        b.s[i0 + i] += v * env * gain;
+    }
+}
+
+// A pad chord with a slow swell, for the music beds.
+void pad(Buf& b, float start, float dur, std::initializer_list<float> notes, float gain) {
+    std::size_t i0 = static_cast<std::size_t>(start * kSampleRate);
+    std::size_t len = static_cast<std::size_t>(dur * kSampleRate);
+    for (std::size_t i = 0; i < len && i0 + i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float env = std::min(1.0f, t / 0.4f) * std::min(1.0f, (dur - t) / 0.4f);
+        float v = 0;
+        for (float nn : notes) {
+            float f = midi(nn);
+            v += std::sin(kTau * f * t) + 0.3f * std::sin(kTau * f * 1.003f * t + 1.0f);
+        }
+        b.s[i0 + i] += v * env * gain / static_cast<float>(notes.size());
+    }
+}
+
+void lowpass(Buf& b, float cutoff) {
+    float rc = 1.0f / (kTau * cutoff), dt = 1.0f / kSampleRate, a = dt / (rc + dt), y = 0;
+    for (float& v : b.s) v = y = y + a * (v - y);
+}
+
+void fadeEdges(Buf& b, float in, float out) {
+    std::size_t ni = static_cast<std::size_t>(in * kSampleRate), no = static_cast<std::size_t>(out * kSampleRate);
+    for (std::size_t i = 0; i < std::min(ni, b.n()); ++i) b.s[i] *= static_cast<float>(i) / ni;
+    for (std::size_t i = 0; i < std::min(no, b.n()); ++i) b.s[b.n() - 1 - i] *= static_cast<float>(i) / no;
+}
+
+// Makes a loop seamless by cross-fading its tail into its head.
+void loopable(Buf& b, float overlap) {
+    std::size_t ov = std::min(b.n() / 2, static_cast<std::size_t>(overlap * kSampleRate));
+    std::size_t keep = b.n() - ov;
+    for (std::size_t i = 0; i < ov; ++i) {
+        float t = static_cast<float>(i) / ov;
+        b.s[i] = b.s[i] * t + b.s[keep + i] * (1 - t);
+    }
+    b.s.resize(keep);
+}
+
+Samples finish(Buf& b, float peak = 0.7f) {
+    float m = 1e-6f;
+    for (float v : b.s) m = std::max(m, std::fabs(v));
+    float k = peak / m;
+    Samples out;
+    out.data.reserve(b.n());
+    for (float v : b.s) out.data.push_back(static_cast<std::int16_t>(std::clamp(v * k, -1.0f, 1.0f) * 32767));
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Effects
+
+Samples trainRun() {
+    // A diesel idling under load: a low firing note, its harmonics, and soft mechanical rumble.
+    // Loops every 2 s; the source's pitch speeds it up with the train.
+    Buf b(2.2f);
+    Noise nz;
+    float lp = 0;
+    for (std::size_t i = 0; i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float f = 48;
+        float firing = 0.5f + 0.5f * std::sin(kTau * 6 * t);  // six beats a second
+        float v = 0.6f * std::sin(kTau * f * t) + 0.35f * std::sin(kTau * 2 * f * t + 0.5f) + 0.18f * std::sin(kTau * 3.02f * f * t);
+        lp += 0.04f * (nz.next() - lp);
+        v = v * (0.7f + 0.3f * firing) + lp * 1.2f * (0.5f + 0.5f * firing);
+        // Rail joints: a soft double click each second.
+        float ph = std::fmod(t, 1.0f);
+        for (float at : {0.0f, 0.12f})
+            if (ph >= at && ph < at + 0.03f) v += 0.5f * std::sin(kTau * 180 * (ph - at)) * (1 - (ph - at) / 0.03f);
+        b.s[i] = v;
+    }
+    lowpass(b, 900);
+    loopable(b, 0.2f);
+    return finish(b, 0.6f);
+}
+
+Samples horn() {
+    // A two-tone air horn chord, warm rather than shrill.
+    Buf b(1.7f);
+    float freqs[] = {311.1f, 370.0f, 466.2f};
+    for (std::size_t i = 0; i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float env = std::min(1.0f, t / 0.06f) * std::min(1.0f, (1.7f - t) / 0.25f);
+        float v = 0;
+        for (float f : freqs) {
+            float ph = kTau * f * t * (1 + 0.002f * std::sin(kTau * 5 * t));
+            v += std::sin(ph) + 0.45f * std::sin(2 * ph) + 0.2f * std::sin(3 * ph) + 0.1f * std::sin(4 * ph);
+        }
+        b.s[i] = v * env;
+    }
+    lowpass(b, 2500);
+    return finish(b, 0.75f);
+}
+
+Samples brake() {
+    // Air released from the brake pipe, with a faint wheel squeal.
+    Buf b(1.6f);
+    Noise nz;
+    float lp = 0, hp = 0;
+    for (std::size_t i = 0; i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float x = nz.next();
+        lp += 0.35f * (x - lp);
+        hp = x - lp;
+        float env = std::min(1.0f, t / 0.05f) * std::exp(-t * 1.6f);
+        float squeal = 0.12f * std::sin(kTau * (2100 + 40 * std::sin(kTau * 3 * t)) * t) * std::exp(-t * 2.5f);
+        b.s[i] = (hp * 0.6f + lp * 0.4f) * env + squeal;
+    }
+    return finish(b, 0.55f);
+}
+
+Samples click() {
+    Buf b(0.07f);
+    note(b, 0, 0.03f, 1400, 1.0f, 0.1f, 0.002f, 0.03f);
+    note(b, 0, 0.02f, 700, 0.5f, 0.0f, 0.002f, 0.02f);
+    return finish(b, 0.5f);
+}
+
+Samples alert() {
+    Buf b(0.45f);
+    note(b, 0.0f, 0.12f, midi(81), 1, 0.2f);
+    note(b, 0.16f, 0.16f, midi(76), 1, 0.2f);
+    return finish(b, 0.55f);
+}
+
+Samples countdownBeep() {
+    Buf b(0.3f);
+    note(b, 0, 0.14f, midi(84), 1, 0.15f, 0.005f, 0.1f);
+    return finish(b, 0.55f);
+}
+
+Samples explosion() {
+    // A deep thump, a burst of noise, and rumbling debris.
+    Buf b(2.6f);
+    Noise nz;
+    float lp = 0, lp2 = 0;
+    for (std::size_t i = 0; i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float x = nz.next();
+        lp += 0.08f * (x - lp);
+        lp2 += 0.02f * (x - lp2);
+        float boom = std::sin(kTau * (60 - 25 * std::min(t, 1.0f)) * t) * std::exp(-t * 3.5f);
+        float burst = lp * std::exp(-t * 4.0f) * 1.5f;
+        float rumble = lp2 * 3.0f * std::exp(-t * 1.2f);
+        b.s[i] = (boom * 1.2f + burst + rumble) * std::min(1.0f, t / 0.005f);
+    }
+    fadeEdges(b, 0.002f, 0.3f);
+    return finish(b, 0.8f);
+}
+
+Samples rain() {
+    // Soft pink-ish noise with scattered droplets; loops.
+    Buf b(4.3f);
+    Noise nz;
+    float lp = 0, lp2 = 0;
+    for (std::size_t i = 0; i < b.n(); ++i) {
+        float x = nz.next();
+        lp += 0.25f * (x - lp);
+        lp2 += 0.05f * (x - lp2);
+        b.s[i] = lp * 0.5f + lp2 * 0.8f;
+    }
+    Noise drops;
+    for (int k = 0; k < 160; ++k) {
+        float at = (drops.next() * 0.5f + 0.5f) * 4.0f;
+        note(b, at, 0.01f, 2500 + 1500 * drops.next(), 0.08f, 0, 0.001f, 0.02f);
+    }
+    loopable(b, 0.3f);
+    return finish(b, 0.45f);
+}
+
+Samples loading() {
+    // A gentle rising shimmer.
+    Buf b(1.1f);
+    float notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) note(b, i * 0.12f, 0.35f, midi(notes[i]), 0.6f, 0.1f, 0.02f, 0.3f);
+    return finish(b, 0.45f);
+}
+
+Samples blip() {
+    Buf b(0.18f);
+    note(b, 0, 0.08f, midi(79), 1, 0.1f, 0.005f, 0.08f);
+    return finish(b, 0.4f);
+}
+
+// ---------------------------------------------------------------------------
+// Jingles
+
+Samples arpeggio(std::initializer_list<float> notes, float step, float hold, float total, float peak, float bright = 0.3f) {
+    Buf b(total);
+    float t = 0;
+    for (float n : notes) {
+        note(b, t, hold, midi(n), 1, bright, 0.005f, 0.25f);
+        note(b, t, hold, midi(n + 12), 0.25f, 0, 0.005f, 0.2f);
+        t += step;
+    }
+    return finish(b, peak);
+}
+
+Samples purchase() { return arpeggio({76, 84, 88}, 0.07f, 0.18f, 0.7f, 0.6f, 0.15f); }
+Samples reward() { return arpeggio({72, 76, 79, 84, 88, 91}, 0.08f, 0.22f, 1.2f, 0.6f, 0.15f); }
+Samples unlock() { return arpeggio({67, 74, 79, 86}, 0.09f, 0.2f, 0.9f, 0.6f, 0.2f); }
+
+Samples notEnoughXp() {
+    Buf b(0.6f);
+    note(b, 0, 0.16f, midi(67), 1, 0.25f);
+    note(b, 0.18f, 0.28f, midi(63), 1, 0.25f);
+    return finish(b, 0.5f);
+}
+
+Samples levelComplete() {
+    Buf b(2.8f);
+    float mel[][2] = {{72, 0}, {76, 0.15f}, {79, 0.3f}, {84, 0.45f}, {79, 0.75f}, {84, 0.9f}};
+    for (auto& m : mel) note(b, m[1], 0.25f, midi(m[0]), 1, 0.3f, 0.005f, 0.3f);
+    pad(b, 1.1f, 1.6f, {60, 64, 67, 72}, 1.2f);
+    note(b, 1.1f, 1.2f, midi(88), 0.6f, 0.2f, 0.01f, 0.5f);
+    fadeEdges(b, 0.001f, 0.4f);
+    return finish(b, 0.65f);
+}
+
+// ---------------------------------------------------------------------------
+// Music: chord beds with a plucked melody, seamless loops.
+
+Samples music(float bpm, std::vector<std::vector<float>> chords, std::vector<float> melody, float bars, float peak, float brightness) {
+    float beat = 60 / bpm;
+    float total = bars * 4 * beat;
+    Buf b(total + 0.5f);
+    for (int bar = 0; bar < static_cast<int>(bars); ++bar) {
+        const auto& ch = chords[static_cast<std::size_t>(bar) % chords.size()];
+        float t0 = bar * 4 * beat;
+        for (float n : ch) note(b, t0, 4 * beat, midi(n), 0.35f, 0.1f, 0.3f, 0.5f);
+        note(b, t0, 1.8f * beat, midi(ch[0] - 12), 0.8f, 0.2f, 0.01f, 0.2f);
+        note(b, t0 + 2 * beat, 1.8f * beat, midi(ch[0] - 12 + 7), 0.6f, 0.2f, 0.01f, 0.2f);
+        for (int k = 0; k < 8; ++k) {
+            float n = melody[(static_cast<std::size_t>(bar) * 8 + k) % melody.size()];
+            if (n > 0) note(b, t0 + k * beat / 2, beat * 0.4f, midi(n), 0.45f, brightness, 0.004f, 0.25f);
+        }
+    }
+    // Fold the tail that rings past the loop point back onto the start.
+    std::size_t loopLen = static_cast<std::size_t>(total * kSampleRate);
+    for (std::size_t i = loopLen; i < b.n(); ++i) b.s[i - loopLen] += b.s[i];
+    b.s.resize(loopLen);
+    lowpass(b, 5000);
+    return finish(b, peak);
+}
+
+Samples homeMusic() {
+    return music(96, {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}},
+                 {72, 0, 76, 79, 76, 0, 74, 72, 71, 0, 74, 79, 74, 0, 71, 67, 72, 0, 76, 81, 79, 0, 76, 72, 69, 72, 74, 0, 72, 0, 0, 0}, 8, 0.4f, 0.2f);
+}
+
+Samples loadingMusic() {
+    return music(84, {{57, 60, 64}, {53, 57, 60}}, {76, 0, 0, 74, 72, 0, 0, 0, 69, 0, 0, 72, 74, 0, 0, 0}, 4, 0.35f, 0.1f);
+}
+
+Samples journeyMusic() {
+    return music(112, {{62, 66, 69}, {59, 62, 66}, {55, 59, 62}, {57, 61, 64}},
+                 {74, 76, 78, 0, 81, 0, 78, 76, 74, 0, 71, 74, 76, 0, 0, 0, 71, 74, 79, 0, 78, 76, 74, 0, 73, 76, 81, 0, 76, 0, 0, 0}, 8, 0.35f, 0.25f);
+}
+
+struct Entry {
+    const char* name;
+    Samples (*make)();
+};
+
+const Entry kClips[] = {
+    {"train_run", trainRun},       {"horn", horn},
+    {"brake", brake},              {"click", click},
+    {"alert", alert},              {"purchase", purchase},
+    {"reward", reward},            {"not_enough_xp", notEnoughXp},
+    {"unlock", unlock},            {"level_complete", levelComplete},
+    {"countdown_beep", countdownBeep}, {"explosion", explosion},
+    {"rain", rain},                {"loading", loading},
+    {"home_music", homeMusic},     {"loading_music", loadingMusic},
+    {"journey_music", journeyMusic}, {"blip", blip},
+};
+
+}  // namespace
+
+const std::vector<std::string>& clipNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (auto& e : kClips) v.push_back(e.name);
+        return v;
+    }();
+    return names;
+}
+
+std::string resolve(const std::string& name) {
+    for (auto& e : kClips)
+        if (name == e.name) return name;
+    std::string s = name;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
+    if (has("music") || has("bgm") || has("theme")) {
+        if (has("load")) return "loading_music";
+        if (has("home") || has("menu")) return "home_music";
+        return "journey_music";
+    }
+    if (has("horn") || has("whistle")) return "horn";
+    if (has("brake")) return "brake";
+    if (has("explo") || has("crash") || has("blast")) return "explosion";
+    if (has("rain")) return "rain";
+    if (has("countdown") || has("beep") || has("timer")) return "countdown_beep";
+    if (has("not_enough") || has("notenough") || has("fail") || has("error") || has("denied")) return "not_enough_xp";
+    if (has("purchas") || has("buy") || has("coin")) return "purchase";
+    if (has("reward") || has("bonus")) return "reward";
+    if (has("unlock")) return "unlock";
+    if (has("complete") || has("win") || has("success")) return "level_complete";
+    if (has("alert") || has("warn")) return "alert";
+    if (has("click") || has("button") || has("tap")) return "click";
+    if (has("load")) return "loading";
+    if (has("run") || has("engine") || has("train") || has("motor")) return "train_run";
+    return "blip";
+}
+
+Samples synthesise(const std::string& name) {
+    std::string n = resolve(name);
+    for (auto& e : kClips)
+        if (n == e.name) return e.make();
+    return blip();
+}
+
+}  // namespace ml::sound

@@ -1,0 +1,159 @@
+#include "backends/openal/OpenAlAudio.h"
+
+#include <AL/al.h>
+#include <algorithm>
+#include <AL/alc.h>
+
+#include "backends/openal/ClipSynth.h"
+#include "platform/AudioSource.h"
+
+namespace ml {
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (!dev) return nullptr;
+    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        return nullptr;
+    }
+    std::unique_ptr<OpenAlAudio> a(new OpenAlAudio());
+    a->device_ = dev;
+    a->context_ = ctx;
+    for (const std::string& name : sound::clipNames()) a->buffer(name);
+    a->oneShots_.resize(12);
+    alGenSources(static_cast<ALsizei>(a->oneShots_.size()), a->oneShots_.data());
+    return a;
+}
+
+OpenAlAudio::~OpenAlAudio() {
+    for (auto& [s, id] : sources_) alDeleteSources(1, &id);
+    if (!oneShots_.empty()) alDeleteSources(static_cast<ALsizei>(oneShots_.size()), oneShots_.data());
+    for (auto& [n, b] : buffers_) alDeleteBuffers(1, &b);
+    alcMakeContextCurrent(nullptr);
+    if (context_) alcDestroyContext(static_cast<ALCcontext*>(context_));
+    if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+unsigned OpenAlAudio::buffer(const std::string& clipName) {
+    std::string name = sound::resolve(clipName);
+    auto it = buffers_.find(name);
+    if (it != buffers_.end()) return it->second;
+    sound::Samples s = sound::synthesise(name);
+    ALuint b = 0;
+    alGenBuffers(1, &b);
+    alBufferData(b, AL_FORMAT_MONO16, s.data.data(), static_cast<ALsizei>(s.data.size() * sizeof(std::int16_t)), sound::kSampleRate);
+    buffers_[name] = b;
+    lengths_[name] = s.seconds();
+    return b;
+}
+
+float OpenAlAudio::clipLength(const std::string& name) const {
+    auto it = lengths_.find(sound::resolve(name));
+    return it != lengths_.end() ? it->second : 0.0f;
+}
+
+unsigned OpenAlAudio::oneShotSource() {
+    // Prefer a free voice; otherwise take the oldest.
+    for (std::size_t k = 0; k < oneShots_.size(); ++k) {
+        std::size_t i = (nextOneShot_ + k) % oneShots_.size();
+        ALint state = 0;
+        alGetSourcei(oneShots_[i], AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {
+            nextOneShot_ = i + 1;
+            return oneShots_[i];
+        }
+    }
+    unsigned s = oneShots_[nextOneShot_++ % oneShots_.size()];
+    alSourceStop(s);
+    return s;
+}
+
+void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipRef& clip, float volume) {
+    if (action == AudioAction::OneShot) {
+        if (!clip || src.mute) return;
+        unsigned s = oneShotSource();
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
+        alSourcei(s, AL_LOOPING, AL_FALSE);
+        alSourcef(s, AL_GAIN, volume);
+        alSourcef(s, AL_PITCH, 1.0f);
+        alSourcePlay(s);
+        return;
+    }
+    auto it = sources_.find(&src);
+    if (it == sources_.end()) {
+        if (action != AudioAction::Play && action != AudioAction::Changed) return;
+        ALuint id = 0;
+        alGenSources(1, &id);
+        it = sources_.emplace(&src, id).first;
+    }
+    unsigned s = it->second;
+    auto apply = [&] {
+        alSourcef(s, AL_GAIN, src.mute ? 0.0f : volume);
+        alSourcef(s, AL_PITCH, src.pitch() > 0.01f ? src.pitch() : 0.01f);
+        alSourcei(s, AL_LOOPING, src.loop ? AL_TRUE : AL_FALSE);
+    };
+    switch (action) {
+    case AudioAction::Play:
+        alSourceStop(s);
+        if (!clip) return;
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
+        apply();
+        alSourcePlay(s);
+        break;
+    case AudioAction::Stop: alSourceStop(s); break;
+    case AudioAction::Pause: alSourcePause(s); break;
+    case AudioAction::Resume: {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(s);
+        break;
+    }
+    case AudioAction::Changed: apply(); break;
+    case AudioAction::OneShot: break;
+    }
+}
+
+void OpenAlAudio::sourceGone(AudioSource& src) {
+    auto it = sources_.find(&src);
+    if (it == sources_.end()) return;
+    alSourceStop(it->second);
+    pausedByApp_.erase(std::remove(pausedByApp_.begin(), pausedByApp_.end(), it->second), pausedByApp_.end());
+    alDeleteSources(1, &it->second);
+    sources_.erase(it);
+}
+
+void OpenAlAudio::playAtPoint(const ClipRef& clip, Vec3, float volume) {
+    // The game's listener rides with the camera and these sounds play near it: heard flat.
+    if (!clip) return;
+    unsigned s = oneShotSource();
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
+    alSourcei(s, AL_LOOPING, AL_FALSE);
+    alSourcef(s, AL_GAIN, volume);
+    alSourcef(s, AL_PITCH, 1.0f);
+    alSourcePlay(s);
+}
+
+void OpenAlAudio::setListenerVolume(float volume) { alListenerf(AL_GAIN, volume < 0 ? 0 : volume); }
+
+void OpenAlAudio::setPaused(bool paused) {
+    if (paused) {
+        pausedByApp_.clear();
+        auto pauseIfPlaying = [&](unsigned s) {
+            ALint state = 0;
+            alGetSourcei(s, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) {
+                alSourcePause(s);
+                pausedByApp_.push_back(s);
+            }
+        };
+        for (auto& [src, s] : sources_) pauseIfPlaying(s);
+        for (unsigned s : oneShots_) pauseIfPlaying(s);
+    } else {
+        for (unsigned s : pausedByApp_) alSourcePlay(s);
+        pausedByApp_.clear();
+    }
+}
+
+}  // namespace ml
