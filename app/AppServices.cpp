@@ -6,21 +6,12 @@
 #include "backends/native/SystemClock.h"
 #include "backends/null/HeadlessDevice.h"
 #include "backends/null/HouseAds.h"
-#if __has_include("backends/sqlite/SqliteStore.h")
 #include "backends/sqlite/SqliteStore.h"
-#define MAINLINE_HAVE_SQLITE 1
-#endif
 #include "platform/DateTime.h"
 
 namespace ml {
 
-std::string profileDir(const RunOptions& o) {
-#ifdef MAINLINE_HAVE_SQLITE
-    return o.profile ? *o.profile : SqliteStore::defaultProfileDir();
-#else
-    return o.profile ? *o.profile : std::string("/tmp/mainline-profile");
-#endif
-}
+std::string profileDir(const RunOptions& o) { return o.profile ? *o.profile : SqliteStore::defaultProfileDir(); }
 
 AppServices::AppServices(const RunOptions& o, std::string& error) {
     std::string dir = profileDir(o);
@@ -30,12 +21,8 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
         error = "--profile: cannot create the folder '" + dir + "': " + ec.message();
         return;
     }
-#ifdef MAINLINE_HAVE_SQLITE
     store_ = std::make_unique<SqliteStore>((std::filesystem::path(dir) / "progress.db").string(),
                                            [this](const std::string& line) { storeLog += line + "\n"; });
-#else
-    store_ = std::make_unique<MemoryStore>();
-#endif
     if (o.now) {
         auto civil = parseIsoLocal(*o.now);
         clock_ = std::make_unique<FixedClock>(ticksFromCivil(*civil));

@@ -9,6 +9,7 @@
 #include "app/StateWatch.h"
 #include "backends/null/HeadlessDevice.h"
 #include "content/GameScenes.h"
+#include "content/levels/LevelFile.h"
 #include "platform/Runtime.h"
 #include "state/GameManager.h"
 
@@ -51,6 +52,16 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     rt.onSceneActivated = [&](Scene& s) { watch.sceneActivated(s); };
 
     registerGameScenes(rt.scenes());
+    if (o.levelFile) {
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(*o.levelFile, errors);
+        if (!level) {
+            for (auto& e : errors) err << e << "\n";
+            if (errors.empty()) err << "mainline: --level-file " << *o.levelFile << ": cannot be loaded\n";
+            return kExitBadArguments;
+        }
+        rt.scenes().add(kLevelFileScene, [def = *level](Scene& s) { buildLevelScene(def, s); });
+    }
     std::string startError = startFirstScene(rt, o);
     if (!startError.empty()) {
         err << "mainline: " << startError << "\n";

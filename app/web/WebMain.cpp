@@ -13,17 +13,23 @@
 #include <string>
 
 #include "backends/native/SystemClock.h"
+#include "backends/null/HouseAds.h"
 #include "backends/web/LocalStorageStore.h"
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebPage.h"
 #include "content/GameScenes.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#if MAINLINE_WEB_WINDOW
+#include "backends/glfw/WindowFrontEnd.h"
+#include "backends/openal/OpenAlAudio.h"
+#endif
 
 namespace {
 
 constexpr const char* kFirstScene = "HomeScene";
-constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
+constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";  // packed into mainline.data by the build
+[[maybe_unused]] constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
 constexpr double kMaxPixelRatio = 2.0;     // more pixels cost fill rate for little gain on a phone
 
 void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
@@ -33,8 +39,13 @@ struct WebGame {
     ml::SystemClock clock;
     std::unique_ptr<ml::SeededRandom> random;
     std::unique_ptr<ml::WebDevice> device;
+    std::unique_ptr<ml::HouseAds> ads;
     std::unique_ptr<ml::Runtime> runtime;
-    GLFWwindow* window = nullptr;
+#if MAINLINE_WEB_WINDOW
+    std::unique_ptr<ml::OpenAlAudio> audio;
+    std::unique_ptr<ml::WindowFrontEnd> window;
+#endif
+    GLFWwindow* glfw = nullptr;
     int width = 0, height = 0;  // drawing buffer in device pixels
     double lastMs = 0;
     bool quitting = false;
@@ -53,27 +64,33 @@ void fitCanvas(WebGame& g) {
     if (w != g.width || h != g.height) {
         g.width = w;
         g.height = h;
-        glfwSetWindowSize(g.window, w, h);
+        glfwSetWindowSize(g.glfw, w, h);
     }
     g.runtime->ui().canvasSize = {static_cast<float>(720.0 * cssW / cssH), 720.0f};
 }
 
 void frame() {
     WebGame& g = *gGame;
+    fitCanvas(g);
+    bool running = true;
+#if MAINLINE_WEB_WINDOW
+    running = g.window->frame();  // input, Runtime::frame (drawing in its render step)
+#else
     double now = emscripten_get_now();
     double dt = g.lastMs > 0 ? std::clamp((now - g.lastMs) / 1000.0, 0.0, kMaxFrameSeconds) : 1.0 / 60.0;
     g.lastMs = now;
-    fitCanvas(g);
     g.runtime->frame(dt);
+#endif
     ml::WebPage::afterFrame();
-    if (g.runtime->quitRequested() || g.quitting) {
+    if (!running || g.runtime->quitRequested() || g.quitting) {
         // The quit steps ran (applicationQuit) when the game asked; the page says goodbye.
         emscripten_cancel_main_loop();
         ml::WebPage::showEnded("Thanks for playing. You can close this tab.");
     }
 }
 
-void render() {
+// Without the GL renderer: the sky colour, so that the page shows the loop is alive.
+[[maybe_unused]] void clearOnly() {
     WebGame& g = *gGame;
     glViewport(0, 0, g.width, g.height);
     glClearColor(0.45f, 0.68f, 0.86f, 1.0f);
@@ -91,6 +108,31 @@ int main() {
         ml::WebDevice::Identity{MAINLINE_PACKAGE_ID, MAINLINE_PRODUCT_NAME, MAINLINE_COMPANY_NAME});
     g.device->log = say;
 
+    g.ads = std::make_unique<ml::HouseAds>();
+#if MAINLINE_WEB_WINDOW
+    g.audio = ml::OpenAlAudio::open();  // null without Web Audio: sounds are state only
+#endif
+
+    ml::Services services{g.store.get(), &g.clock, g.device.get(), g.random.get(), nullptr, g.ads.get()};
+#if MAINLINE_WEB_WINDOW
+    services.audio = g.audio.get();
+#endif
+    g.runtime = std::make_unique<ml::Runtime>(services);
+    ml::Runtime& rt = *g.runtime;
+    rt.log().listener = [events = rt.log().listener](const std::string& line) {
+        say(line);
+        if (events) events(line);
+    };
+
+#if MAINLINE_WEB_WINDOW
+    g.window = std::make_unique<ml::WindowFrontEnd>(rt, kFontPath);
+    if (!g.window->open(1280, 720, MAINLINE_PRODUCT_NAME)) {
+        say("mainline: this browser cannot draw the game (WebGL 2 is unavailable or switched off): " +
+            g.window->error());
+        return 1;
+    }
+    g.glfw = glfwGetCurrentContext();
+#else
     if (!glfwInit()) {
         say("mainline: the browser gave no window system (GLFW could not start)");
         return 1;
@@ -98,21 +140,14 @@ int main() {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    g.window = glfwCreateWindow(1280, 720, MAINLINE_PRODUCT_NAME, nullptr, nullptr);
-    if (!g.window) {
+    g.glfw = glfwCreateWindow(1280, 720, MAINLINE_PRODUCT_NAME, nullptr, nullptr);
+    if (!g.glfw) {
         say("mainline: this browser cannot draw the game (WebGL 2 is unavailable or switched off)");
         return 1;
     }
-    glfwMakeContextCurrent(g.window);
-
-    ml::Services services{g.store.get(), &g.clock, g.device.get(), g.random.get(), nullptr, nullptr};
-    g.runtime = std::make_unique<ml::Runtime>(services);
-    ml::Runtime& rt = *g.runtime;
-    rt.log().listener = [events = rt.log().listener](const std::string& line) {
-        say(line);
-        if (events) events(line);
-    };
-    rt.render = render;
+    glfwMakeContextCurrent(g.glfw);
+    rt.render = clearOnly;
+#endif
     g.device->onQuit = [] {
         gGame->quitting = true;
         gGame->runtime->applicationQuit();
