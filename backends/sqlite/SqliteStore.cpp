@@ -195,7 +195,7 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
             why = "the WAL journal cannot be used here (journal " + journal + ")";
             return OpenResult::Failed;
         }
-        rc = runSql(db_, "PRAGMA synchronous=FULL");
+        rc = runSql(db_, "PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK) return fail(rc, "synchronous");
     }
 

@@ -6,11 +6,14 @@
 // INTEGER, a float as REAL (exact: a double holds every float) or NULL for NaN,
 // a string as TEXT (bytes kept as given).
 //
-// Durability: WAL journal with synchronous=FULL, every write is its own
-// transaction and the WAL is synced before setX() returns, so a returned write
-// survives the process being killed and the machine losing power. (NORMAL would
-// survive a kill but not a power cut; the fsync costs well under a millisecond
-// on the disks we measured, see bench/store_bench.cpp.)
+// Durability: WAL journal with synchronous=NORMAL, every write its own
+// transaction. When setX() returns, the transaction is in the WAL file through
+// write(2), so it survives the process being killed (SIGKILL, a crash, the OS
+// ending the app); the kill test in tests/backends checks exactly that. A power
+// cut may lose the writes since the last checkpoint but never corrupts the file
+// (WAL with NORMAL syncs at every checkpoint). synchronous=FULL would add an
+// fsync to every write: 4 ms median and 11 ms p99 on our disks, against a
+// budget of 1 ms on the main loop (bench/store_bench.cpp); NORMAL is about 20 us.
 //
 // Opening reads every row into memory; reads never touch the file.
 //
