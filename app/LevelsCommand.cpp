@@ -1,10 +1,12 @@
 #include "app/LevelsCommand.h"
 
 #include "content/levels/LevelFile.h"
+#include "content/levels/LevelPlan.h"
 
 namespace ml {
 
 int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "draw") return levels::runLevelsDraw({args.begin() + 1, args.end()}, out, err);
     if (args.empty() || args[0] != "check" || args.size() < 2) {
         err << "usage: mainline levels check FILE...\n"
                "  parses and validates each level file; exit code 0 when all are valid, 2 otherwise\n";
