@@ -1,0 +1,183 @@
+// Level files compiled into scenes and driven: each small file under tests/levels
+// shows one behaviour of the line.
+#include <gtest/gtest.h>
+
+#include "content/levels/LevelFile.h"
+#include "journey/GamePlayManager.h"
+#include "journey/GeneralFunctions.h"
+#include "motion/AITrainScript.h"
+#include "motion/RACING_AITrainScript.h"
+#include "motion/TrainScript.h"
+#include "platform/render/Animation.h"
+#include "platform/ui/Button.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+#include "support/TestRuntime.h"
+
+namespace ml {
+namespace {
+
+std::string levelPath(const std::string& name) { return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name; }
+
+struct LevelPlay : ::testing::Test {
+    std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
+    Scene* scene = nullptr;
+
+    void SetUp() override { GameManager::resetToInitialValues(); }
+    void TearDown() override { GameManager::resetToInitialValues(); }
+
+    void load(const std::string& file) {
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(levelPath(file), errors);
+        ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0]);
+        t->store.setInt(SaveKeys::kFirstTimeTutorial, 100);
+        LevelDef def = *level;
+        scene = &t->scene("Level0", [def](Scene& s) { buildLevelScene(def, s); });
+        t->seconds(4.2);  // the start lights release the train after "3", "2", "1"
+        ASSERT_TRUE(GamePlayManager::instance->isTrainStart);
+    }
+    // Holds the shared speed at `speed` (as the throttle ramp would) for `seconds`.
+    void drive(int speed, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (!GameManager::isGameOver) GameManager::speed = speed;
+            t->frames(1);
+        }
+    }
+    // Drives until `done` holds or `limit` seconds have passed.
+    template <class Done>
+    bool driveUntil(int speed, double limit, Done done) {
+        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
+            if (done()) return true;
+            if (!GameManager::isGameOver) GameManager::speed = speed;
+            t->frames(1);
+        }
+        return done();
+    }
+    std::string failText() { return GeneralFunctions::instance->gameOverMsg->text(); }
+    float trainZ() { return scene->find("Train")->transform().position().z; }
+};
+
+TEST_F(LevelPlay, SignalPassedRedFailsTheJourney) {
+    load("signal.json");
+    drive(160, 10);
+    EXPECT_TRUE(GameManager::isGameOver);
+    EXPECT_EQ(GameManager::failReason, "Signal Missed");
+    EXPECT_EQ(failText(), "Signal Missed");
+}
+
+TEST_F(LevelPlay, ComputerTrainTurnsTheSignalGreenForThePlayer) {
+    load("signal.json");
+    std::vector<std::string> logged;
+    t->runtime->log().listener = [&](const std::string& l) { logged.push_back(l); };
+    GameObject* green = scene->findAny("GreenLight_S1");
+    GameObject* red = scene->findAny("RedLight_S1");
+    ASSERT_TRUE(green && red);
+    EXPECT_FALSE(green->activeSelf());
+    ASSERT_TRUE(driveUntil(40, 60, [&] { return trainZ() > 520; }));
+    EXPECT_TRUE(green->activeSelf());
+    EXPECT_FALSE(red->activeSelf());
+    EXPECT_FALSE(GameManager::isGameOver);
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Level Not Fail"), logged.end());
+}
+
+TEST_F(LevelPlay, FirstSignalHintOncePerInstallation) {
+    auto hintPlayed = [&] {
+        for (auto& o : scene->objects())
+            if (auto* ps = o->getComponent<ParticleEffect>(); ps && ps->kind == "sparkle" && ps->isPlaying()) return true;
+        return false;
+    };
+    load("signal.json");
+    ASSERT_TRUE(driveUntil(40, 30, hintPlayed));
+    drive(40, 5.5);
+    EXPECT_EQ(t->store.getInt(SaveKeys::kFirstSignal), 100);
+
+    // A new journey with the same saved progress: no hint.
+    load("signal.json");
+    EXPECT_FALSE(driveUntil(40, 20, hintPlayed));
+}
+
+TEST_F(LevelPlay, RaceLostWhenTheOpponentArrivesFirst) {
+    load("race.json");
+    drive(10, 40);
+    EXPECT_TRUE(GameManager::isGameOver);
+    EXPECT_EQ(failText(), "You are on 2<size=25>nd</size> rank");
+    EXPECT_EQ(GameManager::failReason, "");
+}
+
+TEST_F(LevelPlay, RaceWonByArrivingFirst) {
+    load("race.json");
+    ASSERT_TRUE(driveUntil(150, 40, [] { return GameManager::isGameOver; }));
+    EXPECT_EQ(GameManager::Lvl_XP, 1000);  // completed and scored
+    EXPECT_EQ(failText(), "");
+    // The opponent was on its way.
+    EXPECT_GT(scene->find("RACING_AITrain")->getComponent<RACING_AITrainScript>()->getCurrentPoint(), 0);
+}
+
+TEST_F(LevelPlay, TunnelSwitchesToTheTunnelViewAndBack) {
+    load("tunnel.json");
+    auto* hud = GeneralFunctions::instance.get();
+    auto* cameraBtn = scene->find("CameraBtn")->getComponent<Button>();
+    ASSERT_TRUE(driveUntil(60, 30, [&] { return trainZ() > 230; }));
+    EXPECT_TRUE(hud->variousTrainCamera[2]->enabled);
+    EXPECT_FALSE(hud->variousTrainCamera[0]->enabled);
+    EXPECT_FALSE(cameraBtn->interactable);
+    ASSERT_TRUE(driveUntil(60, 30, [&] { return trainZ() > 370; }));
+    EXPECT_TRUE(hud->variousTrainCamera[0]->enabled);
+    EXPECT_FALSE(hud->variousTrainCamera[2]->enabled);
+    EXPECT_TRUE(cameraBtn->interactable);
+}
+
+TEST_F(LevelPlay, RunningIntoAnObstructionCrashes) {
+    load("crash.json");
+    ASSERT_TRUE(driveUntil(80, 20, [] { return GameManager::isGameOver; }));
+    EXPECT_EQ(GameManager::failReason, "Train Crash");
+    EXPECT_LT(trainZ(), 250);
+    drive(0, 1.2);
+    EXPECT_EQ(failText(), "Train Crash");
+}
+
+TEST_F(LevelPlay, StationRunThroughIsMissed) {
+    load("station.json");
+    ASSERT_TRUE(driveUntil(100, 20, [] { return GameManager::isGameOver; }));
+    EXPECT_EQ(failText(), "Station Missed");
+    EXPECT_GT(trainZ(), 340);
+    EXPECT_LT(trainZ(), 400);
+}
+
+TEST_F(LevelPlay, StationStopWaitsThenSendsTheTrainOn) {
+    load("station.json");
+    auto* gp = GamePlayManager::instance.get();
+    ASSERT_TRUE(driveUntil(30, 30, [&] { return trainZ() > 300; }));
+    drive(0, 0.5);
+    EXPECT_EQ(GameManager::msgDisplay, "Waiting for passengers");
+    EXPECT_TRUE(gp->cameraObject[1]->enabled);  // the station view
+    drive(0, 10);
+    EXPECT_EQ(GameManager::msgDisplay, "You May Proceed");
+    ASSERT_TRUE(driveUntil(100, 20, [&] { return trainZ() > 700; }));
+    EXPECT_FALSE(GameManager::isGameOver);  // the terminus needs no stop
+}
+
+TEST_F(LevelPlay, JunctionTurnsFollowTheRouteOrRunIntoTheSiding) {
+    // Turning at both junctions keeps the train on the route.
+    load("junction.json");
+    auto* hud = GeneralFunctions::instance.get();
+    ASSERT_TRUE(driveUntil(60, 30, [&] { return hud->isFirstRight; }));
+    hud->buttonClicked("RBtn");
+    EXPECT_TRUE(GameManager::isFirstRightTurn);
+    ASSERT_TRUE(driveUntil(60, 30, [&] { return hud->isFirstLeft; }));
+    hud->buttonClicked("LBtn");
+    EXPECT_TRUE(GameManager::isFirstLeftTurn);
+    ASSERT_TRUE(driveUntil(60, 40, [] { return GameManager::isGameOver; }));
+    EXPECT_EQ(GameManager::Lvl_XP, 1000);
+
+    // Not turning at the first junction runs straight on into the siding's end.
+    load("junction.json");
+    ASSERT_TRUE(driveUntil(60, 40, [] { return GameManager::isGameOver; }));
+    EXPECT_EQ(failText(), "Game Over");
+    Vec3 at = scene->find("Train")->transform().position();
+    EXPECT_NEAR(at.x, 0, 0.5f);  // the siding runs straight on
+    EXPECT_GT(at.z, 480);
+}
+
+}  // namespace
+}  // namespace ml

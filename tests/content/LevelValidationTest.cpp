@@ -1,0 +1,197 @@
+// Broken level files and the message each must give; the levels command; the
+// compiled scene's names, waypoint arrays and markers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/LevelsCommand.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelGeometry.h"
+#include "content/levels/LevelValidator.h"
+#include "motion/TrainScript.h"
+#include "platform/TriggerVolume.h"
+#include "state/GameManager.h"
+#include "support/TestRuntime.h"
+#include "trackside/TrainDetectingScript.h"
+
+namespace ml {
+namespace {
+
+// A valid level that the cases below break in one place each.
+const char* kGood = R"({
+  "route": "1L2R", "timer": 240,
+  "lines": [{"id": "main", "start": [0, 0, 0], "segments": [{"straight": 400}, {"curve": 100, "radius": 300, "turn": "left"}, {"straight": 600}]},
+            {"id": "loop", "beside": "main", "offset": -7}],
+  "junctions": [{"at": 300, "branch": [{"straight": 300}]}, {"at": 700, "branch": [{"straight": 200}]}],
+  "markers": [{"name": "120", "at": 50}, {"name": "W", "at": 200, "behaviours": ["Turn_Signal_Ahead"], "Turn_Left": true}],
+  "signals": [{"id": "S1", "at": 800}],
+  "aiTrains": [{"line": "loop", "start": 100, "signalOn": 400, "signal": "S1"}],
+  "stations": [{"name": "A", "at": 500, "view": {"offset": [-20, 8, -40]}}]
+})";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::vector<std::string> errorsOf(const std::string& text) {
+    std::vector<std::string> errors;
+    auto level = parseLevelText(text, "test.json", errors);
+    if (level) EXPECT_TRUE(errors.empty());
+    else EXPECT_FALSE(errors.empty());
+    return errors;
+}
+
+TEST(LevelValidation, GoodFileLoads) {
+    std::vector<std::string> errors;
+    auto level = parseLevelText(kGood, "test.json", errors);
+    ASSERT_TRUE(level) << errors[0];
+    EXPECT_EQ(level->route, "1L2R");
+    EXPECT_EQ(level->markers.size(), 2u);
+}
+
+TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
+    struct Case {
+        std::string text;
+        std::string message;  // a substring of the one expected message
+    };
+    const std::string g = kGood;
+    const std::vector<Case> cases = {
+        {g.substr(0, 120), "test.json: line 3, column 86: not valid JSON"},
+        {"", "not valid JSON"},
+        {"[1, 2]", "$: expected an object"},
+        {replaced(g, R"("timer": 240)", R"("timer": "240")"), "$.timer: expected a whole number, found a string"},
+        {replaced(g, R"("timer": 240)", R"("timer": 0)"), "$.timer: value 0 is out of range 1 to 3600"},
+        {replaced(g, R"("timer": 240)", R"("timer": 1e30)"), "$.timer: number out of range"},
+        {replaced(g, R"("route": "1L2R", "timer": 240,)", R"("route": "1L2R",)"), "$.timer: missing; add \"timer\""},
+        {replaced(g, R"("route": "1L2R")", R"("route": "1l2r")"), "$.route: \"1l2r\" is not a route code"},
+        {replaced(g, R"("route": "1L2R")", R"("route": "1L2R3R")"), "$.junctions: route \"1L2R3R\" takes 3 turns but 2 junctions"},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "130", "at": 50})"), "$.markers[0].name: unknown marker name \"130\""},
+        {replaced(g, R"("behaviours": ["Turn_Signal_Ahead"])", R"("behaviours": ["TurnSignalAhead"])"),
+         "$.markers[1].behaviours[0]: unknown behaviour \"TurnSignalAhead\""},
+        {replaced(g, R"("behaviours": ["Turn_Signal_Ahead"], )", ""), "$.markers[1]: \"Signal\", \"Turn_Left\" and \"Turn_Right\" belong to a Turn_Signal_Ahead"},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 5000})"), "$.markers[0].at: value 5000 is out of range 0 to"},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 50, "line": "side"})"), "$.markers[0].line: there is no line \"side\""},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120"})"), "$.markers[0].at: missing"},
+        {replaced(g, R"("curve": 100, "radius": 300)", R"("curve": 100, "radius": 5)"), "$.lines[0].segments[1].radius: value 5 is out of range"},
+        {replaced(g, R"("curve": 100, "radius": 300, )", R"("curve": 100, )"), "$.lines[0].segments[1].radius: missing"},
+        {replaced(g, R"("turn": "left")", R"("turn": "up")"), "$.lines[0].segments[1].turn: \"up\" is not a side"},
+        {replaced(g, R"({"straight": 400})", R"({"straight": 400, "curve": 5})"), "a segment is either \"straight\" or \"curve\""},
+        {replaced(g, R"("beside": "main")", R"("beside": "mian")"), "$.lines[1]: it follows line \"mian\", which does not exist"},
+        {replaced(g, R"("id": "main")", R"("id": "first")"), "$.lines: there is no line with id \"main\""},
+        {replaced(g, R"("view": {"offset": [-20, 8, -40]})", R"("length": 80)"), "$.stations[0].view: a station stop needs a station view"},
+        {replaced(g, R"("signal": "S1"})", R"("signal": "S2"})"), "$.aiTrains[0].signal: there is no signal \"S2\""},
+        {replaced(g, R"("signalOn": 400, )", ""), "$.aiTrains[0].signalOn: missing"},
+        {replaced(g, R"("aiTrains": [{"line": "loop", "start": 100, "signalOn": 400, "signal": "S1"}])", R"("aiTrains": [])"),
+         "$.signals[0]: signal \"S1\" is red and guarded but no computer train turns it green"},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "racer": {"line": "loop", "randomSpeeds": [50, 60]},)"),
+         "$.racer.randomSpeeds: the top speed is drawn from four candidates; 2 given"},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "props": [{"mesh": "castle", "at": 10}],)"), "$.props[0].mesh: unknown mesh \"castle\""},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "tunnels": [{"from": 900, "length": 500}],)"), "$.tunnels[0]: value 1400 is out of range 500 to 1100; the tunnel must start and end on the main line"},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "timr": 3,)"), "$.timr: unknown member \"timr\""},
+        {replaced(g, R"({"at": 700,)", R"({"at": 200,)"), "$.junctions[1].at: junctions must follow one another"},
+        {replaced(g, R"({"at": 700, "branch": [{"straight": 200}]})", R"({"at": 700})"), "$.junctions[1].branch: missing"},
+        {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,0,20],[0,0,30]], "firstLeftPath": [[0,0,10],[0,0,20]]}})",
+         "$.paths.firstLeftPath: has 2 points but \"path\" has 3; the arrays are not parallel"},
+        {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,0,20],[0,0,30]], "firstLeftPath": [[5,0,10],[5,0,20],[5,0,30]]}})",
+         "$.paths.firstLeftPath[0]: does not start where \"path\" starts"},
+        {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,0,20],[0,0,30]]}})",
+         "$.paths.firstLeftPath: route \"1L\" follows this array but it is missing"},
+        {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,"x",20]]}})", "$.paths.path[1][1]: expected a number"},
+    };
+    for (const auto& c : cases) {
+        auto errors = errorsOf(c.text);
+        bool found = false;
+        for (auto& e : errors) found = found || e.find(c.message) != std::string::npos;
+        std::string all;
+        for (auto& e : errors) all += "\n  " + e;
+        EXPECT_TRUE(found) << "expected: " << c.message << "\ngot:" << all;
+        for (auto& e : errors) {
+            EXPECT_EQ(e.rfind("test.json: ", 0), 0u) << e;  // every message names the file ...
+            EXPECT_NE(e.find("; "), std::string::npos) << e;  // ... and says how to mend it
+        }
+    }
+}
+
+TEST(LevelValidation, EveryRouteCodeBuildsParallelArrays) {
+    // One junction per turn, each branch straight on while the route turns.
+    for (const char* code : {"1L", "1L_Turn", "1L2R", "1R2L", "1L2L3L", "1R2L3R4L", "100", "1R2R3R4R", "1L2R3R",
+                             "1L2R3L4L", "1R2L3R", "1R2R3L4L5R", "1L2R3R4R", "1L2R3R4R5R", "1L2R3L"}) {
+        LevelDef level;
+        level.route = code;
+        level.timer = 100;
+        LineDef main;
+        main.id = "main";
+        std::size_t turns = levels::routeWindows(code).size();
+        for (std::size_t k = 0; k <= turns; ++k) {
+            main.segments.push_back({SegmentDef::Kind::Straight, 300, 0, 0, 0, ""});
+            if (k < turns) main.segments.push_back({SegmentDef::Kind::Curve, 100, 300, k % 2 ? 1 : -1, 0, ""});
+            if (k < turns) level.junctions.push_back({300.0f + 400.0f * static_cast<float>(k), 100, 50, false,
+                                                      {{SegmentDef::Kind::Straight, 250, 0, 0, 0, ""}}, ""});
+        }
+        level.lines.push_back(main);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(validateLevel(level, errors)) << code << ": " << (errors.empty() ? "" : errors[0]);
+        auto net = levels::buildTrackNet(level);
+        auto sampling = levels::sampleRoute(level, net);
+        ASSERT_EQ(sampling.arrays.size(), turns + 1) << code;
+        for (std::size_t k = 0; k < sampling.arrays.size(); ++k) {
+            auto& pts = sampling.arrays[k].second;
+            ASSERT_EQ(pts.size(), sampling.path.size()) << code;
+            // Shared up to the junction where this state's branch leaves, apart afterwards.
+            float at = k < turns ? level.junctions[k].at : 1e9f;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                float d = level.spacing * static_cast<float>(i + 1);
+                float apart = distance(pts[i], sampling.path[i]);
+                if (d <= at) {
+                    EXPECT_LT(apart, 1e-3f) << code << " state " << k << " point " << i;
+                } else if (d > at + 60) {
+                    EXPECT_GT(apart, 1.0f) << code << " state " << k << " point " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
+    std::string good = std::string(MAINLINE_SOURCE_DIR) + "/levels/Level0.json";
+    std::string bad = ::testing::TempDir() + "/broken_level.json";
+    std::ofstream(bad) << R"({"route": "1L", "timer": -3, "lines": [)";
+    std::ostringstream out, err;
+    EXPECT_EQ(runLevelsCommand({"check", good}, out, err), 0);
+    EXPECT_NE(out.str().find("Level0.json: ok"), std::string::npos);
+    EXPECT_EQ(err.str(), "");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(runLevelsCommand({"check", good, bad, "/nonexistent/x.json"}, out2, err2), 2);
+    EXPECT_NE(err2.str().find("broken_level.json: line 1"), std::string::npos) << err2.str();
+    EXPECT_NE(err2.str().find("/nonexistent/x.json: cannot be read"), std::string::npos);
+    std::ostringstream out3, err3;
+    EXPECT_EQ(runLevelsCommand({}, out3, err3), 2);
+    EXPECT_NE(err3.str().find("usage: mainline levels check"), std::string::npos);
+}
+
+TEST(LevelCompile, Level0HasTheNamesThePartsExpect) {
+    GameManager::resetToInitialValues();
+    test::TestRuntime t;
+    std::vector<std::string> errors;
+    auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level0.json", errors);
+    ASSERT_TRUE(level) << errors[0];
+    Scene& s = t.scene("Level0", [&](Scene& sc) { buildLevelScene(*level, sc); });
+    for (const char* name : {"Train", "Engine_New", "AllScripts", "TrainEndPoint", "100", "80", "Complet", "AITrain",
+                             "AITrainStart", "SignalOn", "Signal", "SignalAhead", "Rampur", "Sitapur", "StationStop",
+                             "TunnelEnter", "TunnelExit", "variousTrainCamera2", "cameraObject0", "cameraObject2"})
+        EXPECT_TRUE(s.findAny(name)) << name;
+    auto* ts = s.findAny("Train")->getComponent<TrainScript>();
+    ASSERT_TRUE(ts);
+    EXPECT_EQ(ts->totalTurns, "100");
+    EXPECT_GT(ts->path.size(), 250u);  // 2950 m at 10 m
+    EXPECT_TRUE(s.findAny("Train")->getComponent<TriggerVolume>()->moving());
+    EXPECT_TRUE(s.findAny("100")->getComponent<TrainDetectingScript>());
+    GameManager::resetToInitialValues();
+}
+
+}  // namespace
+}  // namespace ml
