@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/SettingsCommand.h"
@@ -136,17 +137,29 @@ TEST(SettingsCommand, ListKeepsEveryKeyOnOneLine) {
     EXPECT_EQ(run(store, {"settings", "get", "MSG"}).out, "a\tb\nc\\d\n");
 }
 
-// A decimal comma locale must not change how a float argument reads.
+// A decimal-comma locale must not change how a float argument reads. Without an
+// installed one, build one into a scratch folder (glibc reads LOCPATH on each setlocale).
 TEST(SettingsCommand, FloatReadsTheSameInAnyLocale) {
     const char* before = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = before ? before : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
+    test::ScratchDir tmp;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        const std::string made = tmp.file("de_DE.UTF-8");
+        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no decimal-comma locale, and localedef cannot make one";
+        setenv("LOCPATH", tmp.dir.c_str(), 1);
+        const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        unsetenv("LOCPATH");
+        if (!ok) GTEST_SKIP() << "the locale made by localedef does not load";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     MemoryStore store;
     Outcome r = run(store, {"set", "F", "float", "2.5"});
+    Outcome comma = run(store, {"set", "G", "float", "2,5"});
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(store.getFloat("F"), 2.5f);
+    EXPECT_EQ(comma.code, 2);
 }
 
 // The command against a real file: what it sets is there for the next run.
