@@ -3,6 +3,7 @@
 #include "content/HomeScene.h"
 #include "content/LoadingScene.h"
 #include "content/TestLevel.h"
+#include "content/levels/LevelScenes.h"
 
 namespace ml {
 
@@ -11,6 +12,7 @@ void registerGameScenes(SceneManager& scenes) {
     registerHomeScene(scenes);
     registerLoadingScene(scenes);
     registerTestLevel(scenes);
+    registerLevelScenes(scenes, defaultLevelsDir());
 }
 
 }  // namespace ml
