@@ -1,0 +1,180 @@
+// Journey outcome and scoring, the journey catalogue and the label updater.
+#include "JourneyFixture.h"
+#include "journey/JourneyCatalogue.h"
+#include "journey/TextLabelUpdateScript.h"
+
+namespace ml::test {
+
+TEST_F(JourneyTest, FirstCompletionInIndiaScoresAndUnlocks) {
+    load();
+    int xp = t.store.getInt(SaveKeys::kTotalXp);
+    t.store.setInt(SaveKeys::lvlNeedStar(1), 2);
+    GameManager::levelNo = 0;
+    hud().levelCompleted();
+    EXPECT_EQ(t.store.getInt("levelNo0totalStar"), 3);
+    EXPECT_EQ(t.store.getInt("1_Lvl_Completed"), 1);
+    EXPECT_EQ(t.store.getInt(SaveKeys::kTotalXp), xp + 1000);
+    EXPECT_EQ(t.store.getInt(SaveKeys::kAllLvlStar), 3);
+    EXPECT_EQ(t.store.getInt("UnlockedLevel"), 1);
+    EXPECT_EQ(gp().starEarn, 3);
+    EXPECT_EQ(GameManager::Lvl_XP, 1000);
+    EXPECT_TRUE(GameManager::isGameOver);
+    EXPECT_TRUE(shown("popupBG3"));
+}
+
+TEST_F(JourneyTest, ReplayingAnEarlierJourneyGrantsXpButUnlocksNothing) {
+    load();
+    t.store.setInt("1_Lvl_Completed", 6);
+    t.store.setInt("UnlockedLevel", 6);
+    for (int n = 0; n <= 5; ++n) t.store.setInt("levelNo" + std::to_string(n) + "totalStar", 3);
+    int xp = t.store.getInt(SaveKeys::kTotalXp);
+    GameManager::levelNo = 2;
+    hud().levelCompleted();
+    EXPECT_EQ(t.store.getInt("levelNo2totalStar"), 3);
+    EXPECT_EQ(t.store.getInt("1_Lvl_Completed"), 6);
+    EXPECT_EQ(t.store.getInt("UnlockedLevel"), 6);
+    EXPECT_EQ(t.store.getInt(SaveKeys::kTotalXp), xp + 1000);
+    EXPECT_EQ(t.store.getInt(SaveKeys::kAllLvlStar), 18);
+}
+
+TEST_F(JourneyTest, PakistanCompletionUsesItsOwnKeys) {
+    t.store.setInt(SaveKeys::kTrainType, 2);
+    load();
+    GameManager::levelNo = 4;
+    t.store.setInt("UnlockedLevel_PAK", 4);
+    hud().levelCompleted();
+    EXPECT_EQ(t.store.getInt("levelNo_PAK4totalStar"), 3);
+    EXPECT_EQ(t.store.getInt("levelNo4totalStar"), 0);
+    EXPECT_EQ(t.store.getInt("2_Lvl_Completed"), 5);
+    EXPECT_EQ(t.store.getInt("UnlockedLevel_PAK"), 5);
+    EXPECT_EQ(t.store.getInt("UnlockedLevel"), 0);
+}
+
+TEST_F(JourneyTest, UnlockingStopsAtTwelveAndLateStarsAreNotSummed) {
+    load();
+    t.store.setInt("UnlockedLevel", 12);
+    GameManager::levelNo = 12;
+    hud().levelCompleted();
+    EXPECT_EQ(t.store.getInt("UnlockedLevel"), 12);
+    GameManager::levelNo = 10;
+    hud().levelCompleted();
+    GameManager::levelNo = 11;
+    hud().levelCompleted();
+    EXPECT_EQ(t.store.getInt("levelNo10totalStar"), 3);
+    EXPECT_EQ(t.store.getInt("levelNo11totalStar"), 3);
+    EXPECT_EQ(t.store.getInt(SaveKeys::kAllLvlStar), 0);
+}
+
+TEST_F(JourneyTest, NotEnoughStarsUnlockNothing) {
+    load();
+    t.store.setInt(SaveKeys::lvlNeedStar(1), 4);
+    GameManager::levelNo = 0;
+    hud().levelCompleted();
+    EXPECT_EQ(t.store.getInt("UnlockedLevel"), 0);
+}
+
+TEST_F(JourneyTest, EndOfJourneyAdWaitsOneSecondOfGameTime) {
+    loadAndRelease();
+    holdTrainStill();
+    hud().gameOver("Signal Missed");
+    EXPECT_TRUE(GameManager::isGameOver);
+    EXPECT_TRUE(shown("popupBG2"));
+    hud().buttonClicked("pauseBtn");
+    run(3);
+    EXPECT_FALSE(hud().isGameOver);  // paused inside the second: still waiting
+    hud().buttonClicked("resumeBtn");
+    run(1.02);
+    EXPECT_TRUE(hud().isGameOver);
+}
+
+TEST_F(JourneyTest, SecondFailureReplacesTheMessageAndClearsOnlyTheFirstTurns) {
+    loadAndRelease();
+    GameManager::isFirstRightTurn = GameManager::isFirstLeftTurn = GameManager::isSecondRightTurn = true;
+    hud().gameOver("Train Crash");
+    hud().gameOver("You are on 2<size=25>nd</size> rank");
+    EXPECT_EQ(text("gameOverMsg"), "You are on 2<size=25>nd</size> rank");
+    EXPECT_FALSE(GameManager::isFirstRightTurn);
+    EXPECT_FALSE(GameManager::isFirstLeftTurn);
+    EXPECT_TRUE(GameManager::isSecondRightTurn);
+    EXPECT_EQ(hud().runningRoutines("Int_ADS_Delay"), 2);
+}
+
+TEST_F(JourneyTest, CatalogueFillsTheDetailsOfJourneysZeroToNine) {
+    load();
+    GameManager::levelNo = 7;
+    hud().nextLeveldetails();
+    EXPECT_EQ(GameManager::fromStationName, "LUCKNOW");
+    EXPECT_EQ(GameManager::toStationName, "AHMEDABAD");
+    EXPECT_EQ(GameManager::totalTimeDisplay, "05:37");
+    EXPECT_EQ(GameManager::totalStartion, 1);
+    EXPECT_EQ(journeyDetails(2)->toStationName, "AHMEDABAD");
+    GameManager::levelNo = 10;
+    hud().nextLeveldetails();
+    EXPECT_EQ(GameManager::fromStationName, "LUCKNOW");
+    EXPECT_EQ(journeyDetails(-1), nullptr);
+}
+
+TEST_F(JourneyTest, LevelSelectStoresTheChoiceAndTellsTheMap) {
+    load();
+    int told = -1;
+    GeneralFunctions::levelMapSelect = [&](int no) { told = no; };
+    hud().levelSelect(3);
+    GeneralFunctions::levelMapSelect = nullptr;
+    EXPECT_EQ(GameManager::levelNo, 3);
+    EXPECT_EQ(t.store.getInt(SaveKeys::kCurrentLvlInd), 3);
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(GameManager::fromStationName, "MANALI");
+}
+
+TEST_F(JourneyTest, LockDisplayUnlocksAtMostNineButtons) {
+    load();
+    std::vector<Ref<GameObject>> lock, unlock, star;
+    for (int i = 0; i < 12; ++i) {
+        lock.emplace_back(&t->createObject("lock" + std::to_string(i)));
+        unlock.emplace_back(&t->createObject("unlock" + std::to_string(i)));
+        star.emplace_back(&t->createObject("star" + std::to_string(i)));
+        unlock.back()->setActive(false);
+    }
+    hud().lockLevel = lock;
+    hud().unlockLevel = unlock;
+    hud().starLevel = star;
+    t.store.setInt("UnlockedLevel", 12);
+    hud().setLockUnlockButtons();
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(lock[i]->activeSelf(), i > 8) << i;
+        EXPECT_EQ(unlock[i]->activeSelf(), i <= 8) << i;
+        EXPECT_EQ(star[i]->activeSelf(), i <= 8) << i;
+    }
+}
+
+TEST(TextLabelUpdateScript, TextByObjectName) {
+    GameManager::resetToInitialValues();
+    GameManager::speedLimit = 50;
+    GameManager::msgDisplay = "Signal Ahead";
+    GameManager::levelNo = 0;
+    GameManager::totalTimeDisplay = "02:20";
+    GamePlayManager::Train_Slider_Val = 75.0f;
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"SpeedLimitTxt", "0-50"},     {"ObservationLbl", "Signal Ahead"}, {"totalTimeDisplay", "02:20"},
+        {"totalStationDisplay", "50"}, {"Level_No_Show", "Level 1"},       {"Level_No", "1"},
+        {"Exc_Percent_TXT", "75%"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_TRUE(TextLabelUpdateScript::textFor(c.name, out)) << c.name;
+        EXPECT_EQ(out, c.text) << c.name;
+    }
+    std::string out = "kept";
+    GameManager::failReason = "Train Crash";
+    EXPECT_FALSE(TextLabelUpdateScript::textFor("NEED_Upgrade", out));
+    EXPECT_FALSE(TextLabelUpdateScript::textFor("speedlimittxt", out));
+    GameManager::failReason = "Time Over";
+    EXPECT_TRUE(TextLabelUpdateScript::textFor("NEED_Upgrade", out));
+    EXPECT_EQ(out, "Upgrade your train & complete this level");
+    GamePlayManager::Train_Slider_Val = 0;
+}
+
+}  // namespace ml::test
