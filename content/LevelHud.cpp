@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/FBAds.h"
+#include "content/SceneryDressing.h"
 #include "content/UiLayout.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
@@ -330,6 +331,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
                 if (FBAds::instance) FBAds::instance->ShowRewardedVideo();
             });
     }
+    dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     return out;
 }
 

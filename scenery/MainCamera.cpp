@@ -10,8 +10,9 @@ GameObject* mainCamera(const Scene& scene) {
     for (auto& obj : scene.objects()) {
         if (obj->isDestroyed() || !obj->activeInHierarchy()) continue;
         auto* cam = obj->getComponent<Camera>();
-        if (!cam || !cam->enabled) continue;
+        if (!cam) continue;
         if (obj->tag == "MainCamera") return obj.get();
+        if (!cam->enabled) continue;
         if (!best || cam->depth >= bestDepth) {
             best = obj.get();
             bestDepth = cam->depth;

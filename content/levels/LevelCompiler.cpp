@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/LevelHud.h"
+#include "content/SceneryDressing.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
 #include "motion/AITrainScript.h"
@@ -231,10 +232,12 @@ private:
         fog.setActive(false);
         fogLight = &fog;
         float z = -kEngineLength / 2 - kCoupling - kCoachLength / 2;
+        std::vector<GameObject*> coachModels;
         for (int i = 0; i < L.trainCoaches; ++i, z -= kCoachLength + kCoupling) {
             auto& coach = S.create("TrainCoach" + std::to_string(i + 1), &train);
             coach.transform().localPosition = {0, 0, z};
             mesh(coach, mesh::kCoach, {3, 4, kCoachLength}, Color{0.3f, 0.3f, 0.3f, 1});
+            coachModels.push_back(&coach);
         }
         // Driving views: 0 behind and above, 1 cab, 2 tunnel (low in the cab), 3 beside the line.
         const Vec3 views[] = {{0, 7, -24}, {0, 3.6f, 6.5f}, {0, 3.1f, 7.2f}, {-9, 3, 10}};
@@ -259,6 +262,10 @@ private:
         auto& sc = startCam.addComponent<Camera>();
         sc.enabled = false;
         stationCameras.emplace_back(&sc);
+        // Engine model and paints by country and train, touch look in the cab (view 1),
+        // the orbit view beside the line (view 3).
+        dressPlayerTrain(S, {&train, &model, coachModels, train.findChild("variousTrainCamera1"),
+                             train.findChild("variousTrainCamera3")});
 
         auto& blast = S.create("blastObject");
         blast.addComponent<ParticleEffect>().kind = "explosion";
@@ -546,6 +553,7 @@ private:
             script->Train_RandomSpeed = L.racer->randomSpeeds;
         }
         racerObj = t.engine;
+        if (GameObject* body = t.engine->findChild("Train_body")) dressRacingTrain(S, *t.engine, *body, t.coaches);
     }
 
     // ---- 6. scenery ------------------------------------------------------------------------

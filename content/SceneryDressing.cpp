@@ -1,0 +1,192 @@
+#include "content/SceneryDressing.h"
+
+#include <string>
+
+#include "ads/FBAds.h"
+#include "content/DragPad.h"
+#include "content/UiLayout.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshKinds.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Slider.h"
+#include "scenery/Couch_Texture.h"
+#include "scenery/LeftRight_BTN.h"
+#include "scenery/Player_EngineType_Check.h"
+#include "scenery/RCC_CameraOrbit.h"
+#include "scenery/Texture_Change.h"
+#include "scenery/TouchScreen_Control.h"
+#include "scenery/Train_Img.h"
+
+namespace ml {
+
+const std::vector<const char*> kIndiaEnginePaints = {"paint_blue", "paint_red", "paint_orange"};
+const std::vector<const char*> kPakistanEnginePaints = {"paint_green", "paint_teal", "paint_cream"};
+const char* const kIndiaCoachPaint = "paint_maroon";
+const char* const kPakistanCoachPaint = "paint_green";
+
+namespace {
+
+// Where the driver's eyes are in each engine model (local to the model, facing +Z).
+constexpr Vec3 kIndiaCab{0, 3.0f, 6.0f};
+constexpr Vec3 kPakistanCab{0, 3.0f, 7.2f};
+
+Material paint(const char* scheme) {
+    Material m;
+    m.name = scheme;
+    m.texture = scheme;
+    return m;
+}
+
+std::vector<Material> paints(const std::vector<const char*>& schemes) {
+    std::vector<Material> out;
+    for (const char* p : schemes) out.push_back(paint(p));
+    return out;
+}
+
+// Slot 0 keeps the model's own colour (frame, roof); slot 1 is the paint the behaviours replace.
+MeshRenderer* twoSlots(GameObject& o) {
+    auto* r = o.getComponent<MeshRenderer>();
+    if (!r) return nullptr;
+    std::vector<Material> m = r->materials();
+    if (m.empty()) m.emplace_back();
+    if (m.size() < 2) m.push_back(m[0]);
+    r->setMaterials(m);
+    return r;
+}
+
+// The two engine models, India first, as siblings of `model`, which keeps its name (markers
+// and scripts may know it) but stops drawing.
+std::vector<GameObject*> bothEngines(Scene& s, GameObject& model, const std::string& prefix) {
+    auto* original = model.getComponent<MeshRenderer>();
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 2; ++i) {
+        GameObject& e = s.create(prefix + std::to_string(i), model.parent());
+        e.transform().localPosition = model.transform().localPosition;
+        e.transform().localRotation = model.transform().localRotation;
+        e.transform().localScale = model.transform().localScale;
+        auto& r = e.addComponent<MeshRenderer>();
+        if (original) {
+            r.size = original->size;
+            r.setMaterials(original->materials());
+        }
+        r.mesh = std::string(i == 0 ? mesh::kEngineIndia : mesh::kEnginePakistan);
+        twoSlots(e);
+        out.push_back(&e);
+    }
+    if (original) original->enabled = false;
+    return out;
+}
+
+void paintEngines(const std::vector<GameObject*>& engines) {
+    for (std::size_t i = 0; i < engines.size(); ++i) {
+        auto& tc = engines[i]->addComponent<Texture_Change>();
+        tc.NEW_Matirial = paints(i == 0 ? kIndiaEnginePaints : kPakistanEnginePaints);
+    }
+}
+
+void paintCoaches(const std::vector<GameObject*>& coaches, bool otherTrain) {
+    for (GameObject* c : coaches) {
+        if (!c || !twoSlots(*c)) continue;
+        auto& ct = c->addComponent<Couch_Texture>();
+        ct.NEW_Matirial = {paint(kIndiaCoachPaint), paint(kPakistanCoachPaint)};
+        ct.Extra_Couch = otherTrain;
+    }
+}
+
+}  // namespace
+
+void dressPlayerTrain(Scene& s, const PlayerTrainParts& p) {
+    if (!p.train || !p.engineModel) return;
+    GameObject& train = *p.train;
+    std::vector<GameObject*> engines = bothEngines(s, *p.engineModel, "TrainEngine");
+    paintEngines(engines);
+    paintCoaches(p.coaches, false);
+
+    auto& check = train.addComponent<Player_EngineType_Check>();
+    for (GameObject* e : engines) check.TrainEngine.emplace_back(e);
+    GameObject& camIndia = s.create("Cam_POS0", engines[0]);
+    camIndia.transform().localPosition = kIndiaCab;
+    GameObject& camPak = s.create("Cam_POS1", engines[1]);
+    camPak.transform().localPosition = kPakistanCab;
+    check.Cam_POS = {&camIndia, &camPak};
+
+    DragPad* pad = nullptr;
+    if (p.cabCamera || p.orbitCamera) pad = &s.create("TouchPad").addComponent<DragPad>();
+
+    if (GameObject* cab = p.cabCamera) {
+        // The cab camera hangs from a pivot: the country check places the pivot, touch look
+        // turns it left and right and tilts the camera below it.
+        GameObject& pivot = s.create("Intiriar_CAMERA_Obj", &train);
+        pivot.transform().localPosition = cab->transform().localPosition;
+        Quat look = cab->transform().localRotation;
+        cab->setParent(&pivot, false);
+        cab->transform().localPosition = {};
+        cab->transform().localRotation = Quat::euler(0, look.eulerAngles().y, 0);
+        cab->tag = "MainCamera";
+        check.Intiriar_CAMERA_Obj = &pivot;
+        Ref<TouchScreen_Control> look2(&pivot.addComponent<TouchScreen_Control>());
+        pad->bindings.push_back({cab->getComponent<Camera>(),
+                                 [look2](float h, float v) {
+                                     if (look2) look2->PlayerRotation(h, v);
+                                 },
+                                 nullptr, nullptr});
+    }
+    if (GameObject* cam = p.orbitCamera) {
+        auto& orbit = cam->addComponent<RCC_CameraOrbit>();
+        orbit.target = &train;
+        orbit.distance = 34;
+        orbit.yMinLimit = 4;
+        orbit.yMaxLimit = 60;
+        Ref<RCC_CameraOrbit> o(&orbit);
+        // A drag continues from where the camera is, also after the train has turned it.
+        auto settle = [o] {
+            if (o) o->Last_Rotation();
+        };
+        pad->bindings.push_back({cam->getComponent<Camera>(),
+                                 [o](float h, float v) {
+                                     if (o) o->PlayerRotation(h, v);
+                                 },
+                                 settle, settle});
+    }
+}
+
+void dressRacingTrain(Scene& s, GameObject& train, GameObject& engineModel, const std::vector<GameObject*>& coaches) {
+    std::vector<GameObject*> engines = bothEngines(s, engineModel, "RacingEngine");
+    paintEngines(engines);
+    paintCoaches(coaches, true);
+    auto& check = train.addComponent<Player_EngineType_Check>();
+    for (GameObject* e : engines) check.TrainEngine.emplace_back(e);
+    check.AI_Racing = true;
+}
+
+void dressLevelHud(Scene& s, GameObject& canvas) {
+    if (!s.findAny("FBAds")) s.create("FBAds").addComponent<FBAds>();
+
+    UiNode steer;
+    steer.name = "LFT_RGT";
+    steer.kind = UiKind::Slider;
+    steer.place = at(kBottomLeft, {16, -236}, {244, 72});  // above "LBtn" and "RBtn"
+    steer.minValue = 4, steer.maxValue = 6, steer.value = 5;
+    GameObject& so = buildUi(s, canvas, steer);
+    auto& btn = so.addComponent<LeftRight_BTN>();
+    auto* slider = so.getComponent<Slider>();
+    btn.LFT_RGT = slider;
+    Ref<LeftRight_BTN> b(&btn);
+    slider->onPointerDown.push_back([b] {
+        if (b) b->Point_Down();
+    });
+    slider->onPointerUp.push_back([b] {
+        if (b) b->Point_UP();
+    });
+
+    UiNode pic;
+    pic.name = "Train_Img";
+    pic.kind = UiKind::RawImage;
+    pic.place = at(kTopLeft, {16, 156}, {150, 84});
+    pic.raycast = false;
+    GameObject& po = buildUi(s, canvas, pic);
+    auto& img = po.addComponent<Train_Img>();
+    for (int i = 0; i < 12; ++i) img.Train_Engine_IMG.push_back("train_" + std::to_string(i % 6 + 1));
+}
+
+}  // namespace ml

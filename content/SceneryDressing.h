@@ -1,0 +1,37 @@
+#pragma once
+// The scenery of a level scene, added to what the level builders make:
+//  - dressPlayerTrain(): both engine models ("TrainEngine0" India, "TrainEngine1"
+//    Pakistan) with the cab camera places "Cam_POS0"/"Cam_POS1", the paints of the
+//    selected train and of the country's coaches, touch look in the cab (the cab camera
+//    hangs from the pivot "Intiriar_CAMERA_Obj") and an orbit view around the train,
+//    both driven by drags on the driving view ("TouchPad");
+//  - dressRacingTrain(): the opponent in the other country's engine and coach paint;
+//  - dressLevelHud(): the ad wrapper "FBAds" (the persistent one survives, a copy removes
+//    itself), the steering slider "LFT_RGT" above the turn buttons and the journey's
+//    train picture "Train_Img".
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace ml {
+
+struct PlayerTrainParts {
+    GameObject* train = nullptr;        // "Train"
+    GameObject* engineModel = nullptr;  // the engine model under the train (becomes TrainEngine0/1)
+    std::vector<GameObject*> coaches;   // coach models
+    GameObject* cabCamera = nullptr;    // the driving view in the cab
+    GameObject* orbitCamera = nullptr;  // a driving view that orbits the train (optional)
+};
+
+void dressPlayerTrain(Scene& s, const PlayerTrainParts& parts);
+void dressRacingTrain(Scene& s, GameObject& train, GameObject& engineModel, const std::vector<GameObject*>& coaches);
+void dressLevelHud(Scene& s, GameObject& hudCanvas);
+
+// Paints of the engines, one per train of a country (index = train place - 1), and of the coaches.
+extern const std::vector<const char*> kIndiaEnginePaints;
+extern const std::vector<const char*> kPakistanEnginePaints;
+extern const char* const kIndiaCoachPaint;
+extern const char* const kPakistanCoachPaint;
+
+}  // namespace ml
