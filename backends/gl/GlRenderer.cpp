@@ -784,11 +784,11 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     Vec3 p = e.pos + Vec3{0, 1.5f, 0} + d * reach + Vec3{0, t * t * 0.8f, 0};
                     float fire = std::clamp(1 - t / 1.2f, 0.0f, 1.0f);
                     float size = 1.5f + 3.5f * std::min(1.0f, t * 1.5f) * (0.6f + hashf(i * 7 + 5));
-                    if (fire > 0) billboard(additive, p, size * 0.8f, {1.0f, 0.55f + 0.35f * fire, 0.15f, fire});
+                    if (fire > 0) billboard(additive, p, size * 0.6f, {1.0f, 0.45f + 0.3f * fire, 0.1f, 0.45f * fire});
                     float smoke = std::clamp(t / 0.6f, 0.0f, 1.0f) * std::clamp((4.5f - t) / 2.0f, 0.0f, 1.0f);
                     billboard(blended, p + Vec3{0, t * 1.5f, 0}, size * 1.3f, {0.18f, 0.17f, 0.16f, 0.55f * smoke});
                 }
-                if (t < 0.4f) billboard(additive, e.pos + Vec3{0, 2, 0}, 14 * (0.4f + t), {1, 0.9f, 0.6f, 1 - t / 0.4f});
+                if (t < 0.3f) billboard(additive, e.pos + Vec3{0, 2, 0}, 9 * (0.4f + t), {1, 0.8f, 0.5f, 0.7f * (1 - t / 0.3f)});
             } else {
                 // Smoke, sparkles and anything else: a gentle rising plume.
                 float t = static_cast<float>(e.age);

@@ -513,10 +513,6 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
     for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
         Vec2 p = prof[i], q = prof[i + 1];
         b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2}, inner);
-        // The hill over the tube.
-        float k = 1.0f + 6.0f / r;
-        b.quad({q.x * k, q.y * 1.25f + 1, -l / 2}, {q.x * k, q.y * 1.25f + 1, l / 2}, {p.x * k, p.y * 1.25f + 1, l / 2}, {p.x * k, p.y * 1.25f + 1, -l / 2},
-               shade({0.30f, 0.48f, 0.22f, 1}, 0.9f + 0.1f * static_cast<float>(i % 3)));
     }
     // Portals: a stone face between the arch and a rectangle.
     for (float z : {-l / 2, l / 2}) {
@@ -533,6 +529,14 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
             b.quad({p.x, p.y, z}, {q.x, q.y, z}, {qo.x, qo.y, z}, {po.x, po.y, z}, stone);
         }
         b.box({-ow - 0.3f, oh - 0.3f, z - 0.4f}, {ow + 0.3f, oh + 0.4f, z + 0.4f}, shade(stone, 1.1f));
+    }
+    // The earth over the tube: a grassy bank sloping to the ground, closed at the portals.
+    float ow = r + 2.0f, oh = h + 2.0f, foot = ow + 14.0f;
+    Color grass{0.33f, 0.50f, 0.23f, 1};
+    b.quad({-ow, oh, -l / 2}, {-ow, oh, l / 2}, {ow, oh, l / 2}, {ow, oh, -l / 2}, grass);
+    for (float sx : {-1.0f, 1.0f}) {
+        b.quad({sx * ow, oh, -l / 2}, {sx * ow, oh, l / 2}, {sx * foot, -0.2f, l / 2}, {sx * foot, -0.2f, -l / 2}, shade(grass, 0.88f));
+        for (float z : {-l / 2, l / 2}) b.tri({sx * ow, 0, z}, {sx * foot, -0.2f, z}, {sx * ow, oh, z}, shade(grass, 0.8f));
     }
 }
 

@@ -344,7 +344,7 @@ std::string resolve(const std::string& name) {
     if (has("horn") || has("whistle")) return "horn";
     if (has("brake")) return "brake";
     if (has("explo") || has("crash") || has("blast")) return "explosion";
-    if (has("rain")) return "rain";
+    if (has("rain") && !has("train")) return "rain";
     if (has("countdown") || has("beep") || has("timer")) return "countdown_beep";
     if (has("not_enough") || has("notenough") || has("fail") || has("error") || has("denied")) return "not_enough_xp";
     if (has("purchas") || has("buy") || has("coin")) return "purchase";

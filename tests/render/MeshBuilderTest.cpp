@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "backends/gl/MeshBuilder.h"
+#include "platform/render/MeshKinds.h"
+
+using namespace ml;
+using namespace ml::gl;
+
+namespace {
+
+bool finite(const MeshData& m) {
+    for (auto& v : m.vertices)
+        if (!std::isfinite(v.px) || !std::isfinite(v.py) || !std::isfinite(v.pz) || !std::isfinite(v.nx)) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(MeshBuilder, EveryKindBuildsFiniteGeometry) {
+    for (auto kind : mesh::kAll) {
+        std::string k(kind);
+        if (k == mesh::kSky || k == mesh::kRailLine) continue;  // drawn by the sky pass / needs waypoints
+        MeshData m = buildMesh(k, {1, 1, 1}, {Material{}});
+        EXPECT_GT(m.triangles(), 0u) << k;
+        EXPECT_EQ(m.vertices.size() % 3, 0u) << k;
+        EXPECT_TRUE(finite(m)) << k;
+    }
+}
+
+TEST(MeshBuilder, UnknownKindIsABoxOfTheGivenSize) {
+    MeshData m = buildMesh("no_such_mesh", {2, 4, 6}, {Material{"m", {0.2f, 0.4f, 0.6f, 1}, ""}});
+    ASSERT_EQ(m.triangles(), 12u);
+    float maxX = 0, maxY = 0, maxZ = 0;
+    for (auto& v : m.vertices) maxX = std::max(maxX, v.px), maxY = std::max(maxY, v.py), maxZ = std::max(maxZ, v.pz);
+    EXPECT_FLOAT_EQ(maxX, 1);
+    EXPECT_FLOAT_EQ(maxY, 2);
+    EXPECT_FLOAT_EQ(maxZ, 3);
+}
+
+TEST(MeshBuilder, RailLineFollowsItsWaypointsAndGrowsWithLength) {
+    std::vector<Vec3> shortLine{{0, 0, 0}, {0, 0, 50}};
+    std::vector<Vec3> bend{{0, 0, 0}, {0, 0, 50}, {30, 0, 90}, {80, 0, 110}};
+    MeshData a = buildMesh(std::string(mesh::kRailLine), {1, 1, 1}, {Material{}}, shortLine);
+    MeshData b = buildMesh(std::string(mesh::kRailLine), {1, 1, 1}, {Material{}}, bend);
+    ASSERT_GT(a.triangles(), 0u);
+    EXPECT_GT(b.triangles(), a.triangles() * 2);
+    // Every vertex lies within the ballast's half-width of the polyline.
+    auto distToLine = [&](Vec3 p) {
+        float best = 1e9f;
+        for (std::size_t i = 0; i + 1 < bend.size(); ++i) {
+            Vec3 d = bend[i + 1] - bend[i];
+            float t = std::clamp(dot(p - bend[i], d) / dot(d, d), 0.0f, 1.0f);
+            Vec3 q = bend[i] + d * t;
+            best = std::min(best, std::hypot(p.x - q.x, p.z - q.z));
+        }
+        return best;
+    };
+    for (auto& v : b.vertices) ASSERT_LT(distToLine({v.px, v.py, v.pz}), 3.5f);
+    // One or no waypoints: nothing to draw, and no crash.
+    EXPECT_EQ(buildMesh(std::string(mesh::kRailLine), {1, 1, 1}, {}, {{0, 0, 0}}).triangles(), 0u);
+}
+
+TEST(MeshBuilder, EnginePaintSlotColoursTheBody) {
+    // Faces are shaded by their direction, so compare hues: the colour scaled to its largest channel.
+    auto countColour = [](const MeshData& m, Color c) {
+        auto hue = [](float r, float g, float b) {
+            float k = std::max({r, g, b, 1e-4f});
+            return Vec3{r / k, g / k, b / k};
+        };
+        Vec3 want = hue(c.r, c.g, c.b);
+        int n = 0;
+        for (auto& v : m.vertices)
+            if (distance(hue(v.r, v.g, v.b), want) < 0.03f) ++n;
+        return n;
+    };
+    Material frame{"frame", {0.2f, 0.2f, 0.2f, 1}, ""};
+    Material blue{"paint", {1, 1, 1, 1}, "paint_blue"};
+    Material custom{"paint", {0.9f, 0.1f, 0.8f, 1}, ""};
+    Color blueC = paintColor(blue);
+    for (auto kind : {mesh::kEngineIndia, mesh::kEnginePakistan, mesh::kCoach}) {
+        EXPECT_GT(countColour(buildMesh(std::string(kind), {1, 1, 1}, {frame, blue}), blueC), 30) << kind;
+        EXPECT_GT(countColour(buildMesh(std::string(kind), {1, 1, 1}, {frame, custom}), custom.color), 30) << kind;
+        EXPECT_EQ(countColour(buildMesh(std::string(kind), {1, 1, 1}, {frame, custom}), blueC), 0) << kind;
+    }
+}
+
+TEST(MeshBuilder, RollingStockStandsOnTheRails) {
+    for (auto kind : {mesh::kEngineIndia, mesh::kEnginePakistan, mesh::kCoach}) {
+        MeshData m = buildMesh(std::string(kind), {1, 1, 1}, {});
+        float minY = 1e9f;
+        for (auto& v : m.vertices) minY = std::min(minY, v.py);
+        EXPECT_NEAR(minY, 0.57f, 0.06f) << kind;  // wheels on the 0.52 m rail tops
+    }
+}
+
+TEST(MeshBuilder, SpeedBoardShowsItsNumber) {
+    auto tris = [](const std::string& text, const std::string& objectName) {
+        return buildMesh(std::string(mesh::kSpeedBoard), {1, 1, 1}, {Material{"b", {1, 1, 1, 1}, text}}, {}, objectName).triangles();
+    };
+    std::size_t blank = tris("", "Board");
+    EXPECT_GT(tris("8", ""), tris("1", ""));      // more segments lit
+    EXPECT_GT(tris("120", ""), tris("12", ""));
+    EXPECT_GT(tris("", "60"), blank);             // the object's name when the material has none
+}
+
+TEST(MeshBuilder, MatricesRoundTrip) {
+    Mat4 m = Mat4::trs({3, 4, 5}, Quat::euler(10, 70, 20), {2, 2, 2});
+    Vec3 p{1, -2, 3};
+    Vec3 q = m.inverse().point(m.point(p));
+    EXPECT_NEAR(q.x, p.x, 1e-4f);
+    EXPECT_NEAR(q.y, p.y, 1e-4f);
+    EXPECT_NEAR(q.z, p.z, 1e-4f);
+    // The view maps a point straight ahead of the camera to the GL eye's -Z.
+    Quat look = Quat::euler(0, 90, 0);
+    Vec3 ahead = Mat4::view({10, 0, 0}, look).point(Vec3{10, 0, 0} + look.forward() * 5);
+    EXPECT_NEAR(ahead.x, 0, 1e-4f);
+    EXPECT_NEAR(ahead.z, -5, 1e-4f);
+}

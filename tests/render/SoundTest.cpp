@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/ClipNames.h"
+#include "backends/openal/ClipSynth.h"
+#include "backends/openal/OpenAlAudio.h"
+
+using namespace ml;
+
+namespace {
+
+float peak(const sound::Samples& s) {
+    int m = 0;
+    for (auto v : s.data) m = std::max(m, std::abs(static_cast<int>(v)));
+    return m / 32767.0f;
+}
+
+}  // namespace
+
+TEST(ClipSynth, EveryClipIsAudibleAndNeverClips) {
+    for (const std::string& name : sound::clipNames()) {
+        sound::Samples s = sound::synthesise(name);
+        EXPECT_GT(s.seconds(), 0.03f) << name;
+        float p = peak(s);
+        EXPECT_GT(p, 0.2f) << name;
+        EXPECT_LT(p, 0.95f) << name;  // headroom: pleasant rather than harsh
+    }
+}
+
+TEST(ClipSynth, LoopsAreSeamlessAndMusicIsLong) {
+    for (const char* name : {"train_run", "rain", "home_music", "journey_music", "loading_music"}) {
+        sound::Samples s = sound::synthesise(name);
+        ASSERT_GT(s.data.size(), 100u);
+        // The jump from the last sample to the first is no bigger than ordinary steps.
+        int jump = std::abs(s.data.front() - s.data.back());
+        EXPECT_LT(jump, 6000) << name;
+    }
+    EXPECT_GT(sound::synthesise("home_music").seconds(), 15);
+    EXPECT_GT(sound::synthesise("journey_music").seconds(), 15);
+}
+
+TEST(ClipSynth, GameNamesResolve) {
+    // Every name the game's audio code uses is synthesised as itself.
+    for (const char* n : {clips::kClick, clips::kAlert, clips::kPurchase, clips::kUnlock, clips::kLoading, clips::kReward,
+                          clips::kNotEnoughXp, clips::kLevelComplete, clips::kRain, clips::kJourneyMusic, clips::kHomeMusic,
+                          clips::kLoadingMusic})
+        EXPECT_EQ(sound::resolve(n), n);
+    struct Case {
+        const char* name;
+        const char* clip;
+    };
+    for (Case c : {Case{"Horn_2", "horn"}, {"TrainSound", "train_run"}, {"BG_Music_Home", "home_music"}, {"crash", "explosion"},
+                   {"mystery", "blip"}})
+        EXPECT_EQ(sound::resolve(c.name), c.clip) << c.name;
+}
+
+TEST(OpenAlAudio, ReportsClipLengthsWhenADeviceOpens) {
+    auto audio = OpenAlAudio::open();
+    if (!audio) GTEST_SKIP() << "no sound device here";
+    EXPECT_NEAR(audio->clipLength("horn"), sound::synthesise("horn").seconds(), 1e-3f);
+    EXPECT_GT(audio->clipLength("anything_else"), 0);  // the generic blip
+}

@@ -1,0 +1,144 @@
+// Draws the sample level in a real window (under xvfb-run from ctest) and checks what reached
+// the screen: the picture is not blank, the HUD is drawn where it is laid out, the 3-D view
+// has depth and colour, the busiest frame stays within the draw-call budget.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "backends/glfw/WindowFrontEnd.h"
+#include "backends/glfw/demo/DemoScene.h"
+#include "platform/render/Camera.h"
+#include "support/TestRuntime.h"
+
+using namespace ml;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    const unsigned char* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 3]; }
+    // Distinct colours (quantised) in a region.
+    std::size_t colours(int x0, int y0, int x1, int y1) const {
+        std::set<int> seen;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2) {
+                const unsigned char* p = at(x, y);
+                seen.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+            }
+        return seen.size();
+    }
+};
+
+Picture load(const std::string& path) {
+    Picture p;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+    if (data) {
+        p.px.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+std::string tempPng(const char* name) { return std::string(MAINLINE_BINARY_DIR) + "/" + name; }
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+        window = std::make_unique<WindowFrontEnd>(*t);
+        window->fixedDt = 1.0 / 60;
+        window->vsync = false;
+        if (!window->open(960, 540, "render test")) GTEST_SKIP() << window->error();
+    }
+    test::TestRuntime t;
+    std::unique_ptr<WindowFrontEnd> window;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, SampleLevelDrawsWorldAndHud) {
+    demo::load(*t, {});
+    int maxCalls = 0;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(window->frame());
+        maxCalls = std::max(maxCalls, window->renderer().stats().drawCalls);
+    }
+    EXPECT_LE(maxCalls, 100);
+    EXPECT_GT(window->renderer().stats().staticBatches, 0);
+    std::string path = tempPng("render_test_level.png");
+    ASSERT_TRUE(window->screenshot(path));
+    Picture p = load(path);
+    ASSERT_EQ(p.w, window->framebufferWidth());
+    ASSERT_GT(p.h, 0);
+    // The canvas is 720 units high, so one unit is h/720 pixels.
+    float k = p.h / 720.0f;
+    // Not blank and not a flat colour: many colours across the 3-D view.
+    EXPECT_GT(p.colours(p.w / 4, p.h / 4, p.w * 3 / 4, p.h * 3 / 4), 60u);
+    // Sky above, ground below: the top of the view is bluer than the bottom.
+    const unsigned char* sky = p.at(p.w / 2, static_cast<int>(100 * k));
+    const unsigned char* ground = p.at(p.w / 3, static_cast<int>(480 * k));
+    EXPECT_GT(sky[2] - sky[1] / 2, ground[2] - ground[1] / 2);
+    // The HUD's top bar (dark, 86 units) darkens the picture behind it.
+    const unsigned char* bar = p.at(p.w / 2 + static_cast<int>(300 * k), static_cast<int>(75 * k));
+    const unsigned char* under = p.at(p.w / 2 + static_cast<int>(300 * k), static_cast<int>(110 * k));
+    EXPECT_LT(bar[0] + bar[1] + bar[2], under[0] + under[1] + under[2]);
+    // The stars at the top left are gold.
+    const unsigned char* star = p.at(static_cast<int>(52 * k), static_cast<int>(45 * k));
+    EXPECT_GT(star[0], 200);
+    EXPECT_GT(star[1], 150);
+    EXPECT_LT(star[2], 120);
+    // The speed panel's text, bottom left: white glyphs on the dark card.
+    EXPECT_GT(p.colours(static_cast<int>(30 * k), static_cast<int>(640 * k), static_cast<int>(200 * k), static_cast<int>(690 * k)), 4u);
+}
+
+TEST_F(WindowTest, TheEnabledCameraWithTheHighestDepthWins) {
+    // Cameras looking straight down at an empty world: the sky pass shows their background.
+    t.scene("Cameras", [](Scene& s) {
+        auto add = [&](const char* name, float depth, bool enabled, Color bg) {
+            GameObject& o = s.create(name);
+            o.transform().localRotation = Quat::euler(90, 0, 0);
+            auto& c = o.addComponent<Camera>();
+            c.depth = depth;
+            c.enabled = enabled;
+            c.background = bg;
+        };
+        add("Low", 0, true, {1, 0, 0, 1});
+        add("High", 5, true, {0, 1, 0, 1});
+        add("HigherButOff", 9, false, {0, 0, 1, 1});
+    });
+    ASSERT_TRUE(window->frame());
+    std::string path = tempPng("render_test_cameras.png");
+    ASSERT_TRUE(window->screenshot(path));
+    Picture p = load(path);
+    ASSERT_GT(p.w, 0);
+    const unsigned char* c = p.at(p.w / 2, p.h / 2);
+    EXPECT_LT(c[0], 40);
+    EXPECT_GT(c[1], 120);
+    EXPECT_LT(c[2], 40);
+}
+
+TEST_F(WindowTest, NoCameraStillDrawsTheUiAndClosingQuits) {
+    t.scene("Empty", [](Scene&) {});
+    ASSERT_TRUE(window->frame());
+    t->requestQuit();
+    EXPECT_FALSE(window->frame());
+}
