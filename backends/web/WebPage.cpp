@@ -26,6 +26,15 @@ EM_JS(void, ml_page_install, (), {
     var page = Module.mainlinePage = {hidden: document.visibilityState === "hidden", slots: {}, leaving: false};
     var canvas = Module.canvas || document.getElementById("canvas");
 
+    // The GLFW port turns touches into mouse buttons; ours are real pointers, so it
+    // must not see them (one finger would otherwise press twice).
+    if (typeof GLFW !== "undefined" && GLFW.onMouseButtonDown) {
+        canvas.removeEventListener("touchmove", GLFW.onMousemove, true);
+        canvas.removeEventListener("touchstart", GLFW.onMouseButtonDown, true);
+        canvas.removeEventListener("touchcancel", GLFW.onMouseButtonUp, true);
+        canvas.removeEventListener("touchend", GLFW.onMouseButtonUp, true);
+    }
+
     // Touches: one stable slot per finger, 0..n, so that ids stay small.
     function slotOf(t, create) {
         var s = page.slots[t.identifier];
