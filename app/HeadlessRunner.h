@@ -7,8 +7,6 @@
 
 namespace ml {
 
-enum ExitCode : int { kExitCompleted = 0, kExitBadArguments = 2, kExitFailed = 3, kExitTimeUp = 4 };
-
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ml

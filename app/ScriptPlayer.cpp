@@ -103,7 +103,9 @@ void ScriptPlayer::play(Runtime& rt, double now) {
 void ScriptPlayer::perform(Runtime& rt, const ScriptAction& a) {
     auto pointer = [&](int id, PointerEvent::Phase phase, Vec2 at) { rt.input().queuePointer({id, phase, at}); };
     auto centreOf = [&](const std::string& name) -> std::optional<Vec2> {
-        GameObject* o = rt.findAny(name);
+        // Several panels may carry a button of the same name ("homeBtn"): the one on screen counts.
+        GameObject* o = rt.find(name);
+        if (!o) o = rt.findAny(name);
         if (!o || !o->activeInHierarchy()) return std::nullopt;  // hidden: a finger finds nothing there
         auto* r = o->getComponent<RectTransform>();
         if (!r) return std::nullopt;

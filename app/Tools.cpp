@@ -1,9 +1,9 @@
 #include "app/Tools.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/AppServices.h"
+#include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelsCommand.h"
 #include "app/SettingsCommand.h"
@@ -44,17 +44,13 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return runLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
 }
 
+#ifndef MAINLINE_HAS_WINDOW
 int runDesktop(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) {
-        out << "mainline: no display found; playing the demo headless instead\n";
-        RunOptions demo = options;
-        demo.headless = true;
-        return runHeadless(demo, out, err);
-    }
-    err << "mainline: the window front end is not built yet; use --headless\n";
-    return kExitBadArguments;
+    out << "mainline: this build has no window; playing headless instead\n";
+    RunOptions headless = options;
+    headless.headless = true;
+    return runHeadless(headless, out, err);
 }
+#endif
 
 }  // namespace ml

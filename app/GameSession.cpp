@@ -1,0 +1,107 @@
+#include "app/GameSession.h"
+
+#include "app/JourneyStart.h"
+#include "backends/null/HeadlessDevice.h"
+#include "content/GameScenes.h"
+#include "content/levels/LevelFile.h"
+#include "state/GameManager.h"
+
+namespace ml {
+
+namespace {
+constexpr double kSafetyLimitSeconds = 2 * 3600;  // a run without --seconds ends here at the latest
+constexpr double kAfterJourneySeconds = 2;
+}  // namespace
+
+GameSession::GameSession(const RunOptions& o, std::ostream& out, std::ostream& err)
+    : options_(o), out_(out), err_(err) {
+    if (o.script) {
+        std::string error;
+        script_ = ScriptPlayer::load(*o.script, error);
+        if (!script_) {
+            err_ << "mainline: --script " << error << "\n";
+            ready_ = false;
+            return;
+        }
+        if (!script_->actions().empty()) lastAction_ = script_->actions().back().at;
+    }
+    std::string error;
+    app_ = std::make_unique<AppServices>(o, error);
+    if (!error.empty()) {
+        err_ << "mainline: " << error << "\n";
+        ready_ = false;
+    }
+    limit_ = o.seconds ? *o.seconds : kSafetyLimitSeconds;
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();  // before the services it stands on
+}
+
+bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* audio) {
+    if (!ready_) return false;
+    if (device) app_->setDevice(std::move(device));
+    app_->setAudio(audio);
+    runtime_ = std::make_unique<Runtime>(app_->services());
+    Runtime& rt = *runtime_;
+    GameManager::init();
+    if (app_->headlessDevice()) app_->headlessDevice()->setEvents(&rt.events());
+
+    watch_ = std::make_unique<StateWatch>(rt);
+    rt.events().setSink([this](const std::string& line) {
+        if (options_.events) out_ << line << '\n';
+        watch_->observe(line);
+    });
+    if (!app_->storeLog.empty()) {
+        err_ << app_->storeLog;
+        rt.log().info(app_->storeLog.substr(0, app_->storeLog.size() - 1));
+    }
+    rt.onSceneActivated = [this](Scene& s) { watch_->sceneActivated(s); };
+
+    registerGameScenes(rt.scenes());
+    if (options_.levelFile) {
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(*options_.levelFile, errors);
+        if (!level) {
+            for (auto& e : errors) err_ << e << "\n";
+            if (errors.empty()) err_ << "mainline: --level-file " << *options_.levelFile << ": cannot be loaded\n";
+            ready_ = false;
+            return false;
+        }
+        rt.scenes().add(kLevelFileScene, [def = *level](Scene& s) { buildLevelScene(def, s); });
+    }
+    std::string startError = startFirstScene(rt, options_);
+    if (!startError.empty()) {
+        err_ << "mainline: " << startError << "\n";
+        ready_ = false;
+        return false;
+    }
+    return true;
+}
+
+void GameSession::beforeFrame(double now) {
+    if (script_) script_->play(*runtime_, now);
+}
+
+bool GameSession::afterFrame(double now) {
+    watch_->afterFrame();
+    if (runtime_->quitRequested()) return false;
+    if (now >= limit_ - 1e-9) return false;
+    bool scriptDone = !script_ || script_->finished();
+    auto ended = watch_->journeyEndedAt();
+    // A journey run stops two seconds after the journey ended, once the script has played out.
+    if (ended && scriptDone && now >= *ended + kAfterJourneySeconds - 1e-9 &&
+        now >= lastAction_ + kAfterJourneySeconds - 1e-9)
+        return false;
+    return true;
+}
+
+int GameSession::exitCode() const {
+    if (!ready_) return kExitBadArguments;
+    if (watch_->outcome() == StateWatch::Outcome::Completed) return kExitCompleted;
+    if (watch_->outcome() == StateWatch::Outcome::Failed) return kExitFailed;
+    if (runtime_->quitRequested()) return kExitCompleted;
+    return kExitTimeUp;
+}
+
+}  // namespace ml
