@@ -131,6 +131,7 @@ void buildTestLevel(Scene& s) {
     detector(s, "SignalOn", {12, 1, 150});
     detector(s, "AITrainStart", {0, 1, 15});
     detector(s, "120", {0, 1, 30});
+    detector(s, "50", {0, 1, 420});  // slow for the station
 
     // The station: the train must come to a stand on the platform.
     meshed(s, "Platform", mesh::kPlatform, {-6, 0, kTestLevelStationZ}, {1, 1, 1}, {0.7f, 0.7f, 0.65f, 1});
