@@ -17,7 +17,10 @@
 namespace ml {
 namespace {
 
-std::string levelPath(const std::string& name) { return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name; }
+std::string levelPath(const std::string& name) {
+    if (name.rfind("Level", 0) == 0) return std::string(MAINLINE_SOURCE_DIR) + "/levels/" + name;
+    return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name;
+}
 
 struct LevelPlay : ::testing::Test {
     std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
@@ -177,6 +180,25 @@ TEST_F(LevelPlay, JunctionTurnsFollowTheRouteOrRunIntoTheSiding) {
     Vec3 at = scene->find("Train")->transform().position();
     EXPECT_NEAR(at.x, 0, 0.5f);  // the siding runs straight on
     EXPECT_GT(at.z, 480);
+}
+
+TEST_F(LevelPlay, Level0CanBeDrivenToItsEnd) {
+    load("Level0.json");
+    GameObject* train = scene->find("Train");
+    auto near = [&](const char* station) {
+        return distance(train->transform().position(), scene->find(station)->transform().position()) < 25;
+    };
+    for (const char* station : {"Rampur", "Sitapur"}) {
+        ASSERT_TRUE(driveUntil(90, 120, [&] { return near(station) || GameManager::isGameOver; })) << station;
+        ASSERT_FALSE(GameManager::isGameOver) << failText();
+        drive(0, 0.5);
+        EXPECT_EQ(GameManager::msgDisplay, "Waiting for passengers") << station;
+        drive(0, 10);
+    }
+    // "Complet" was passed before the last station: its stop completes the journey.
+    EXPECT_TRUE(GameManager::isGameOver);
+    EXPECT_EQ(GameManager::Lvl_XP, 1000);
+    EXPECT_EQ(failText(), "");
 }
 
 }  // namespace

@@ -156,6 +156,19 @@ TEST(LevelValidation, EveryRouteCodeBuildsParallelArrays) {
     }
 }
 
+TEST(LevelValidation, TheGuidesExampleIsValid) {
+    std::ifstream in(std::string(MAINLINE_SOURCE_DIR) + "/docs/levels.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string doc = text.str();
+    auto from = doc.find("```json\n");
+    ASSERT_NE(from, std::string::npos);
+    from += 8;
+    auto to = doc.find("```", from);
+    std::vector<std::string> errors;
+    EXPECT_TRUE(parseLevelText(doc.substr(from, to - from), "docs/levels.md", errors)) << (errors.empty() ? "" : errors[0]);
+}
+
 TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
     std::string good = std::string(MAINLINE_SOURCE_DIR) + "/levels/Level0.json";
     std::string bad = ::testing::TempDir() + "/broken_level.json";
