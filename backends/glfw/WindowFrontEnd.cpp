@@ -57,12 +57,16 @@ bool WindowFrontEnd::open(int width, int height, const std::string& title) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifdef GLFW_SCALE_TO_MONITOR
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!window_) {
         const char* why = nullptr;
+#if GLFW_VERSION_MAJOR > 3 || (GLFW_VERSION_MAJOR == 3 && GLFW_VERSION_MINOR >= 3)
         glfwGetError(&why);
+#endif
         error_ = std::string("could not open an OpenGL ES 3.0 window: ") + (why ? why : "unknown reason") +
                  " (install libgles-dev, libegl-dev and libgl1-mesa-dri)";
         if (--glfwUsers == 0) glfwTerminate();
