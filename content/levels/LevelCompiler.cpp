@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/LevelHud.h"
+#include "content/UiLayout.h"
 #include "content/SceneryDressing.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
@@ -35,6 +36,7 @@
 #include "trackside/StationStopPoint.h"
 #include "trackside/Station_Distance_Count.h"
 #include "trackside/TrainDetectingScript.h"
+#include "trackside/TurnIndication.h"
 #include "trackside/Train_NextStation.h"
 #include "trackside/Tunnel_Camera.h"
 #include "trackside/Turn_Signal_Ahead.h"
@@ -352,6 +354,16 @@ private:
             detector(windows[k], "main", std::max(0.0f, j.at - j.windowOpen));
             detector(windows[k], branch, j.windowClose);
             if (j.stopTurn) placeMarker(windows[k], "main", j.at, 0, {6, 6, 3}).addComponent<STOP_TURN>();
+            // A blinking arrow beside the line where the window opens: the button to press.
+            bool left = windows[k].find("Left") != std::string::npos;
+            float signAt = std::max(0.0f, j.at - j.windowOpen);
+            auto& sign = S.create("TurnSign");
+            sign.transform().setPosition(main->placeAt(signAt, left ? -3.6f : 3.6f));
+            sign.transform().setRotation(yaw(main->headingAt(signAt) + 180));
+            mesh(sign, mesh::kSpeedBoard, {1.6f, 3.4f, 1}, Color{1, 0.85f, 0.1f, 1});
+            auto& blink = sign.addComponent<TurnIndication>();
+            blink.indicator = TurnIndication::MyEnum::Arrow;
+            blink.tIndicators = {left ? "arrow_left" : "arrow_right", ""};
         }
     }
 
@@ -622,6 +634,7 @@ private:
         buildLevelHud(S, p);
         auto* label = findComponent<Label>("ObservationLbl");
         for (auto* h : hints) h->msg = label;
+        progressWidgets();
         auto& progress = S.create("RouteProgress");
         auto& sdc = progress.addComponent<Station_Distance_Count>();
         sdc.Station = stationObjs;
@@ -631,6 +644,42 @@ private:
         sdc.LVL_XP_TXT = findComponent<Label>("LVL_XP_TXT");
         sdc.playerSlider = findComponent<Slider>("playerSlider");
         sdc.AiSlider = findComponent<Slider>("AiSlider");
+    }
+
+    static UiNode node(const char* name, UiKind kind, UiPlace place) {
+        UiNode n;
+        n.name = name;
+        n.kind = kind;
+        n.place = place;
+        return n;
+    }
+
+    // Route progress under the speed panel: the distance to the next station, the
+    // journey's XP and the progress bars of the player's train and the opponent.
+    void progressWidgets() {
+        GameObject* canvas = S.findAny("LevelCanvas");
+        if (!canvas) return;
+        UiNode panel = node("routeProgress", UiKind::Panel, at(kTopLeft, {16, 156}, {300, L.racer ? 124.0f : 96.0f}));
+        panel.color = Color{0, 0, 0, 0.45f};
+        panel.raycast = false;
+        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 6}, {180, 36}));
+        dist.fontSize = 26;
+        dist.align = TextAlign::Left;
+        UiNode xp = node("LVL_XP_TXT", UiKind::Label, at(kTopRight, {-14, 6}, {90, 36}));
+        xp.fontSize = 22;
+        xp.align = TextAlign::Right;
+        xp.text = "0";
+        UiNode bar = node("playerSlider", UiKind::Slider, at(kTopLeft, {14, 52}, {272, 22}));
+        bar.interactable = false;
+        bar.color = Color{0.3f, 0.8f, 0.35f, 1};
+        panel.children = {dist, xp, bar};
+        if (L.racer) {
+            UiNode rival = node("AiSlider", UiKind::Slider, at(kTopLeft, {14, 86}, {272, 22}));
+            rival.interactable = false;
+            rival.color = Color{0.85f, 0.3f, 0.2f, 1};
+            panel.children.push_back(rival);
+        }
+        buildUi(S, *canvas, panel);
     }
 
     const LevelDef& L;

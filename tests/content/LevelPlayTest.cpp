@@ -185,6 +185,8 @@ TEST_F(LevelPlay, JunctionTurnsFollowTheRouteOrRunIntoTheSiding) {
 TEST_F(LevelPlay, Level0CanBeDrivenToItsEnd) {
     load("Level0.json");
     GameObject* train = scene->find("Train");
+    // The route progress measures to the first station in a straight line (900 m of track, on a curve).
+    EXPECT_EQ(scene->find("Distance_TXT")->getComponent<Label>()->text(), "895 mtr");
     auto near = [&](const char* station) {
         return distance(train->transform().position(), scene->find(station)->transform().position()) < 25;
     };
