@@ -436,36 +436,41 @@ void GlRenderer::Impl::rebuildCell(long long id, Cell& cell) {
 void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
     std::vector<Vec3> track;
     Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
-    bool any = false;
+    auto grow = [&](Vec3 q) {
+        track.push_back(q);
+        mn = {std::min(mn.x, q.x), std::min(mn.y, q.y), std::min(mn.z, q.z)};
+        mx = {std::max(mx.x, q.x), std::max(mx.y, q.y), std::max(mx.z, q.z)};
+    };
+    const GameObject* groundBox = nullptr;
     for (Scene* s : scenes)
         for (auto& o : s->objects()) {
             auto* mr = o->getComponent<MeshRenderer>();
             if (!mr || mr->mesh == mesh::kSky) continue;
-            Vec3 p = o->transform().position();
+            if (mr->mesh == mesh::kBox && o->name() == mesh::kGroundObject && !groundBox) groundBox = o.get();
             if (mr->mesh == mesh::kRailLine)
-                for (Transform* c : o->transform().children()) {
-                    Vec3 q = c->position();
-                    track.push_back(q);
-                    mn = {std::min(mn.x, q.x), std::min(mn.y, q.y), std::min(mn.z, q.z)};
-                    mx = {std::max(mx.x, q.x), std::max(mx.y, q.y), std::max(mx.z, q.z)};
-                    any = true;
-                }
-            else if (mr->mesh == mesh::kEngineIndia || mr->mesh == mesh::kEnginePakistan || mr->mesh == mesh::kCoach || mr->mesh == mesh::kPlatform) {
-                track.push_back(p);
-                mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
-                mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
-                any = true;
-            }
+                for (Transform* c : o->transform().children()) grow(c->position());
+            else if (mr->mesh == mesh::kEngineIndia || mr->mesh == mesh::kEnginePakistan || mr->mesh == mesh::kCoach || mr->mesh == mesh::kPlatform)
+                grow(o->transform().position());
         }
-    if (!any) {
-        ground.count = 0;
-        groundTris = 0;
+    ground.count = 0;
+    groundTris = 0;
+    Vec3 centre;
+    float half = 0;
+    if (groundBox) {
+        // The scene's ground box says where the terrain lies: its top face.
+        auto* mr = groundBox->getComponent<MeshRenderer>();
+        Vec3 sc = groundBox->transform().lossyScale();
+        centre = groundBox->transform().position() + Vec3{0, mr->size.y * sc.y / 2, 0};
+        half = std::max(mr->size.x * sc.x, mr->size.z * sc.z) / 2;
+    } else if (!track.empty()) {
+        centre = (mn + mx) * 0.5f;
+        centre.y = mn.y - 0.12f;
+        half = std::max(mx.x - mn.x, mx.z - mn.z) * 0.5f + 900;
+    } else {
         return;
     }
-    Vec3 centre = (mn + mx) * 0.5f;
-    centre.y = mn.y;
-    float half = std::max(mx.x - mn.x, mx.z - mn.z) * 0.5f + 900;
-    float cell = std::max(25.0f, half * 2 / 110);
+    half = std::min(half, 20000.0f);
+    float cell = std::max(20.0f, half * 2 / 110);
     MeshData g = gl::buildGround(centre, half, cell, track);
     upload(ground, g.vertices);
     groundTris = g.triangles();
@@ -532,8 +537,9 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             if (halo && halo->enabled) halos.push_back({o.transform().position(), halo->color, halo->size});
             for (ParticleEffect* p : o.getComponents<ParticleEffect>())
                 if (p->enabled && p->isPlaying()) effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
+            bool isGround = o.name() == mesh::kGroundObject;
             for (MeshRenderer* mr : o.getComponents<MeshRenderer>()) {
-                if (!mr->enabled) continue;
+                if (!mr->enabled || (isGround && mr->mesh == mesh::kBox)) continue;  // drawn as the terrain
                 if (mr->mesh == mesh::kSky) {
                     skyMat = mr->material(0);
                     continue;

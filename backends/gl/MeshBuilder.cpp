@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "platform/render/MeshKinds.h"
 
@@ -469,15 +468,15 @@ void signalPost(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color mast = matColor(m, 0, {0.25f, 0.26f, 0.28f, 1});
     float h = s.y;
     b.box({-0.4f, 0, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.55f, 0.55f, 0.55f, 1});
-    b.cylinderY(0, 0, 0.1f, 0.4f, h, 6, mast);
-    b.box({-0.32f, h - 0.1f, -0.18f}, {0.32f, h + 1.7f, 0.18f}, kDark);
-    b.box({-0.45f, h + 1.7f, -0.25f}, {0.45f, h + 1.8f, 0.3f}, kDark);
-    b.box({-0.4f, h * 0.6f, 0.1f}, {0.4f, h * 0.6f + 0.08f, 0.6f}, {0.85f, 0.85f, 0.85f, 1});  // ladder landing
+    b.cylinderY(0, 0, 0.1f, 0.4f, h - 1.7f, 6, mast);
+    b.box({-0.32f, h - 1.7f, -0.18f}, {0.32f, h + 0.1f, 0.18f}, kDark);  // the head the lamps sit on
+    b.box({-0.42f, h + 0.1f, -0.25f}, {0.42f, h + 0.2f, 0.3f}, kDark);
+    b.box({-0.5f, h * 0.45f, -0.1f}, {0.5f, h * 0.45f + 0.08f, 0.5f}, {0.85f, 0.85f, 0.85f, 1});  // ladder landing
 }
 
 void lamp(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color c = matColor(m, 0, {1.0f, 0.15f, 0.1f, 1});
-    float r = (s.x > 0 ? s.x : 1) * 0.2f;
+    float r = (s == Vec3{1, 1, 1} || s.x <= 0 ? 0.4f : s.x) / 2;
     b.discZ({0, 0, 0.02f}, r, 14, c, 1);
     b.box({-r * 1.2f, r * 0.9f, 0}, {r * 1.2f, r * 1.1f, r * 1.4f}, kDark);  // hood
 }
@@ -656,21 +655,40 @@ Vec3 withDefault(Vec3 s, Vec3 d) {
 MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vector<Vec3>& trackPoints) {
     MeshData out;
     Builder b(out);
-    // Cells within 30 m of a track stay flat.
-    const float flatCell = 20;
-    std::unordered_set<long long> flat;
-    auto key = [](int x, int z) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z); };
+    // A coarse distance field from the tracks: flat beside them, rolling further out, hills far off.
+    const float coarse = 40;
+    int n0 = static_cast<int>(std::ceil(halfExtent * 2 / coarse)) + 2;
+    float gx0 = centre.x - halfExtent - coarse, gz0 = centre.z - halfExtent - coarse;
+    std::vector<int> dist(static_cast<std::size_t>(n0) * n0, 1 << 20);
+    std::vector<int> queue;
+    auto idx = [&](int x, int z) { return static_cast<std::size_t>(z) * n0 + x; };
     for (Vec3 p : trackPoints) {
-        int cx = static_cast<int>(std::floor(p.x / flatCell)), cz = static_cast<int>(std::floor(p.z / flatCell));
-        for (int dx = -2; dx <= 2; ++dx)
-            for (int dz = -2; dz <= 2; ++dz) flat.insert(key(cx + dx, cz + dz));
+        int x = static_cast<int>((p.x - gx0) / coarse), z = static_cast<int>((p.z - gz0) / coarse);
+        if (x < 0 || z < 0 || x >= n0 || z >= n0 || dist[idx(x, z)] == 0) continue;
+        dist[idx(x, z)] = 0;
+        queue.push_back(static_cast<int>(idx(x, z)));
     }
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        int i = queue[q], x = i % n0, z = i / n0;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx, nz = z + dz;
+                if (nx < 0 || nz < 0 || nx >= n0 || nz >= n0 || dist[idx(nx, nz)] <= dist[static_cast<std::size_t>(i)] + 1) continue;
+                dist[idx(nx, nz)] = dist[static_cast<std::size_t>(i)] + 1;
+                queue.push_back(static_cast<int>(idx(nx, nz)));
+            }
+    }
+    auto trackDistance = [&](float x, float z) {
+        int gx = std::clamp(static_cast<int>((x - gx0) / coarse), 0, n0 - 1), gz = std::clamp(static_cast<int>((z - gz0) / coarse), 0, n0 - 1);
+        return static_cast<float>(std::min(dist[idx(gx, gz)], 1000)) * coarse;
+    };
     auto height = [&](float x, float z) {
-        if (flat.count(key(static_cast<int>(std::floor(x / flatCell)), static_cast<int>(std::floor(z / flatCell))))) return centre.y - 0.12f;
+        float d = trackDistance(x, z);
+        if (d < 50) return centre.y;
+        float lift = std::clamp((d - 50) / 150, 0.0f, 1.0f);
+        float hills = std::clamp((d - 250) / 500, 0.0f, 1.0f);
         float n = valueNoise(x / 90, z / 90) * 6 + valueNoise(x / 25, z / 25) * 1.5f;
-        float d = std::sqrt((x - centre.x) * (x - centre.x) + (z - centre.z) * (z - centre.z));
-        float rim = std::clamp((d - halfExtent * 0.6f) / (halfExtent * 0.4f), 0.0f, 1.0f);  // rising far edge
-        return centre.y - 0.12f + n * 0.35f + rim * rim * 60 * valueNoise(x / 160, z / 160);
+        return centre.y + lift * n * 0.4f + hills * hills * 70 * valueNoise(x / 220 + 7, z / 220);
     };
     const Color grassA{0.36f, 0.55f, 0.24f, 1}, grassB{0.47f, 0.58f, 0.26f, 1}, dry{0.60f, 0.55f, 0.35f, 1};
     int n = static_cast<int>(halfExtent * 2 / cell);
@@ -683,6 +701,8 @@ MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vecto
             if (valueNoise(xa / 60 + 40, za / 60) > 0.78f) c = mix(c, dry, 0.6f);
             c = shade(c, 0.94f + 0.1f * hash2(i, j));
             Vec3 p00{xa, height(xa, za), za}, p10{xb, height(xb, za), za}, p01{xa, height(xa, zb), zb}, p11{xb, height(xb, zb), zb};
+            float top = std::max({p00.y, p10.y, p01.y, p11.y}) - centre.y;
+            if (top > 25) c = mix(c, {0.55f, 0.53f, 0.50f, 1}, std::clamp((top - 25) / 30, 0.0f, 0.7f));  // rocky tops
             b.tri(p00, p01, p11, c);
             b.tri(p00, p11, p10, shade(c, 0.97f));
         }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "backends/native/NativeDevice.h"
 #include "platform/Runtime.h"
 
 #if defined(__GNUC__)
@@ -134,6 +135,19 @@ bool WindowFrontEnd::screenshot(const std::string& path) {
     for (auto i = 3u; i < px.size(); i += 4) px[i] = 255;
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(path.c_str(), fbW_, fbH_, 4, px.data(), fbW_ * 4) != 0;
+}
+
+void WindowFrontEnd::showOverlaysOf(const NativeDevice& device) {
+    renderer_->overlay = [&device] {
+        gl::DeviceOverlay o;
+        o.toast = device.currentToast();
+        if (const auto& d = device.progressDialog()) {
+            o.progress = true;
+            o.progressTitle = d->title;
+            o.progressMessage = d->message;
+        }
+        return o;
+    };
 }
 
 void WindowFrontEnd::setFullscreen(bool on) {

@@ -15,6 +15,7 @@ struct GLFWwindow;
 namespace ml {
 
 class Runtime;
+class NativeDevice;
 
 class WindowFrontEnd {
 public:
@@ -42,6 +43,8 @@ public:
     int framebufferHeight() const { return fbH_; }
     // Device overlays (toast, progress dialog) are read through this each frame.
     std::function<gl::DeviceOverlay()>& overlay() { return renderer_->overlay; }
+    // Shows the native device's toast and progress dialog over the game.
+    void showOverlaysOf(const NativeDevice& device);
 
 private:
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);

@@ -39,7 +39,9 @@ inline constexpr std::string_view kPlatform = "platform";
 // Station building with roof and canopy. size = {width, height, length}, default {10, 6, 30}.
 // Materials: [0] wall colour, [1] roof colour. The long side faces -X (towards the track).
 inline constexpr std::string_view kStation = "station";
-// Signal mast with its head box. size.y = mast height (default 6). Materials: [0] mast colour.
+// Signal mast with its head box. size.y = the height of the head's top (default 6); the head
+// spans from size.y - 1.7 to size.y + 0.1 with its face at z = 0.18, so lamps go at heights in
+// that span and z = 0.2 to 0.35. Materials: [0] mast colour.
 // The lamps are separate "lamp" objects (children) so that each can be switched.
 inline constexpr std::string_view kSignalPost = "signal_post";
 // A signal lamp lens: a small disc facing +Z. size.x = diameter (default 0.4).
@@ -74,7 +76,11 @@ inline constexpr std::string_view kLevelCrossing = "level_crossing";
 // size = {width, height, depth}, default {3, 1.5, 2}. Materials: [0] colour.
 inline constexpr std::string_view kBufferStop = "buffer_stop";
 // A plain box centred on its origin (not standing on it). size = edge lengths.
-// Materials: [0] colour.
+// Materials: [0] colour. A box on an object named "Ground" is the terrain's place: the renderer
+// draws its generated terrain (grass, fields, hills towards the edge, flat near the tracks) over
+// the box's top face instead of the box. Without such an object the terrain is laid under the
+// tracks and trains on its own.
+inline constexpr const char* kGroundObject = "Ground";
 inline constexpr std::string_view kBox = "box";
 // The sky dome around the camera: a gradient from Camera::background at the horizon to a deeper
 // blue overhead, with a cloud layer. size unused. Materials: [0] colour = zenith colour,

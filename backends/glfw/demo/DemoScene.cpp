@@ -299,8 +299,8 @@ void build(Scene& s, const Options& opt) {
         Color c;
         bool lit;
     };
-    for (L l : {L{"Red", 7.3f, {1, 0.12f, 0.08f, 1}, true}, L{"Yellow", 6.75f, {1, 0.75f, 0.1f, 1}, false}, L{"Green", 6.2f, {0.1f, 1, 0.3f, 1}, false}}) {
-        GameObject& lamp = meshObject(s, std::string("Lamp_") + l.name, mesh::kLamp, {0, l.y, 0.2f}, 0, {1.1f, 1.1f, 1.1f}, {mat(l.c)}, &sig);
+    for (L l : {L{"Red", 5.6f, {1, 0.12f, 0.08f, 1}, true}, L{"Yellow", 5.05f, {1, 0.75f, 0.1f, 1}, false}, L{"Green", 4.5f, {0.1f, 1, 0.3f, 1}, false}}) {
+        GameObject& lamp = meshObject(s, std::string("Lamp_") + l.name, mesh::kLamp, {0, l.y, 0.25f}, 0, {0.42f, 0.42f, 0.42f}, {mat(l.c)}, &sig);
         auto& halo = lamp.addComponent<Halo>();
         halo.color = l.c;
         halo.size = 1.6f;
