@@ -82,8 +82,8 @@ void frame() {
     g.runtime->frame(dt);
 #endif
     ml::WebPage::afterFrame();
-    if (!running || g.runtime->quitRequested() || g.quitting) {
-        // The quit steps ran (applicationQuit) when the game asked; the page says goodbye.
+    if (!running || g.quitting || g.runtime->quitRequested()) {
+        ml::WebPage::runQuitSteps();
         emscripten_cancel_main_loop();
         ml::WebPage::showEnded("Thanks for playing. You can close this tab.");
     }
@@ -148,10 +148,9 @@ int main() {
     glfwMakeContextCurrent(g.glfw);
     rt.render = clearOnly;
 #endif
-    g.device->onQuit = [] {
-        gGame->quitting = true;
-        gGame->runtime->applicationQuit();
-    };
+    // The quit steps run after the frame that asked for them, so that nothing of that
+    // frame (a per-frame step clearing an "away" marker) undoes what they store.
+    g.device->onQuit = [] { gGame->quitting = true; };
     ml::WebPage::attach(rt);
 
     ml::registerGameScenes(rt.scenes());

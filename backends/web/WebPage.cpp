@@ -201,7 +201,7 @@ EMSCRIPTEN_KEEPALIVE void mainline_visibility(int hidden) {
 EMSCRIPTEN_KEEPALIVE void mainline_pagehide(int persisted) {
     if (!gRuntime) return;
     gRuntime->events().emit("page", {{"closed", persisted == 0}});
-    if (!persisted) gRuntime->applicationQuit();
+    if (!persisted) ml::WebPage::runQuitSteps();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mainline_setting_json(const char* key) {
@@ -279,6 +279,14 @@ void WebPage::afterFrame() {
         gRuntime->input().queueKey(Key::Back, false);
         gBackFromGesture = false;
     }
+}
+
+bool gQuitStepsRun = false;
+
+void WebPage::runQuitSteps() {
+    if (!gRuntime || gQuitStepsRun) return;
+    gQuitStepsRun = true;
+    gRuntime->applicationQuit();
 }
 
 void WebPage::showEnded(const std::string& text) { ml_page_ended(text.c_str()); }

@@ -34,6 +34,9 @@ public:
     // by the gesture and marks the first drawn frame.
     static void afterFrame();
 
+    // Runtime::applicationQuit(), once per page, whichever way the game ends.
+    static void runQuitSteps();
+
     // The game asked to quit: the page stops trapping the back gesture and says
     // that the game has ended (a tab cannot always close itself).
     static void showEnded(const std::string& text);
