@@ -206,11 +206,14 @@ void Runtime::applicationQuit() {
 }
 
 void Runtime::awakeAndEnable(const std::vector<GameObject*>& objects) {
+    // A hook may destroy objects (a second copy of a persistent object removes itself
+    // in awake): destruction waits until every hook of this pass has run.
+    ++dispatchDepth_;
     std::vector<Behaviour*> woken;
     for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) continue;
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         for (Behaviour* b : o->behaviours()) {
-            if (b->awoken_) continue;
+            if (b->awoken_ || o->isDestroyed()) continue;
             b->awoken_ = true;
             b->liveIndex_ = live_.size();
             b->wakeOrder_ = ++wakeCounter_;
@@ -226,9 +229,10 @@ void Runtime::awakeAndEnable(const std::vector<GameObject*>& objects) {
             b->onEnable();
         }
     for (GameObject* o : objects)
-        if (o->activeInHierarchy())
+        if (!o->isDestroyed() && o->activeInHierarchy())
             for (AudioSource* s : o->getComponents<AudioSource>())
                 if (s->playOnAwake && s->clip && !s->isPlaying()) s->play();
+    if (--dispatchDepth_ == 0 && !inFrame_) flushDestroyed();
 }
 
 void Runtime::behaviourAdded(Behaviour& b) {
@@ -237,6 +241,7 @@ void Runtime::behaviourAdded(Behaviour& b) {
 }
 
 void Runtime::hierarchyActivationChanged(GameObject& obj, bool nowActive) {
+    ++dispatchDepth_;
     std::vector<GameObject*> affected;
     // Only descendants whose own flag is on change their activity with this object.
     // (The object itself is affected whatever its flag: it has just been switched.)
@@ -273,6 +278,7 @@ void Runtime::hierarchyActivationChanged(GameObject& obj, bool nowActive) {
                 }
             }
     }
+    if (--dispatchDepth_ == 0 && !inFrame_) flushDestroyed();
 }
 
 void Runtime::setBehaviourEnabled(Behaviour& b, bool on) {
@@ -354,7 +360,7 @@ void Runtime::destroy(GameObject& obj, double delay) {
     collectSubtree(obj, all);
     for (GameObject* o : all) o->destroyed_ = true;
     pendingDestroy_.push_back(obj.weak());
-    if (!inFrame_) flushDestroyed();
+    if (!inFrame_ && dispatchDepth_ == 0) flushDestroyed();
 }
 
 void Runtime::flushDestroyed() {
@@ -365,6 +371,7 @@ void Runtime::flushDestroyed() {
 }
 
 void Runtime::destroyNow(GameObject& root) {
+    ++dispatchDepth_;
     std::vector<GameObject*> all;
     collectSubtree(root, all);
     for (GameObject* o : all) {
@@ -395,6 +402,7 @@ void Runtime::destroyNow(GameObject& root) {
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (scene) keep.push_back(scene->release(**it));
     for (GameObject* o : all) o->components_.clear();
+    if (--dispatchDepth_ == 0 && !inFrame_) flushDestroyed();
 }
 
 void Runtime::dontDestroyOnLoad(GameObject& obj) {
@@ -432,7 +440,11 @@ void Runtime::switchTo(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     if (active_) {
         // Every object of the old scene goes; the persistent ones stay.
-        for (GameObject* r : active_->roots()) destroyNow(*r);
+        // Held weakly: a hook of one object may take another one with it.
+        std::vector<std::weak_ptr<GameObject>> roots;
+        for (GameObject* r : active_->roots()) roots.push_back(r->weak());
+        for (auto& w : roots)
+            if (auto r = w.lock()) destroyNow(*r);
         active_.reset();
     }
     compactLive();

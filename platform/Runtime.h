@@ -135,6 +135,7 @@ private:
     std::vector<TimedDestroy> timedDestroy_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    int dispatchDepth_ = 0;  // > 0 while lifecycle hooks are being called outside a frame
     Runtime* previous_ = nullptr;
 };
 
