@@ -27,6 +27,8 @@ SettingsStore& store() {
 
 void GeneralFunctions::start() {
     instance = this;
+    // The ad wrapper asks the running handler what the next rewarded video is for.
+    FBAds::nextReward = [] { return instance ? instance->reward : Reward::buyCoins; };
     isLightOn = true;
     if (lightImg && !lightOnOff.empty()) lightImg->sprite = lightOnOff[0];
     isFirstRight = isSecondRight = isThirdRight = isFourthRight = false;

@@ -1,5 +1,6 @@
 // Journey outcome and scoring, the journey catalogue and the label updater.
 #include "JourneyFixture.h"
+#include "ads/FBAds.h"
 #include "journey/JourneyCatalogue.h"
 #include "journey/TextLabelUpdateScript.h"
 
@@ -175,6 +176,17 @@ TEST(TextLabelUpdateScript, TextByObjectName) {
     EXPECT_TRUE(TextLabelUpdateScript::textFor("NEED_Upgrade", out));
     EXPECT_EQ(out, "Upgrade your train & complete this level");
     GamePlayManager::Train_Slider_Val = 0;
+}
+
+}  // namespace ml::test
+
+namespace ml::test {
+
+TEST_F(JourneyTest, RewardedVideosAskTheRunningHandlerForTheirReward) {
+    load();
+    hud().reward = Reward::freexp;
+    ASSERT_TRUE(FBAds::nextReward);
+    EXPECT_EQ(FBAds::nextReward(), Reward::freexp);
 }
 
 }  // namespace ml::test
