@@ -9,9 +9,11 @@ void RedLight::start() { startRoutine("waitForsignalBlink", waitForsignalBlink()
 
 Routine RedLight::waitForsignalBlink() {
     co_await wait(0.5);
-    if (auto* halo = gameObject().getComponent<Halo>()) halo->enabled = true;
+    Halo* halo = gameObject().getComponent<Halo>();
+    if (!halo) co_return;  // a lamp without a glow has nothing to blink
+    halo->enabled = true;
     co_await wait(0.5);
-    if (auto* halo = gameObject().getComponent<Halo>()) halo->enabled = false;
+    halo->enabled = false;
     startRoutine("waitForsignalBlink", waitForsignalBlink());
 }
 

@@ -6,9 +6,11 @@ void SignalControlScript::start() { startRoutine("waitForsignalBlink", waitForsi
 
 Routine SignalControlScript::waitForsignalBlink() {
     co_await wait(0.5);
-    if (signalObject) signalObject->setActive(true);
+    if (!signalObject) co_return;  // nothing left to blink
+    signalObject->setActive(true);
     co_await wait(0.5);
-    if (signalObject) signalObject->setActive(false);
+    if (!signalObject) co_return;
+    signalObject->setActive(false);
     startRoutine("waitForsignalBlink", waitForsignalBlink());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "content/levels/LevelGeometry.h"
@@ -113,14 +114,12 @@ private:
             }
             if (l.form == LineDef::Form::Points && l.points.size() < 2)
                 r_.error(l.where + ".points", "a line needs at least two points", "add more points");
-            float total = 0;
             for (auto& s : l.segments) {
                 range(s.length, 0.5f, 100000, s.where, "give the segment a length in metres, e.g. 200");
                 if (s.kind == SegmentDef::Kind::Curve)
                     range(s.radius, 20, 100000, s.where + ".radius", "curves need a radius of at least 20 m");
                 range(s.climb, -0.1f * std::max(s.length, 0.0f), 0.1f * std::max(s.length, 0.0f), s.where + ".climb",
                       "keep gradients within 1 in 10");
-                total += s.length;
             }
             if (l.form == LineDef::Form::Beside) {
                 if (l.to >= 0 && l.to <= l.from)
