@@ -17,10 +17,7 @@
 namespace ml {
 namespace {
 
-std::string levelPath(const std::string& name) {
-    if (name.rfind("Level", 0) == 0) return std::string(MAINLINE_SOURCE_DIR) + "/levels/" + name;
-    return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name;
-}
+std::string levelPath(const std::string& name) { return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name; }
 
 struct LevelPlay : ::testing::Test {
     std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
@@ -182,8 +179,8 @@ TEST_F(LevelPlay, JunctionTurnsFollowTheRouteOrRunIntoTheSiding) {
     EXPECT_GT(at.z, 480);
 }
 
-TEST_F(LevelPlay, Level0CanBeDrivenToItsEnd) {
-    load("Level0.json");
+TEST_F(LevelPlay, AJourneyWithTwoStopsCanBeDrivenToItsEnd) {
+    load("journey.json");
     GameObject* train = scene->find("Train");
     // The route progress measures to the first station in a straight line (900 m of track, on a curve).
     EXPECT_EQ(scene->find("Distance_TXT")->getComponent<Label>()->text(), "895 mtr");

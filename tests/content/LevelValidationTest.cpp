@@ -2,6 +2,7 @@
 // compiled scene's names, waypoint arrays and markers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -170,12 +171,12 @@ TEST(LevelValidation, TheGuidesExampleIsValid) {
 }
 
 TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
-    std::string good = std::string(MAINLINE_SOURCE_DIR) + "/levels/Level0.json";
+    std::string good = std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/journey.json";
     std::string bad = ::testing::TempDir() + "/broken_level.json";
     std::ofstream(bad) << R"({"route": "1L", "timer": -3, "lines": [)";
     std::ostringstream out, err;
     EXPECT_EQ(runLevelsCommand({"check", good}, out, err), 0);
-    EXPECT_NE(out.str().find("Level0.json: ok"), std::string::npos);
+    EXPECT_NE(out.str().find("journey.json: ok"), std::string::npos);
     EXPECT_EQ(err.str(), "");
     std::ostringstream out2, err2;
     EXPECT_EQ(runLevelsCommand({"check", good, bad, "/nonexistent/x.json"}, out2, err2), 2);
@@ -186,11 +187,22 @@ TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
     EXPECT_NE(err3.str().find("usage: mainline levels check"), std::string::npos);
 }
 
-TEST(LevelCompile, Level0HasTheNamesThePartsExpect) {
+TEST(LevelCompile, EveryLevelOfTheGameIsValid) {
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(std::string(MAINLINE_SOURCE_DIR) + "/levels")) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(loadLevelFile(entry.path().string(), errors)) << (errors.empty() ? "" : errors[0]);
+    }
+    EXPECT_GE(files, 1);
+}
+
+TEST(LevelCompile, AJourneyHasTheNamesThePartsExpect) {
     GameManager::resetToInitialValues();
     test::TestRuntime t;
     std::vector<std::string> errors;
-    auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level0.json", errors);
+    auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/journey.json", errors);
     ASSERT_TRUE(level) << errors[0];
     Scene& s = t.scene("Level0", [&](Scene& sc) { buildLevelScene(*level, sc); });
     for (const char* name : {"Train", "Engine_New", "AllScripts", "TrainEndPoint", "100", "80", "Complet", "AITrain",
