@@ -143,6 +143,11 @@ private:
         GameObject& mainRails = railObject("main", true);
         waypoint(mainRails, main->pointAt(L.trainStart));
         for (Vec3 p : sampling.path) pathObjects.emplace_back(&waypoint(mainRails, p));
+        // Computer trains may run on the main line too (ahead of the player, or towards it).
+        if (L.rawPaths.empty()) {
+            lineWaypoints["main"] = pathObjects;
+            lineDistances["main"] = levels::sampleDistances(L.trainStart, main->length(), L.spacing);
+        }
         int branchNo = 0;
         for (auto& [which, pts] : sampling.arrays) {
             std::vector<Ref<GameObject>> objs;

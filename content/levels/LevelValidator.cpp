@@ -331,6 +331,19 @@ private:
                 r_.error(d.where + ".line", "there is no line \"" + d.line + "\"", "use the id of an entry of \"lines\"");
             range(static_cast<float>(d.coaches), 0, 20, d.where + ".coaches", "use 0 to 20 coaches");
             range(d.maxSpeed, 1, 400, d.where + ".maxSpeed", "give a top speed such as 62");
+            // The opponent can only win if its line runs through the end point.
+            const levels::TrackPath* line = net_.find(d.line);
+            const levels::TrackPath* main = net_.find("main");
+            if (line && main) {
+                float endAt = level_.endAt >= 0 ? level_.endAt : std::max(0.0f, main->length() - 20);
+                Vec3 end = main->pointAt(endAt);
+                float nearest = 1e9f;
+                for (float s = 0; s <= line->length(); s += 2) nearest = std::min(nearest, distance(line->pointAt(s), end));
+                if (nearest > level_.endWidth / 2 + 1)
+                    r_.error(d.where + ".line", "the opponent's line passes " + fmt(std::round(nearest)) +
+                                                    " m from the end point, outside its width of " + fmt(level_.endWidth) + " m",
+                             "widen \"end\": {\"width\": " + fmt(std::ceil(nearest * 2 + 4)) + "} or bring the line closer");
+            }
             if (!d.randomSpeeds.empty() && d.randomSpeeds.size() < 4)
                 r_.error(d.where + ".randomSpeeds", "the top speed is drawn from four candidates; " +
                                                         std::to_string(d.randomSpeeds.size()) + " given",

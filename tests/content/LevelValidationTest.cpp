@@ -83,6 +83,10 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
         {replaced(g, R"({"straight": 400})", R"({"straight": 400, "curve": 5})"), "a segment is either \"straight\" or \"curve\""},
         {replaced(g, R"("beside": "main")", R"("beside": "mian")"), "$.lines[1]: it follows line \"mian\", which does not exist"},
         {replaced(g, R"("id": "main")", R"("id": "first")"), "$.lines: there is no line with id \"main\""},
+        {replaced(g, R"({"id": "loop", "beside": "main", "offset": -7})", R"({"id": "loop", "beside": "loop2", "offset": -7}, {"id": "loop2", "beside": "loop", "offset": 3})"),
+         "$.lines[1]: lines \"loop\" and \"loop2\" follow each other in a circle"},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "racer": {"line": "loop"},)"),
+         "$.racer.line: the opponent's line passes 7 m from the end point, outside its width of 8 m; widen \"end\": {\"width\": 19}"},
         {replaced(g, R"("view": {"offset": [-20, 8, -40]})", R"("length": 80)"), "$.stations[0].view: a station stop needs a station view"},
         {replaced(g, R"("signal": "S1"})", R"("signal": "S2"})"), "$.aiTrains[0].signal: there is no signal \"S2\""},
         {replaced(g, R"("signalOn": 400, )", ""), "$.aiTrains[0].signalOn: missing"},
@@ -114,6 +118,15 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
             EXPECT_EQ(e.rfind("test.json: ", 0), 0u) << e;  // every message names the file ...
             EXPECT_NE(e.find("; "), std::string::npos) << e;  // ... and says how to mend it
         }
+    }
+}
+
+TEST(LevelValidation, CutShortAnywhereItIsRefusedNotCrashed) {
+    const std::string g = kGood;
+    for (std::size_t n = 0; n < g.size(); ++n) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(parseLevelText(g.substr(0, n), "cut.json", errors)) << n;
+        EXPECT_FALSE(errors.empty()) << n;
     }
 }
 
