@@ -191,9 +191,15 @@ IconKind iconFor(const std::string& sprite) {
     if (s.empty()) return IconKind::None;
     if (has(s, "signal") || has(s, "light_red") || has(s, "light_green")) {
         if (has(s, "stop") || has(s, "red") || has(s, "danger")) return IconKind::SignalStop;
+        if (has(s, "caution") || has(s, "yellow") || has(s, "amber")) return IconKind::SignalCaution;
         return IconKind::SignalProceed;
     }
+    if (has(s, "stars_")) return IconKind::StarsRow;
     if (has(s, "star")) return has(s, "empty") || has(s, "off") || has(s, "grey") || has(s, "gray") ? IconKind::StarEmpty : IconKind::Star;
+    if (has(s, "flag")) return has(s, "india") ? IconKind::FlagIndia : has(s, "pakistan") ? IconKind::FlagPakistan : IconKind::None;
+    if (has(s, "hand") || has(s, "pointer")) return IconKind::Hand;
+    if (has(s, "retry") || has(s, "restart") || has(s, "replay")) return IconKind::Retry;
+    if (has(s, "upgrade")) return IconKind::ArrowUp;
     if (has(s, "lock")) return has(s, "unlock") ? IconKind::None : IconKind::Lock;
     if (has(s, "arrow") || has(s, "turn") || has(s, "next") || has(s, "prev") || has(s, "back")) {
         if (has(s, "left") || has(s, "prev") || has(s, "back")) return IconKind::ArrowLeft;
@@ -208,13 +214,13 @@ IconKind iconFor(const std::string& sprite) {
     if (has(s, "setting") || has(s, "gear")) return IconKind::Settings;
     if (has(s, "sound") || has(s, "music") || has(s, "speaker"))
         return has(s, "off") || has(s, "mute") ? IconKind::SoundOff : IconKind::SoundOn;
-    if (has(s, "close") || has(s, "cross") || has(s, "exit") || has(s, "cancel")) return IconKind::Close;
-    if (has(s, "check") || has(s, "tick") || has(s, "ok") || has(s, "yes")) return IconKind::Check;
+    if (has(s, "close") || has(s, "cross")) return IconKind::Close;
+    if (has(s, "check") || has(s, "tick")) return IconKind::Check;
     if (has(s, "plus") || has(s, "accel")) return IconKind::Plus;
     if (has(s, "minus")) return IconKind::Minus;
     if (has(s, "coin") || has(s, "xp")) return IconKind::Coin;
     if (has(s, "camera")) return IconKind::Camera;
-    if (has(s, "bulb") || has(s, "headlight") || has(s, "lamp")) return IconKind::Light;
+    if (has(s, "bulb") || has(s, "headlight") || has(s, "lamp")) return has(s, "off") ? IconKind::LightOff : IconKind::Light;
     if (has(s, "horn")) return IconKind::Horn;
     if (has(s, "circle") || has(s, "dot") || has(s, "knob") || has(s, "handle")) return IconKind::Circle;
     return IconKind::None;
@@ -247,19 +253,77 @@ bool UiPainter::icon(const std::string& sprite, const Rect& r0, Color tint, doub
     };
     switch (kind) {
     case IconKind::SignalStop:
+    case IconKind::SignalCaution:
     case IconKind::SignalProceed: {
-        Rect body{c.x - s * 0.22f, r.y + s * 0.04f, s * 0.44f, s * 0.92f};
+        Rect body{c.x - s * 0.2f, r.y + s * 0.02f, s * 0.4f, s * 0.96f};
         roundRect(body, s * 0.12f, mul({0.16f, 0.17f, 0.19f, 1}, {1, 1, 1, tint.a}), mul({0.08f, 0.08f, 0.09f, 1}, {1, 1, 1, tint.a}));
-        bool stop = kind == IconKind::SignalStop;
-        Color red = stop ? Color{1, 0.18f, 0.12f, tint.a} : Color{0.30f, 0.06f, 0.05f, tint.a};
-        Color green = stop ? Color{0.05f, 0.22f, 0.10f, tint.a} : Color{0.2f, 1, 0.35f, tint.a};
-        Vec2 top{c.x, body.y + body.h * 0.28f}, bot{c.x, body.y + body.h * 0.72f};
-        if (stop) circle(top, s * 0.2f, withAlpha(red, 0.25f));
-        else circle(bot, s * 0.2f, withAlpha(green, 0.25f));
-        circle(top, s * 0.13f, red);
-        circle(bot, s * 0.13f, green);
+        Color lit[3] = {{1, 0.18f, 0.12f, tint.a}, {1, 0.75f, 0.1f, tint.a}, {0.2f, 1, 0.35f, tint.a}};
+        int on = kind == IconKind::SignalStop ? 0 : kind == IconKind::SignalCaution ? 1 : 2;
+        for (int i = 0; i < 3; ++i) {
+            Vec2 at{c.x, body.y + body.h * (0.2f + 0.3f * i)};
+            if (i == on) circle(at, s * 0.17f, withAlpha(lit[i], 0.3f));
+            circle(at, s * 0.11f, i == on ? lit[i] : Color{lit[i].r * 0.25f, lit[i].g * 0.25f, lit[i].b * 0.25f, tint.a});
+        }
         return true;
     }
+    case IconKind::StarsRow: {
+        int n = 0;
+        for (char ch : sprite)
+            if (ch >= '0' && ch <= '9') n = ch - '0';
+        float w = std::min(r0.w / 3, r0.h);
+        for (int i = 0; i < 3; ++i) {
+            Vec2 at{r0.center().x + (i - 1) * w, r0.center().y + (i == 1 ? -w * 0.1f : 0)};
+            if (i < n) {
+                star(at, w * 0.46f, mul({1.0f, 0.78f, 0.15f, 1}, tint));
+                star({at.x, at.y - w * 0.03f}, w * 0.28f, mul({1.0f, 0.9f, 0.45f, 1}, tint));
+            } else {
+                star(at, w * 0.46f, mul({0.35f, 0.35f, 0.38f, 0.9f}, tint));
+            }
+        }
+        return true;
+    }
+    case IconKind::FlagIndia:
+    case IconKind::FlagPakistan: {
+        float fw = std::min(r0.w, r0.h * 1.5f), fh = fw / 1.5f;
+        Rect f{r0.center().x - fw / 2, r0.center().y - fh / 2, fw, fh};
+        if (kind == IconKind::FlagIndia) {
+            rect({f.x, f.y, f.w, f.h / 3}, mul({1.0f, 0.6f, 0.2f, 1}, tint));
+            rect({f.x, f.y + f.h / 3, f.w, f.h / 3}, mul({1, 1, 1, 1}, tint));
+            rect({f.x, f.y + 2 * f.h / 3, f.w, f.h / 3}, mul({0.07f, 0.53f, 0.03f, 1}, tint));
+            arc(f.center(), f.h * 0.11f, f.h * 0.14f, 0, 360, mul({0.0f, 0.0f, 0.5f, 1}, tint));
+            for (int i = 0; i < 12; ++i) {
+                float a = i * 30.0f * kDeg2Rad;
+                line(f.center(), f.center() + Vec2{std::cos(a), std::sin(a)} * (f.h * 0.12f), f.h * 0.015f, mul({0.0f, 0.0f, 0.5f, 1}, tint));
+            }
+        } else {
+            Color green = mul({0.0f, 0.4f, 0.2f, 1}, tint), white = mul({1, 1, 1, 1}, tint);
+            rect({f.x, f.y, f.w * 0.25f, f.h}, white);
+            rect({f.x + f.w * 0.25f, f.y, f.w * 0.75f, f.h}, green);
+            Vec2 m{f.x + f.w * 0.62f, f.center().y};
+            circle(m, f.h * 0.3f, white);
+            circle({m.x + f.h * 0.09f, m.y - f.h * 0.06f}, f.h * 0.26f, green);
+            auto p = starPoints({m.x + f.h * 0.14f, m.y - f.h * 0.1f}, f.h * 0.1f);
+            for (int i = 0; i < 10; ++i) tri({m.x + f.h * 0.14f, m.y - f.h * 0.1f}, p[i], p[(i + 1) % 10], white, white, white);
+        }
+        return true;
+    }
+    case IconKind::Hand: {
+        Color skin = mul({1.0f, 0.86f, 0.7f, 1}, tint), edge = mul({0.55f, 0.4f, 0.3f, 1}, tint);
+        roundRect({c.x - s * 0.09f, c.y - s * 0.46f, s * 0.18f, s * 0.5f}, s * 0.09f, skin, skin);  // pointing finger
+        roundRect({c.x - s * 0.26f, c.y - s * 0.06f, s * 0.56f, s * 0.46f}, s * 0.14f, skin, shade(skin, 0.9f));
+        line({c.x - s * 0.09f, c.y + s * 0.02f}, {c.x - s * 0.09f, c.y + s * 0.16f}, s * 0.02f, edge);
+        line({c.x + s * 0.06f, c.y + s * 0.02f}, {c.x + s * 0.06f, c.y + s * 0.16f}, s * 0.02f, edge);
+        line({c.x + s * 0.2f, c.y + s * 0.02f}, {c.x + s * 0.2f, c.y + s * 0.16f}, s * 0.02f, edge);
+        return true;
+    }
+    case IconKind::Retry:
+        arc(c, s * 0.24f, s * 0.36f, -60, 230, white);
+        tri({c.x + s * 0.12f, c.y - s * 0.44f}, {c.x + s * 0.42f, c.y - s * 0.28f}, {c.x + s * 0.12f, c.y - s * 0.12f}, white, white, white);
+        return true;
+    case IconKind::LightOff:
+        circle({c.x, c.y - s * 0.08f}, s * 0.3f, mul({0.45f, 0.45f, 0.42f, 1}, tint));
+        rect({c.x - s * 0.13f, c.y + s * 0.2f, s * 0.26f, s * 0.2f}, mul({0.4f, 0.4f, 0.42f, 1}, tint));
+        return true;
     case IconKind::Star:
         star({c.x + s * 0.02f, c.y + s * 0.04f}, s * 0.48f, {0, 0, 0, 0.25f * tint.a});
         star(c, s * 0.48f, mul({1.0f, 0.78f, 0.15f, 1}, tint));
@@ -427,6 +491,17 @@ void UiPainter::picture(const std::string& texture, const Rect& r, Color tint) {
 
 namespace {
 
+// A label with text on the object itself or on one of its direct children.
+bool hasCaption(const GameObject& o) {
+    if (auto* l = o.getComponent<Label>(); l && l->enabled && !l->text().empty()) return true;
+    for (Transform* c : o.transform().children()) {
+        GameObject& g = c->gameObject();
+        if (!g.activeSelf()) continue;
+        if (auto* l = g.getComponent<Label>(); l && l->enabled && !l->text().empty()) return true;
+    }
+    return false;
+}
+
 Rect clipFill(const Rect& r, const Image& img) {
     float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (img.fill == Image::Fill::Horizontal) return {r.x, r.y, r.w * f, r.h};
@@ -474,6 +549,15 @@ void UiPainter::paint(const UiSystem& ui, double time) {
                 } else {
                     rect(clipFill(r, *img), c);
                 }
+            } else if (button && hasCaption(o) && iconFor(img->sprite) != IconKind::None && iconFor(img->sprite) != IconKind::Train) {
+                // A captioned button: a card, its picture small at the left so the caption stays readable.
+                float rad = std::min(18.0f, std::min(r.w, r.h) * 0.22f);
+                roundRect({r.x, r.y + 3, r.w, r.h}, rad, {0, 0, 0, 0.25f * c.a}, {0, 0, 0, 0.25f * c.a});
+                bool white = img->color.r > 0.95f && img->color.g > 0.95f && img->color.b > 0.95f;
+                Color card = look(white ? Color{0.22f, 0.5f, 0.9f, img->color.a} : img->color);
+                roundRect(r, rad, shade(card, 1.12f), shade(card, 0.82f));
+                float is = std::min(r.h * 0.6f, r.w * 0.3f);
+                icon(img->sprite, {r.x + r.h * 0.2f, r.center().y - is / 2, is, is}, look({1, 1, 1, img->color.a}), time);
             } else if (!icon(img->sprite, r, c, time)) {
                 // Buttons, panels and names without a picture: a rounded, softly lit card.
                 Rect fr = clipFill(r, *img);

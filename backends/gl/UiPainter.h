@@ -55,10 +55,17 @@ private:
     Color trainPaint_{0.85f, 0.2f, 0.15f, 1};
 };
 
-// What a sprite name draws as (exposed for tests and for the sprite list in the docs).
+// What a sprite name draws as. Names are matched by keyword, letter case ignored:
+//   signal_stop / signal_red, signal_caution / signal_yellow, signal_go / signal_green,
+//   star, star_empty, stars_0..stars_3 (a row of three, that many filled), lock, arrow_left /
+//   _right / _up / _down (also next, prev, back, upgrade), train_N (a train picture; N picks the
+//   paint), pause, play / resume / video, home, setting(s), sound_on / _off, music_on / _off,
+//   close / cross, check / tick, plus / accel, minus, coin / xp, camera, headlight_on / _off,
+//   horn, retry, flag_india, flag_pakistan, hand_pointer, circle / knob.
+// Any other name draws as a rounded card in the image's colour.
 enum class IconKind { None, SignalStop, SignalProceed, Star, StarEmpty, Lock, ArrowLeft, ArrowRight, ArrowUp, ArrowDown,
                       Train, Pause, Play, Home, Settings, SoundOn, SoundOff, Close, Check, Plus, Minus, Coin, Camera,
-                      Light, Horn, Circle, Panel };
+                      Light, Horn, Circle, Panel, SignalCaution, StarsRow, FlagIndia, FlagPakistan, Hand, Retry, LightOff };
 IconKind iconFor(const std::string& sprite);
 
 }  // namespace ml::gl

@@ -70,7 +70,9 @@ TEST(UiIcons, SpriteNamesPickTheirPictures) {
                    {"signal_green", IconKind::SignalProceed}, {"star", IconKind::Star}, {"star_empty", IconKind::StarEmpty},
                    {"lock", IconKind::Lock}, {"arrow_left", IconKind::ArrowLeft}, {"arrow_right", IconKind::ArrowRight},
                    {"arrow_up", IconKind::ArrowUp}, {"train_3", IconKind::Train}, {"icon_pause", IconKind::Pause},
-                   {"sound_off", IconKind::SoundOff}, {"", IconKind::None}, {"panel", IconKind::None}, {"whatever", IconKind::None}})
+                   {"sound_off", IconKind::SoundOff}, {"signal_caution", IconKind::SignalCaution}, {"stars_2", IconKind::StarsRow},
+                   {"flag_india", IconKind::FlagIndia}, {"flag_none", IconKind::None}, {"headlight_off", IconKind::LightOff},
+                   {"ok", IconKind::None}, {"book_cover", IconKind::None}, {"", IconKind::None}, {"panel", IconKind::None}, {"whatever", IconKind::None}})
         EXPECT_EQ(iconFor(c.sprite), c.kind) << c.sprite;
 }
 
