@@ -35,6 +35,8 @@ GameSession::GameSession(const RunOptions& o, std::ostream& out, std::ostream& e
 }
 
 GameSession::~GameSession() {
+    // However the run ended, the game hears that the app quits (it stamps the time of leaving).
+    if (runtime_) runtime_->applicationQuit();
     runtime_.reset();  // before the services it stands on
 }
 

@@ -199,10 +199,12 @@ void Runtime::applicationPause(bool paused) {
 }
 
 void Runtime::applicationQuit() {
+    quitRequested_ = true;
+    if (quitNotified_) return;
+    quitNotified_ = true;
     forEachLiveBehaviour([&](Behaviour& b) {
         if (b.isActiveAndEnabled()) b.onApplicationQuit();
     });
-    quitRequested_ = true;
 }
 
 void Runtime::awakeAndEnable(const std::vector<GameObject*>& objects) {

@@ -57,8 +57,10 @@ public:
 
     // App lifecycle reported by the front end.
     void applicationPause(bool paused);
+    // The quit notification runs once per run, however many ways the app is left.
     void applicationQuit();
     bool quitRequested() const { return quitRequested_; }
+    // Asks the front end to end the run; it then calls applicationQuit() between frames.
     void requestQuit() { quitRequested_ = true; }
 
     // Objects.
@@ -134,6 +136,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroy_;
     bool quitRequested_ = false;
+    bool quitNotified_ = false;
     bool inFrame_ = false;
     int dispatchDepth_ = 0;  // > 0 while lifecycle hooks are being called outside a frame
     Runtime* previous_ = nullptr;
