@@ -19,7 +19,8 @@ namespace {
 
 // 10 km: straights and curves, two junctions, 500 markers of several kinds.
 std::string tenKilometres() {
-    std::string s = R"({"route": "1L2R", "timer": 900, "train": {"coaches": 4}, "lines": [{"id": "main", "start": [0, 0, 0], "segments": [)";
+    std::string s =
+        R"({"route": "1L2R", "timer": 900, "train": {"coaches": 4}, "lines": [{"id": "main", "start": [0, 0, 0], "segments": [)";
     float total = 0;
     for (int i = 0; total < 10000; ++i) {
         if (i) s += ",";
@@ -34,8 +35,9 @@ std::string tenKilometres() {
     s += R"(]}, {"id": "loop", "beside": "main", "offset": -7, "from": 2000, "to": 6000}],)";
     s += R"("junctions": [{"at": 3000, "branch": [{"straight": 600}]}, {"at": 7000, "branch": [{"straight": 600}]}],)";
     s += R"("markers": [)";
-    const char* kinds[] = {R"("name": "120")", R"("name": "80")", R"("name": "W", "behaviours": ["Turn_Signal_Ahead"], "Signal": true)",
-                           R"("name": "M", "behaviours": ["Min_SpeedLimit"], "Min_Speed_Limit": 20)", R"("name": "Complet")"};
+    const char* kinds[] = {
+        R"("name": "120")", R"("name": "80")", R"("name": "W", "behaviours": ["Turn_Signal_Ahead"], "Signal": true)",
+        R"("name": "M", "behaviours": ["Min_SpeedLimit"], "Min_Speed_Limit": 20)", R"("name": "Complet")"};
     for (int i = 0; i < 500; ++i) {
         if (i) s += ",";
         s += "{" + std::string(kinds[i % 5]) + R"(, "at": )" + std::to_string(10 + i * 19) + "}";
@@ -44,10 +46,11 @@ std::string tenKilometres() {
     s += R"("aiTrains": [{"line": "loop", "coaches": 4, "start": 2100, "signalOn": 1500, "signal": "S1"}],)";
     s += R"("stations": [)";
     for (int i = 0; i < 8; ++i)
-        s += std::string(i ? "," : "") + R"({"name": "S)" + std::to_string(i) + R"(", "at": )" + std::to_string(1200 * i + 600) +
-             R"(, "view": {"offset": [-20, 8, -40]}})";
+        s += std::string(i ? "," : "") + R"({"name": "S)" + std::to_string(i) + R"(", "at": )" +
+             std::to_string(1200 * i + 600) + R"(, "view": {"offset": [-20, 8, -40]}})";
     s += R"(], "tunnels": [{"from": 8000, "length": 400}],)";
-    s += R"("props": [{"mesh": "tree", "at": 5, "offset": 20, "every": 50}, {"mesh": "tree", "at": 30, "offset": -25, "every": 80}]})";
+    s +=
+        R"("props": [{"mesh": "tree", "at": 5, "offset": 20, "every": 50}, {"mesh": "tree", "at": 30, "offset": -25, "every": 80}]})";
     return s;
 }
 

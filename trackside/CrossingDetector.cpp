@@ -8,7 +8,9 @@
 namespace ml {
 
 namespace {
-bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+bool isPlayerTrain(const GameObject& other) {
+    return other.name() == "Train";
+}
 }  // namespace
 
 void CrossingDetector::setLabelUpdater(bool on) {

@@ -5,7 +5,9 @@
 
 namespace ml {
 
-void Indicator::start() { invokeRepeating("EmissionOnOff", 20.0, 0.5, [this] { EmissionOnOff(); }); }
+void Indicator::start() {
+    invokeRepeating("EmissionOnOff", 20.0, 0.5, [this] { EmissionOnOff(); });
+}
 
 void Indicator::EmissionOnOff() {
     if (auto* r = gameObject().getComponent<MeshRenderer>()) r->enabled = isEmmision;

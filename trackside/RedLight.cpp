@@ -5,7 +5,9 @@
 
 namespace ml {
 
-void RedLight::start() { startRoutine("waitForsignalBlink", waitForsignalBlink()); }
+void RedLight::start() {
+    startRoutine("waitForsignalBlink", waitForsignalBlink());
+}
 
 Routine RedLight::waitForsignalBlink() {
     co_await wait(0.5);

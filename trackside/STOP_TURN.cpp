@@ -7,7 +7,9 @@
 namespace ml {
 
 namespace {
-bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+bool isPlayerTrain(const GameObject& other) {
+    return other.name() == "Train";
+}
 
 void lockTurnButton(const char* name) {
     GameObject* obj = rt().find(name);
@@ -22,13 +24,20 @@ void STOP_TURN::onTriggerEnter(GameObject& other) {
     GeneralFunctions* h = trackside::hud();
     const std::string& m = gameObject().name();
     bool GeneralFunctions::*window = nullptr;
-    if (m == "FirstRight") window = &GeneralFunctions::isFirstRight;
-    else if (m == "SecondRight") window = &GeneralFunctions::isSecondRight;
-    else if (m == "ThirdRight") window = &GeneralFunctions::isThirdRight;
-    else if (m == "FourthRight") window = &GeneralFunctions::isFourthRight;
-    else if (m == "FirstLeft") window = &GeneralFunctions::isFirstLeft;
-    else if (m == "SecondLeft") window = &GeneralFunctions::isSecondLeft;
-    else if (m == "ThirdLeft") window = &GeneralFunctions::isThirdLeft;
+    if (m == "FirstRight")
+        window = &GeneralFunctions::isFirstRight;
+    else if (m == "SecondRight")
+        window = &GeneralFunctions::isSecondRight;
+    else if (m == "ThirdRight")
+        window = &GeneralFunctions::isThirdRight;
+    else if (m == "FourthRight")
+        window = &GeneralFunctions::isFourthRight;
+    else if (m == "FirstLeft")
+        window = &GeneralFunctions::isFirstLeft;
+    else if (m == "SecondLeft")
+        window = &GeneralFunctions::isSecondLeft;
+    else if (m == "ThirdLeft")
+        window = &GeneralFunctions::isThirdLeft;
     if (!window) return;
     if (h && h->*window) return;
     lockTurnButton("LBtn");

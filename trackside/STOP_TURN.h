@@ -10,7 +10,6 @@ namespace ml {
 
 class STOP_TURN : public Behaviour {
 public:
-
     void onTriggerEnter(GameObject& other) override;
 };
 

@@ -2,7 +2,9 @@
 
 namespace ml {
 
-void SignalControlScript::start() { startRoutine("waitForsignalBlink", waitForsignalBlink()); }
+void SignalControlScript::start() {
+    startRoutine("waitForsignalBlink", waitForsignalBlink());
+}
 
 Routine SignalControlScript::waitForsignalBlink() {
     co_await wait(0.5);

@@ -6,7 +6,9 @@
 namespace ml {
 
 namespace {
-bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+bool isPlayerTrain(const GameObject& other) {
+    return other.name() == "Train";
+}
 }  // namespace
 
 void Signal_Missing::onTriggerEnter(GameObject& other) {

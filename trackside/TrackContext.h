@@ -17,8 +17,12 @@ T* ptrOf(const Ref<T>& r) {
     return r.get();
 }
 
-inline GamePlayManager* gamePlay() { return ptrOf(GamePlayManager::instance); }
-inline GeneralFunctions* hud() { return ptrOf(GeneralFunctions::instance); }
+inline GamePlayManager* gamePlay() {
+    return ptrOf(GamePlayManager::instance);
+}
+inline GeneralFunctions* hud() {
+    return ptrOf(GeneralFunctions::instance);
+}
 
 // The controller found by looking up "AllScripts" (the warning and tunnel markers do it so).
 inline GamePlayManager* gamePlayOnAllScripts() {

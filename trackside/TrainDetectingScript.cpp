@@ -10,9 +10,12 @@ namespace ml {
 
 namespace {
 
-const std::vector<std::string> kCrashBodies = {"Engine_New", "Coach", "Obstruct", "Couch_body", "Train_body", "Engine_New123"};
+const std::vector<std::string> kCrashBodies = {"Engine_New", "Coach",      "Obstruct",
+                                               "Couch_body", "Train_body", "Engine_New123"};
 
-void invert(bool& b) { b = !b; }
+void invert(bool& b) {
+    b = !b;
+}
 
 void toggleStart(const Ref<GameObject>& obj) {
     if (!obj) return;
@@ -23,11 +26,33 @@ void toggleStart(const Ref<GameObject>& obj) {
 
 const std::vector<std::string>& TrainDetectingScript::markerNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"180", "150", "120", "100", "80", "50", "Complet", "AITrainStart", "AITrainStop",
-                                      "GameOver", "FirstRight", "SecondRight", "ThirdRight", "FourthRight",
-                                      "FirstLeft", "SecondLeft", "ThirdLeft", "BoatStart", "PlaneStart",
-                                      "RightHandOn", "RightHandOff", "LeftHandOn", "LeftHandOff", "SignalOn",
-                                      "Racing_AI_START", "Racing_AI_Speed_Decrese", "Racing_AI_STOP",
+        std::vector<std::string> n = {"180",
+                                      "150",
+                                      "120",
+                                      "100",
+                                      "80",
+                                      "50",
+                                      "Complet",
+                                      "AITrainStart",
+                                      "AITrainStop",
+                                      "GameOver",
+                                      "FirstRight",
+                                      "SecondRight",
+                                      "ThirdRight",
+                                      "FourthRight",
+                                      "FirstLeft",
+                                      "SecondLeft",
+                                      "ThirdLeft",
+                                      "BoatStart",
+                                      "PlaneStart",
+                                      "RightHandOn",
+                                      "RightHandOff",
+                                      "LeftHandOn",
+                                      "LeftHandOff",
+                                      "SignalOn",
+                                      "Racing_AI_START",
+                                      "Racing_AI_Speed_Decrese",
+                                      "Racing_AI_STOP",
                                       "TrainEndPoint"};
         n.insert(n.end(), kCrashBodies.begin(), kCrashBodies.end());
         return n;

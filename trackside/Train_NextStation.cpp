@@ -5,7 +5,9 @@
 namespace ml {
 
 namespace {
-bool isPlayerTrain(const GameObject& other) { return other.name() == "Train"; }
+bool isPlayerTrain(const GameObject& other) {
+    return other.name() == "Train";
+}
 }  // namespace
 
 void Train_NextStation::onTriggerEnter(GameObject& other) {

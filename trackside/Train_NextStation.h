@@ -9,7 +9,6 @@ namespace ml {
 
 class Train_NextStation : public Behaviour {
 public:
-
     void onTriggerEnter(GameObject& other) override;
 };
 

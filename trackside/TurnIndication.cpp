@@ -25,8 +25,10 @@ void TurnIndication::IndicateTurn() {
     // The renderer hands out copies of its materials; the sign's own one goes back in slot 0.
     if (auto* r = gameObject().getComponent<MeshRenderer>()) {
         auto all = r->materials();
-        if (all.empty()) all.push_back(mat);
-        else all[0] = mat;
+        if (all.empty())
+            all.push_back(mat);
+        else
+            all[0] = mat;
         r->setMaterials(std::move(all));
     }
 }

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "content/LevelHud.h"
-#include "content/UiLayout.h"
 #include "content/SceneryDressing.h"
+#include "content/UiLayout.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
 #include "motion/AITrainScript.h"
@@ -36,9 +36,9 @@
 #include "trackside/StationStopPoint.h"
 #include "trackside/Station_Distance_Count.h"
 #include "trackside/TrainDetectingScript.h"
-#include "trackside/TurnIndication.h"
 #include "trackside/Train_NextStation.h"
 #include "trackside/Tunnel_Camera.h"
+#include "trackside/TurnIndication.h"
 #include "trackside/Turn_Signal_Ahead.h"
 
 namespace ml {
@@ -51,7 +51,9 @@ using levels::TrackPath;
 
 constexpr float kEngineLength = 16, kCoachLength = 22, kCoupling = 0.8f;
 
-Quat yaw(float headingDeg) { return Quat::euler(0, headingDeg, 0); }
+Quat yaw(float headingDeg) {
+    return Quat::euler(0, headingDeg, 0);
+}
 
 MeshRenderer& mesh(GameObject& obj, std::string_view kind, Vec3 size, Color color) {
     auto& r = obj.addComponent<MeshRenderer>();
@@ -71,7 +73,9 @@ TriggerVolume& box(GameObject& obj, Vec3 size, bool moving, float up = 0) {
     return obj.addComponent<TriggerVolume>(spec);
 }
 
-ClipRef clip(const std::string& name, float length = 1) { return std::make_shared<AudioClip>(AudioClip{name, length}); }
+ClipRef clip(const std::string& name, float length = 1) {
+    return std::make_shared<AudioClip>(AudioClip{name, length});
+}
 
 struct Train {
     GameObject* engine = nullptr;
@@ -192,7 +196,8 @@ private:
             float up = L.aircraft && L.aircraft->line == l.id ? L.aircraft->height : 0;
             if (mover && l.form == LineDef::Form::Points) {
                 // A mover on control points keeps them as its waypoints (few points: the fast rate).
-                for (std::size_t i = 1; i < l.points.size(); ++i) pts.emplace_back(&waypoint(rails, l.points[i] + Vec3{0, up, 0}));
+                for (std::size_t i = 1; i < l.points.size(); ++i)
+                    pts.emplace_back(&waypoint(rails, l.points[i] + Vec3{0, up, 0}));
                 lineStarts[l.id] = l.points.empty() ? Vec3{} : l.points[0] + Vec3{0, up, 0};
             } else {
                 waypoint(rails, t.pointAt(0) + Vec3{0, up, 0});
@@ -226,7 +231,8 @@ private:
 
         bool india = SaveKeys::isIndia();
         auto& model = S.create("EngineModel", &train);
-        mesh(model, india ? mesh::kEngineIndia : mesh::kEnginePakistan, {3, 4, kEngineLength}, Color{0.2f, 0.2f, 0.22f, 1});
+        mesh(model, india ? mesh::kEngineIndia : mesh::kEnginePakistan, {3, 4, kEngineLength},
+             Color{0.2f, 0.2f, 0.22f, 1});
         auto& engineNew = S.create("Engine_New", &train);
         engineNew.transform().localPosition = {0, 0, kEngineLength / 2 - 1};
         box(engineNew, {2.6f, 3, 2}, true, 1.5f);
@@ -302,7 +308,8 @@ private:
     void markers() {
         for (auto& m : L.markers) {
             auto& obj = placeMarker(m.name, m.line, m.at, m.offset, m.size);
-            std::vector<std::string> list = m.behaviours.empty() ? std::vector<std::string>{"TrainDetectingScript"} : m.behaviours;
+            std::vector<std::string> list =
+                m.behaviours.empty() ? std::vector<std::string>{"TrainDetectingScript"} : m.behaviours;
             for (auto& b : list) addBehaviour(obj, b, m);
             bool board = m.board && (m.name == "180" || m.name == "150" || m.name == "120" || m.name == "100" ||
                                      m.name == "80" || m.name == "50");
@@ -320,8 +327,10 @@ private:
     }
 
     void addBehaviour(GameObject& obj, const std::string& b, const MarkerDef& m) {
-        if (b == "TrainDetectingScript") obj.addComponent<TrainDetectingScript>();
-        else if (b == "STOP_TURN") obj.addComponent<STOP_TURN>();
+        if (b == "TrainDetectingScript")
+            obj.addComponent<TrainDetectingScript>();
+        else if (b == "STOP_TURN")
+            obj.addComponent<STOP_TURN>();
         else if (b == "Turn_Signal_Ahead") {
             auto& t = obj.addComponent<Turn_Signal_Ahead>();
             t.Signal = m.Signal;
@@ -388,8 +397,10 @@ private:
             green.transform().localPosition = {0, 4.8f, 0.35f};
             mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1});
             green.addComponent<Halo>().color = Color{0.3f, 1, 0.4f, 1};
-            if (s.green) red.setActive(false);
-            else green.setActive(false);
+            if (s.green)
+                red.setActive(false);
+            else
+                green.setActive(false);
             lamps[s.id] = {&red, &green};
             if (s.guard) {
                 auto& guard = placeMarker("Signal", "main", s.at, 0, {6, 6, 3});
@@ -504,7 +515,8 @@ private:
         mesh(body, india ? mesh::kEngineIndia : mesh::kEnginePakistan, {3, 4, kEngineLength}, color);
         out.engine = &engine;
         for (int i = 1; i <= coaches; ++i) {
-            float back = kEngineLength / 2 + kCoupling + kCoachLength / 2 + static_cast<float>(i - 1) * (kCoachLength + kCoupling);
+            float back = kEngineLength / 2 + kCoupling + kCoachLength / 2 +
+                         static_cast<float>(i - 1) * (kCoachLength + kCoupling);
             auto& coach = S.create("Coach");
             placeOn(coach, at - back);
             box(coach, {3, 4.5f, kCoachLength}, true, 2.25f);
@@ -542,7 +554,8 @@ private:
         auto& obj = S.create(name);
         obj.transform().setPosition(lineStarts[m.line]);
         const auto& wps = lineWaypoints[m.line];
-        if (!wps.empty()) obj.transform().setRotation(Quat::lookRotation(wps[0]->transform().position() - lineStarts[m.line]));
+        if (!wps.empty())
+            obj.transform().setRotation(Quat::lookRotation(wps[0]->transform().position() - lineStarts[m.line]));
         mesh(obj, kind, size, Color{0.85f, 0.85f, 0.9f, 1});
         auto& script = obj.addComponent<AITrainScript>();
         script.path = wps;
@@ -561,8 +574,8 @@ private:
         if (!L.racer || !net.find(L.racer->line)) return;
         bool india = SaveKeys::isIndia();
         // The opponent shows the other country's engine.
-        Train t = lineTrain<RACING_AITrainScript, RACING_AI_Coach>(L.racer->line, L.racer->at, L.racer->coaches,
-                                                                   "RACING_AITrain", Color{0.75f, 0.2f, 0.15f, 1}, !india);
+        Train t = lineTrain<RACING_AITrainScript, RACING_AI_Coach>(
+            L.racer->line, L.racer->at, L.racer->coaches, "RACING_AITrain", Color{0.75f, 0.2f, 0.15f, 1}, !india);
         auto* script = t.engine->getComponent<RACING_AITrainScript>();
         script->Train_Speed_MAX = L.racer->maxSpeed;
         if (L.racer->randomSpeeds.size() >= 4) {
@@ -578,7 +591,8 @@ private:
         for (auto& p : L.props) {
             const TrackPath* line = p.position ? nullptr : net.find(p.line);
             std::vector<float> spots;
-            if (p.position || p.every <= 0) spots.push_back(p.at);
+            if (p.position || p.every <= 0)
+                spots.push_back(p.at);
             else {
                 float to = p.to < 0 ? line->length() : std::min(p.to, line->length());
                 for (float s = p.at; s <= to + 1e-3f; s += p.every) spots.push_back(s);
@@ -708,6 +722,8 @@ private:
 
 }  // namespace
 
-void buildLevelScene(const LevelDef& level, Scene& scene) { Compiler(level, scene).run(); }
+void buildLevelScene(const LevelDef& level, Scene& scene) {
+    Compiler(level, scene).run();
+}
 
 }  // namespace ml

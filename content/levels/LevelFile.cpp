@@ -53,12 +53,14 @@ void readSegments(Reader& r, const Json& list, const std::string& where, std::ve
 }
 
 void readLine(Reader& r, const Json& j, const std::string& where, LineDef& line) {
-    r.onlyKeys(j, where, {"id", "start", "heading", "segments", "branch", "at", "beside", "offset", "from", "to",
-                          "reversed", "points", "visible"});
+    r.onlyKeys(j, where,
+               {"id", "start", "heading", "segments", "branch", "at", "beside", "offset", "from", "to", "reversed",
+                "points", "visible"});
     line.where = where;
     r.text(j, "id", where, line.id, true);
     r.boolean(j, "visible", where, line.visible);
-    int forms = int(j.contains("start")) + int(j.contains("branch")) + int(j.contains("beside")) + int(j.contains("points"));
+    int forms =
+        int(j.contains("start")) + int(j.contains("branch")) + int(j.contains("beside")) + int(j.contains("points"));
     if (forms != 1) {
         r.error(where, "a line needs exactly one of \"start\", \"branch\", \"beside\" or \"points\"",
                 "give \"start\": [x, y, z] with \"segments\", \"branch\": \"<line id>\" with \"at\" and \"segments\", "
@@ -132,8 +134,9 @@ void readList(Reader& r, const Json& root, const char* key, std::vector<T>& out,
 }
 
 void readMarker(Reader& r, const Json& j, const std::string& at, MarkerDef& m) {
-    r.onlyKeys(j, at, {"name", "line", "at", "offset", "size", "behaviour", "behaviours", "Signal", "Turn_Left",
-                       "Turn_Right", "Tunnel_Enter", "Tunnel_Exit", "Min_Speed_Limit", "signal", "board"});
+    r.onlyKeys(j, at,
+               {"name", "line", "at", "offset", "size", "behaviour", "behaviours", "Signal", "Turn_Left", "Turn_Right",
+                "Tunnel_Enter", "Tunnel_Exit", "Min_Speed_Limit", "signal", "board"});
     r.text(j, "name", at, m.name, true);
     r.text(j, "line", at, m.line);
     r.number(j, "at", at, m.at, true);
@@ -171,8 +174,9 @@ void readMarker(Reader& r, const Json& j, const std::string& at, MarkerDef& m) {
 void readRawPaths(Reader& r, const Json& j, LevelDef& level) {
     level.rawPathsWhere = "$.paths";
     if (!r.isObject(j, "$.paths")) return;
-    r.onlyKeys(j, "$.paths", {"path", "firstRightPath", "firstLeftPath", "secondRightPath", "secondLeftPath",
-                              "thirdLeftPath", "thirdRightPath", "fourthRightPath"});
+    r.onlyKeys(j, "$.paths",
+               {"path", "firstRightPath", "firstLeftPath", "secondRightPath", "secondLeftPath", "thirdLeftPath",
+                "thirdRightPath", "fourthRightPath"});
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::string at = "$.paths." + it.key();
         std::vector<Vec3> pts;
@@ -189,9 +193,9 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     LevelDef level;
     level.file = file;
     if (!r.isObject(root, "$")) return std::nullopt;
-    r.onlyKeys(root, "$", {"title", "route", "timer", "spacing", "train", "startView", "lines", "paths", "junctions",
-                           "end", "markers", "signals", "stations", "tunnels", "aiTrains", "boat", "aircraft",
-                           "racer", "props"});
+    r.onlyKeys(root, "$",
+               {"title", "route", "timer", "spacing", "train", "startView", "lines", "paths", "junctions", "end",
+                "markers", "signals", "stations", "tunnels", "aiTrains", "boat", "aircraft", "racer", "props"});
     r.text(root, "title", "$", level.title);
     r.text(root, "route", "$", level.route, true);
     r.integer(root, "timer", "$", level.timer, true);
@@ -209,7 +213,8 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     }
     if (root.contains("paths")) readRawPaths(r, root["paths"], level);
     if (root.contains("lines")) {
-        readList(r, root, "lines", level.lines, [&](const Json& j, const std::string& at, LineDef& l) { readLine(r, j, at, l); });
+        readList(r, root, "lines", level.lines,
+                 [&](const Json& j, const std::string& at, LineDef& l) { readLine(r, j, at, l); });
     } else if (!root.contains("paths")) {
         r.error("$.lines", "missing", "add \"lines\": [{\"id\": \"main\", \"start\": [0, 0, 0], \"segments\": [...]}]");
     }
@@ -223,9 +228,11 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
             readSegments(r, j["branch"], Reader::member(at, "branch"), d.branch);
         else
             r.error(Reader::member(at, "branch"), "missing",
-                    "add \"branch\": [{\"curve\": 80, \"radius\": 300, \"turn\": \"right\"}, {\"straight\": 200}] (the way not taken)");
+                    "add \"branch\": [{\"curve\": 80, \"radius\": 300, \"turn\": \"right\"}, {\"straight\": 200}] (the "
+                    "way not taken)");
     });
-    readList(r, root, "markers", level.markers, [&](const Json& j, const std::string& at, MarkerDef& m) { readMarker(r, j, at, m); });
+    readList(r, root, "markers", level.markers,
+             [&](const Json& j, const std::string& at, MarkerDef& m) { readMarker(r, j, at, m); });
     readList(r, root, "signals", level.signals, [&](const Json& j, const std::string& at, SignalDef& s) {
         r.onlyKeys(j, at, {"id", "at", "side", "green", "warn", "hint", "guard"});
         r.text(j, "id", at, s.id, true);
@@ -297,7 +304,8 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
         level.racer = d;
     }
     readList(r, root, "props", level.props, [&](const Json& j, const std::string& at, PropDef& p) {
-        r.onlyKeys(j, at, {"mesh", "position", "line", "at", "offset", "yaw", "size", "color", "every", "to", "obstacle"});
+        r.onlyKeys(j, at,
+                   {"mesh", "position", "line", "at", "offset", "yaw", "size", "color", "every", "to", "obstacle"});
         r.text(j, "mesh", at, p.mesh, true);
         if (j.contains("position")) {
             Vec3 v;
@@ -319,7 +327,8 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
 
 }  // namespace
 
-std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
+std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file,
+                                       std::vector<std::string>& errors) {
     Reader r(file, errors);
     Json root;
     try {

@@ -37,23 +37,23 @@ struct LineDef {
     std::string id;
     Form form = Form::Start;
     Vec3 start{};
-    float heading = 0;  // degrees; 0 is +Z, 90 is +X
-    std::string ofLine;      // Branch and Beside
-    float at = 0;            // Branch: where on `ofLine` it leaves
-    float offset = 0;        // Beside: metres to the right (negative: left); Branch: sideways shift
-    float from = 0, to = -1; // Beside: stretch of `ofLine` (to < 0: to its end)
-    bool reversed = false;   // Beside: runs the other way (oncoming trains)
+    float heading = 0;        // degrees; 0 is +Z, 90 is +X
+    std::string ofLine;       // Branch and Beside
+    float at = 0;             // Branch: where on `ofLine` it leaves
+    float offset = 0;         // Beside: metres to the right (negative: left); Branch: sideways shift
+    float from = 0, to = -1;  // Beside: stretch of `ofLine` (to < 0: to its end)
+    bool reversed = false;    // Beside: runs the other way (oncoming trains)
     std::vector<SegmentDef> segments;
     std::vector<Vec3> points;  // Points: a polyline through these control points
-    bool visible = true;     // draw rails
+    bool visible = true;       // draw rails
     std::string where;
 };
 
 struct JunctionDef {
-    float at = 0;           // distance along the main line where the branch leaves
-    float windowOpen = 150; // the turn window opens this far before the junction
-    float windowClose = 60; // and closes this far along the branch not taken
-    bool stopTurn = false;  // lock the turn buttons at the junction if the window is shut
+    float at = 0;                    // distance along the main line where the branch leaves
+    float windowOpen = 150;          // the turn window opens this far before the junction
+    float windowClose = 60;          // and closes this far along the branch not taken
+    bool stopTurn = false;           // lock the turn buttons at the junction if the window is shut
     std::vector<SegmentDef> branch;  // the branch the route does not take
     std::string where;
 };
@@ -63,7 +63,7 @@ struct MarkerDef {
     std::string line = "main";
     float at = 0;
     float offset = 0;
-    Vec3 size{6, 6, 3};  // trigger box: width, height, length along the line
+    Vec3 size{6, 6, 3};                   // trigger box: width, height, length along the line
     std::vector<std::string> behaviours;  // empty: TrainDetectingScript
     // Members of the behaviours that have them.
     bool Signal = false, Turn_Left = false, Turn_Right = false;
@@ -77,26 +77,26 @@ struct MarkerDef {
 struct SignalDef {
     std::string id;
     float at = 0;
-    int side = 1;           // +1 right of the line, -1 left
-    bool green = false;     // starts green (nothing needs to clear it)
-    float warn = 0;         // a "Signal Ahead" warning this far before it (0: none)
-    bool hint = false;      // the first-signal hint at the warning point
-    bool guard = true;      // passing it red fails the journey
+    int side = 1;        // +1 right of the line, -1 left
+    bool green = false;  // starts green (nothing needs to clear it)
+    float warn = 0;      // a "Signal Ahead" warning this far before it (0: none)
+    bool hint = false;   // the first-signal hint at the warning point
+    bool guard = true;   // passing it red fails the journey
     std::string where;
 };
 
 struct ViewDef {
-    Vec3 offset{};          // camera position relative to the platform centre
-    Vec3 look{};            // point looked at, relative to the platform centre
+    Vec3 offset{};  // camera position relative to the platform centre
+    Vec3 look{};    // point looked at, relative to the platform centre
     std::string where;
 };
 
 struct StationDef {
     std::string name;
-    float at = 0;           // platform centre
+    float at = 0;  // platform centre
     float length = 120;
-    int side = -1;          // platform side: -1 left, +1 right
-    bool stop = true;       // the train must stop here
+    int side = -1;                // platform side: -1 left, +1 right
+    bool stop = true;             // the train must stop here
     std::optional<ViewDef> view;  // the station view shown during the stop
     std::string where;
 };
@@ -111,20 +111,20 @@ struct TunnelDef {
 struct AiTrainDef {
     std::string id;
     std::string line;
-    float at = -1;          // engine start on its line (< 0: just ahead of its coaches)
+    float at = -1;  // engine start on its line (< 0: just ahead of its coaches)
     int coaches = 3;
-    float start = -1;       // main-line distance of its "AITrainStart" marker (< 0: none)
-    float stop = -1;        // main-line distance of its "AITrainStop" marker (< 0: none)
-    float signalOn = -1;    // distance on its own line of its "SignalOn" marker (< 0: none)
-    std::string signal;     // id of the signal it clears
+    float start = -1;     // main-line distance of its "AITrainStart" marker (< 0: none)
+    float stop = -1;      // main-line distance of its "AITrainStop" marker (< 0: none)
+    float signalOn = -1;  // distance on its own line of its "SignalOn" marker (< 0: none)
+    std::string signal;   // id of the signal it clears
     Color color{0.2f, 0.35f, 0.8f, 1};
     std::string where;
 };
 
 struct MoverDef {
     std::string line;
-    float start = -1;       // main-line distance of the "BoatStart"/"PlaneStart" marker
-    float height = 0;       // aircraft altitude above its line
+    float start = -1;  // main-line distance of the "BoatStart"/"PlaneStart" marker
+    float height = 0;  // aircraft altitude above its line
     std::string where;
 };
 
@@ -146,8 +146,8 @@ struct PropDef {
     float yaw = 0;
     Vec3 size{0, 0, 0};  // 0: the mesh's default
     std::optional<Color> color;
-    float every = 0;     // repeat every this many metres ...
-    float to = -1;       // ... up to here along the line
+    float every = 0;        // repeat every this many metres ...
+    float to = -1;          // ... up to here along the line
     bool obstacle = false;  // a body the player's engine crashes into ("Obstruct")
     std::string where;
 };
@@ -157,10 +157,10 @@ struct LevelDef {
     std::string title;
     std::string route;
     int timer = 0;
-    float spacing = 10;      // metres between waypoints
+    float spacing = 10;  // metres between waypoints
     int trainCoaches = 3;
-    float trainStart = 0;    // where on the main line the player's train stands
-    float endAt = -1;        // "TrainEndPoint" on the main line (< 0: 20 m before its end)
+    float trainStart = 0;  // where on the main line the player's train stands
+    float endAt = -1;      // "TrainEndPoint" on the main line (< 0: 20 m before its end)
     float endWidth = 8;
     std::optional<ViewDef> startView;
     std::vector<LineDef> lines;  // lines[0] is "main"

@@ -13,7 +13,8 @@ TrackPath TrackPath::fromSegments(Vec3 start, float heading, const std::vector<S
     for (auto& seg : segments) {
         if (!(seg.length > 0)) continue;
         Piece piece{p, h, seg.length, 0, seg.climb / seg.length};
-        if (seg.kind == SegmentDef::Kind::Curve && seg.radius > 0) piece.curv = static_cast<float>(seg.turn) / seg.radius;
+        if (seg.kind == SegmentDef::Kind::Curve && seg.radius > 0)
+            piece.curv = static_cast<float>(seg.turn) / seg.radius;
         t.starts_.push_back(t.length_);
         t.pieces_.push_back(piece);
         t.length_ += seg.length;
@@ -128,7 +129,8 @@ TrackNet buildTrackNet(const LevelDef& level) {
                 case LineDef::Form::Beside: {
                     auto parent = net.lines.find(l.ofLine);
                     if (parent == net.lines.end()) continue;
-                    made = std::make_shared<TrackPath>(TrackPath::beside(parent->second, l.offset, l.from, l.to, l.reversed));
+                    made = std::make_shared<TrackPath>(
+                        TrackPath::beside(parent->second, l.offset, l.from, l.to, l.reversed));
                     break;
                 }
             }
@@ -144,7 +146,8 @@ TrackNet buildTrackNet(const LevelDef& level) {
         int k = 0;
         for (auto& j : level.junctions) {
             float at = std::clamp(j.at, 0.0f, main->length());
-            auto b = std::make_shared<TrackPath>(TrackPath::fromSegments(main->pointAt(at), main->headingAt(at), j.branch));
+            auto b =
+                std::make_shared<TrackPath>(TrackPath::fromSegments(main->pointAt(at), main->headingAt(at), j.branch));
             net.branches.push_back(b);
             net.lines["junction" + std::to_string(++k)] = b;
         }
@@ -205,7 +208,8 @@ RouteSampling sampleRoute(const LevelDef& level, const TrackNet& net) {
     if (!level.rawPaths.empty()) {
         for (auto& [name, pts] : level.rawPaths) {
             for (int i = 0; i < 8; ++i)
-                if (name == trainPathName(static_cast<TrainPath>(i))) out.arrays.emplace_back(static_cast<TrainPath>(i), pts);
+                if (name == trainPathName(static_cast<TrainPath>(i)))
+                    out.arrays.emplace_back(static_cast<TrainPath>(i), pts);
             if (name == "path") out.path = pts;
         }
         return out;

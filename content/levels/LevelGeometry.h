@@ -12,8 +12,12 @@
 
 namespace ml::levels {
 
-inline Vec3 forwardOf(float headingDeg) { return {std::sin(headingDeg * kDeg2Rad), 0, std::cos(headingDeg * kDeg2Rad)}; }
-inline Vec3 rightOf(float headingDeg) { return {std::cos(headingDeg * kDeg2Rad), 0, -std::sin(headingDeg * kDeg2Rad)}; }
+inline Vec3 forwardOf(float headingDeg) {
+    return {std::sin(headingDeg * kDeg2Rad), 0, std::cos(headingDeg * kDeg2Rad)};
+}
+inline Vec3 rightOf(float headingDeg) {
+    return {std::cos(headingDeg * kDeg2Rad), 0, -std::sin(headingDeg * kDeg2Rad)};
+}
 
 class TrackPath {
 public:
@@ -35,10 +39,10 @@ public:
 private:
     struct Piece {
         Vec3 p0;
-        float h0 = 0;    // degrees
+        float h0 = 0;  // degrees
         float len = 0;
-        float curv = 0;  // radians per metre, right positive
-        float grade = 0; // height per metre
+        float curv = 0;   // radians per metre, right positive
+        float grade = 0;  // height per metre
     };
     const Piece& pieceAt(float s, float& local) const;
     std::vector<Piece> pieces_;

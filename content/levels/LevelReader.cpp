@@ -10,15 +10,23 @@ void Reader::error(const std::string& where, const std::string& what, const std:
 
 std::string Reader::kindOf(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "true/false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "true/false";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        case Json::value_t::number_float: return "a number";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
@@ -43,12 +51,15 @@ void Reader::onlyKeys(const Json& j, const std::string& where, std::initializer_
         if (ok) continue;
         std::string list;
         for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string("\"") + k + "\"";
-        error(member(where, it.key()), "unknown member \"" + it.key() + "\"", "check the spelling; known here: " + list);
+        error(member(where, it.key()), "unknown member \"" + it.key() + "\"",
+              "check the spelling; known here: " + list);
     }
 }
 
 namespace {
-bool present(const Json& obj, const char* key) { return obj.is_object() && obj.contains(key); }
+bool present(const Json& obj, const char* key) {
+    return obj.is_object() && obj.contains(key);
+}
 }  // namespace
 
 void Reader::number(const Json& obj, const char* key, const std::string& where, float& out, bool required) {
@@ -78,7 +89,8 @@ void Reader::integer(const Json& obj, const char* key, const std::string& where,
     if (!v.is_number_integer() && !v.is_number_unsigned()) {
         bool whole = v.is_number_float() && std::floor(v.get<double>()) == v.get<double>();
         if (!whole) {
-            error(member(where, key), "expected a whole number, found " + kindOf(v), "write a whole number without quotes, e.g. 240");
+            error(member(where, key), "expected a whole number, found " + kindOf(v),
+                  "write a whole number without quotes, e.g. 240");
             return;
         }
     }
@@ -115,13 +127,15 @@ void Reader::text(const Json& obj, const char* key, const std::string& where, st
 
 bool Reader::vec3Value(const Json& v, const std::string& where, Vec3& out) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 2)) {
-        error(where, "expected a point [x, y, z] (or [x, z]), found " + kindOf(v), "write three numbers, e.g. [0, 0, 120]");
+        error(where, "expected a point [x, y, z] (or [x, z]), found " + kindOf(v),
+              "write three numbers, e.g. [0, 0, 120]");
         return false;
     }
     float c[3] = {0, 0, 0};
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) || std::fabs(v[i].get<double>()) > 1e7) {
-            error(item(where, i), "expected a number, found " + kindOf(v[i]), "write plain numbers inside the brackets");
+            error(item(where, i), "expected a number, found " + kindOf(v[i]),
+                  "write plain numbers inside the brackets");
             return false;
         }
         c[i] = v[i].get<float>();
@@ -143,8 +157,10 @@ void Reader::side(const Json& obj, const char* key, const std::string& where, in
     std::string s;
     if (!present(obj, key)) return;
     text(obj, key, where, s);
-    if (s == "left") out = -1;
-    else if (s == "right") out = 1;
+    if (s == "left")
+        out = -1;
+    else if (s == "right")
+        out = 1;
     else if (obj[key].is_string())
         error(member(where, key), "\"" + s + "\" is not a side", "write \"left\" or \"right\"");
 }

@@ -2,11 +2,10 @@
 // Reading JSON with the place of every value in mind: each fault becomes one
 // message "FILE: $.path: what is wrong; how to mend it" and reading goes on.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Math.h"
 

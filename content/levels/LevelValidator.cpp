@@ -16,16 +16,17 @@ namespace ml {
 using levels::Reader;
 
 const std::vector<std::string>& markerBehaviourNames() {
-    static const std::vector<std::string> names = {"TrainDetectingScript", "STOP_TURN",        "Turn_Signal_Ahead",
-                                                   "Signal_Missing",       "Min_SpeedLimit",   "Train_NextStation",
+    static const std::vector<std::string> names = {"TrainDetectingScript", "STOP_TURN",       "Turn_Signal_Ahead",
+                                                   "Signal_Missing",       "Min_SpeedLimit",  "Train_NextStation",
                                                    "Tunnel_Camera",        "CrossingDetector"};
     return names;
 }
 
 namespace {
 
-const char* kRouteCodes[] = {"1L",       "1L_Turn", "1L2R",      "1R2L",   "1L2L3L",     "1R2L3R4L",   "100",   "1R2R3R4R",
-                             "1L2R3R",   "1L2R3L4L", "1R2L3R",   "1R2R3L4L5R", "1L2R3R4R", "1L2R3R4R5R", "1L2R3L"};
+const char* kRouteCodes[] = {"1L",       "1L_Turn",    "1L2R",     "1R2L",       "1L2L3L",
+                             "1R2L3R4L", "100",        "1R2R3R4R", "1L2R3R",     "1L2R3L4L",
+                             "1R2L3R",   "1R2R3L4L5R", "1L2R3R4R", "1L2R3R4R5R", "1L2R3L"};
 
 std::string fmt(float v) {
     char buf[32];
@@ -146,7 +147,8 @@ private:
         for (auto& [name, pts] : level_.rawPaths)
             if (name == "path") path = &pts;
         if (!path || path->size() < 2) {
-            r_.error(at + ".path", "missing or shorter than two points", "give the route's \"path\" as a list of points");
+            r_.error(at + ".path", "missing or shorter than two points",
+                     "give the route's \"path\" as a list of points");
             return;
         }
         for (TrainPath used : levels::routeArrays(level_.route)) {
@@ -160,8 +162,9 @@ private:
                 continue;
             }
             if (arr->size() < path->size())
-                r_.error(at + "." + name, "has " + std::to_string(arr->size()) + " points but \"path\" has " +
-                                              std::to_string(path->size()) + "; the arrays are not parallel",
+                r_.error(at + "." + name,
+                         "has " + std::to_string(arr->size()) + " points but \"path\" has " +
+                             std::to_string(path->size()) + "; the arrays are not parallel",
                          "give it at least as many points as \"path\" (repeat its last point if it ends early)");
             else if (distance((*arr)[0], (*path)[0]) > 0.01f)
                 r_.error(at + "." + name + "[0]", "does not start where \"path\" starts; the arrays are not parallel",
@@ -173,14 +176,16 @@ private:
         auto windows = levels::routeWindows(level_.route);
         if (level_.rawPaths.empty() && level_.junctions.size() != windows.size() &&
             RouteTable::isKnownCode(level_.route))
-            r_.error("$.junctions", "route \"" + level_.route + "\" takes " + std::to_string(windows.size()) +
-                                        " turns but " + std::to_string(level_.junctions.size()) + " junctions are given",
+            r_.error("$.junctions",
+                     "route \"" + level_.route + "\" takes " + std::to_string(windows.size()) + " turns but " +
+                         std::to_string(level_.junctions.size()) + " junctions are given",
                      "give one junction per turn of the route, in the order the train meets them");
         float last = -1;
         for (std::size_t i = 0; i < level_.junctions.size(); ++i) {
             auto& j = level_.junctions[i];
             if (!net_.find("main")) break;
-            if (!range(j.at, level_.trainStart + 1, mainLength() - 1, j.where + ".at", "put the junction on the main line"))
+            if (!range(j.at, level_.trainStart + 1, mainLength() - 1, j.where + ".at",
+                       "put the junction on the main line"))
                 continue;
             if (j.at <= last)
                 r_.error(j.where + ".at", "junctions must follow one another along the line",
@@ -215,7 +220,8 @@ private:
             if (!(m.size.x > 0 && m.size.y > 0 && m.size.z > 0 && m.size.x < 1000 && m.size.z < 1000))
                 r_.error(m.where + ".size", "the trigger box needs a positive size below 1000 m",
                          "write e.g. [6, 6, 3] (width, height, length)");
-            std::vector<std::string> list = m.behaviours.empty() ? std::vector<std::string>{"TrainDetectingScript"} : m.behaviours;
+            std::vector<std::string> list =
+                m.behaviours.empty() ? std::vector<std::string>{"TrainDetectingScript"} : m.behaviours;
             auto has = [&](const char* b) { return std::find(list.begin(), list.end(), b) != list.end(); };
             for (std::size_t i = 0; i < m.behaviours.size(); ++i)
                 if (std::find(behaviours.begin(), behaviours.end(), m.behaviours[i]) == behaviours.end())
@@ -230,9 +236,11 @@ private:
                          "name it " + quotedList(kWindows));
             if (has("Signal_Missing")) {
                 if (m.signal.empty())
-                    r_.error(m.where + ".signal", "missing", "name the signal whose green lamp it checks: \"signal\": \"S1\"");
+                    r_.error(m.where + ".signal", "missing",
+                             "name the signal whose green lamp it checks: \"signal\": \"S1\"");
                 else if (!signalIds.count(m.signal))
-                    r_.error(m.where + ".signal", "there is no signal \"" + m.signal + "\"", "use the id of an entry of \"signals\"");
+                    r_.error(m.where + ".signal", "there is no signal \"" + m.signal + "\"",
+                             "use the id of an entry of \"signals\"");
             }
             if ((m.Signal || m.Turn_Left || m.Turn_Right) && !has("Turn_Signal_Ahead"))
                 r_.error(m.where, "\"Signal\", \"Turn_Left\" and \"Turn_Right\" belong to a Turn_Signal_Ahead marker",
@@ -254,9 +262,11 @@ private:
                 r_.error(m.where + ".name", "\"" + m.name + "\" acts on the racing opponent but the level has none",
                          "add \"racer\" or remove the marker");
             if ((m.name == "BoatStart" && !level_.boat) || (m.name == "PlaneStart" && !level_.aircraft))
-                r_.error(m.where + ".name", "\"" + m.name + "\" starts a " + (m.name == "BoatStart" ? "boat" : "aircraft") +
-                                                " the level does not have",
-                         std::string("add \"") + (m.name == "BoatStart" ? "boat" : "aircraft") + "\" or remove the marker");
+                r_.error(
+                    m.where + ".name",
+                    "\"" + m.name + "\" starts a " + (m.name == "BoatStart" ? "boat" : "aircraft") +
+                        " the level does not have",
+                    std::string("add \"") + (m.name == "BoatStart" ? "boat" : "aircraft") + "\" or remove the marker");
         }
     }
 
@@ -269,13 +279,15 @@ private:
             if (!ids.insert(s.id).second)
                 r_.error(s.where + ".id", "a second signal with id \"" + s.id + "\"", "give every signal its own id");
             onLine("main", s.at, s.where);
-            range(s.warn, 0, s.at - level_.trainStart, s.where + ".warn", "warn between the train's start and the signal");
+            range(s.warn, 0, s.at - level_.trainStart, s.where + ".warn",
+                  "warn between the train's start and the signal");
             if (s.hint && s.warn <= 0)
                 r_.error(s.where + ".hint", "the first-signal hint is shown at the warning point",
                          "give \"warn\": <metres before the signal>");
             if (s.guard && !s.green && !cleared.count(s.id))
                 r_.error(s.where, "signal \"" + s.id + "\" is red and guarded but no computer train turns it green",
-                         "give a computer train \"signal\": \"" + s.id + "\" with a \"signalOn\" point, or set \"green\": true");
+                         "give a computer train \"signal\": \"" + s.id +
+                             "\" with a \"signalOn\" point, or set \"green\": true");
         }
     }
 
@@ -305,7 +317,8 @@ private:
         for (auto& s : level_.signals) signalIds.insert(s.id);
         for (auto& t : level_.aiTrains) {
             if (!net_.find(t.line)) {
-                r_.error(t.where + ".line", "there is no line \"" + t.line + "\"", "use the id of an entry of \"lines\"");
+                r_.error(t.where + ".line", "there is no line \"" + t.line + "\"",
+                         "use the id of an entry of \"lines\"");
                 continue;
             }
             range(static_cast<float>(t.coaches), 0, 20, t.where + ".coaches", "use 0 to 20 coaches");
@@ -314,21 +327,25 @@ private:
             if (t.stop >= 0) onLine("main", t.stop, t.where + ".stop");
             if (t.signalOn >= 0) onLine(t.line, t.signalOn, t.where + ".signalOn");
             if (!t.signal.empty() && !signalIds.count(t.signal))
-                r_.error(t.where + ".signal", "there is no signal \"" + t.signal + "\"", "use the id of an entry of \"signals\"");
+                r_.error(t.where + ".signal", "there is no signal \"" + t.signal + "\"",
+                         "use the id of an entry of \"signals\"");
             if (!t.signal.empty() && t.signalOn < 0)
-                r_.error(t.where + ".signalOn", "missing: the train clears signal \"" + t.signal + "\" but never passes a \"SignalOn\" point",
+                r_.error(t.where + ".signalOn",
+                         "missing: the train clears signal \"" + t.signal + "\" but never passes a \"SignalOn\" point",
                          "add \"signalOn\": <metres along its own line>");
         }
         for (auto* m : {&level_.boat, &level_.aircraft}) {
             if (!*m) continue;
             if (!net_.find((*m)->line))
-                r_.error((*m)->where + ".line", "there is no line \"" + (*m)->line + "\"", "use the id of an entry of \"lines\"");
+                r_.error((*m)->where + ".line", "there is no line \"" + (*m)->line + "\"",
+                         "use the id of an entry of \"lines\"");
             onLine("main", (*m)->start, (*m)->where + ".start");
         }
         if (level_.racer) {
             auto& d = *level_.racer;
             if (!net_.find(d.line))
-                r_.error(d.where + ".line", "there is no line \"" + d.line + "\"", "use the id of an entry of \"lines\"");
+                r_.error(d.where + ".line", "there is no line \"" + d.line + "\"",
+                         "use the id of an entry of \"lines\"");
             range(static_cast<float>(d.coaches), 0, 20, d.where + ".coaches", "use 0 to 20 coaches");
             range(d.maxSpeed, 1, 400, d.where + ".maxSpeed", "give a top speed such as 62");
             // The opponent can only win if its line runs through the end point.
@@ -338,16 +355,20 @@ private:
                 float endAt = level_.endAt >= 0 ? level_.endAt : std::max(0.0f, main->length() - 20);
                 Vec3 end = main->pointAt(endAt);
                 float nearest = 1e9f;
-                for (float s = 0; s <= line->length(); s += 2) nearest = std::min(nearest, distance(line->pointAt(s), end));
+                for (float s = 0; s <= line->length(); s += 2)
+                    nearest = std::min(nearest, distance(line->pointAt(s), end));
                 if (nearest > level_.endWidth / 2 + 1)
-                    r_.error(d.where + ".line", "the opponent's line passes " + fmt(std::round(nearest)) +
-                                                    " m from the end point, outside its width of " + fmt(level_.endWidth) + " m",
-                             "widen \"end\": {\"width\": " + fmt(std::ceil(nearest * 2 + 4)) + "} or bring the line closer");
+                    r_.error(
+                        d.where + ".line",
+                        "the opponent's line passes " + fmt(std::round(nearest)) +
+                            " m from the end point, outside its width of " + fmt(level_.endWidth) + " m",
+                        "widen \"end\": {\"width\": " + fmt(std::ceil(nearest * 2 + 4)) + "} or bring the line closer");
             }
             if (!d.randomSpeeds.empty() && d.randomSpeeds.size() < 4)
-                r_.error(d.where + ".randomSpeeds", "the top speed is drawn from four candidates; " +
-                                                        std::to_string(d.randomSpeeds.size()) + " given",
-                         "give at least four speeds or leave the list out");
+                r_.error(
+                    d.where + ".randomSpeeds",
+                    "the top speed is drawn from four candidates; " + std::to_string(d.randomSpeeds.size()) + " given",
+                    "give at least four speeds or leave the list out");
             for (std::size_t i = 0; i < d.randomSpeeds.size(); ++i)
                 range(d.randomSpeeds[i], 1, 400, Reader::item(d.where + ".randomSpeeds", i), "give a speed such as 60");
         }
@@ -364,7 +385,8 @@ private:
             total += p.every > 0 && to > p.at ? static_cast<std::size_t>((to - p.at) / p.every) + 1 : 1;
         }
         if (total > 20000)
-            r_.error("$.props", "the props make " + std::to_string(total) + " objects", "keep scenery under 20000 objects (larger \"every\")");
+            r_.error("$.props", "the props make " + std::to_string(total) + " objects",
+                     "keep scenery under 20000 objects (larger \"every\")");
     }
 
     const LevelDef& level_;
@@ -374,6 +396,8 @@ private:
 
 }  // namespace
 
-bool validateLevel(const LevelDef& level, std::vector<std::string>& errors) { return Validator(level, errors).run(); }
+bool validateLevel(const LevelDef& level, std::vector<std::string>& errors) {
+    return Validator(level, errors).run();
+}
 
 }  // namespace ml

@@ -17,7 +17,9 @@
 namespace ml {
 namespace {
 
-std::string levelPath(const std::string& name) { return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name; }
+std::string levelPath(const std::string& name) {
+    return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name;
+}
 
 struct LevelPlay : ::testing::Test {
     std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
@@ -83,7 +85,8 @@ TEST_F(LevelPlay, ComputerTrainTurnsTheSignalGreenForThePlayer) {
 TEST_F(LevelPlay, FirstSignalHintOncePerInstallation) {
     auto hintPlayed = [&] {
         for (auto& o : scene->objects())
-            if (auto* ps = o->getComponent<ParticleEffect>(); ps && ps->kind == "sparkle" && ps->isPlaying()) return true;
+            if (auto* ps = o->getComponent<ParticleEffect>(); ps && ps->kind == "sparkle" && ps->isPlaying())
+                return true;
         return false;
     };
     load("signal.json");

@@ -41,8 +41,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 std::vector<std::string> errorsOf(const std::string& text) {
     std::vector<std::string> errors;
     auto level = parseLevelText(text, "test.json", errors);
-    if (level) EXPECT_TRUE(errors.empty());
-    else EXPECT_FALSE(errors.empty());
+    if (level)
+        EXPECT_TRUE(errors.empty());
+    else
+        EXPECT_FALSE(errors.empty());
     return errors;
 }
 
@@ -69,43 +71,60 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
         {replaced(g, R"("timer": 240)", R"("timer": 1e30)"), "$.timer: number out of range"},
         {replaced(g, R"("route": "1L2R", "timer": 240,)", R"("route": "1L2R",)"), "$.timer: missing; add \"timer\""},
         {replaced(g, R"("route": "1L2R")", R"("route": "1l2r")"), "$.route: \"1l2r\" is not a route code"},
-        {replaced(g, R"("route": "1L2R")", R"("route": "1L2R3R")"), "$.junctions: route \"1L2R3R\" takes 3 turns but 2 junctions"},
-        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "130", "at": 50})"), "$.markers[0].name: unknown marker name \"130\""},
+        {replaced(g, R"("route": "1L2R")", R"("route": "1L2R3R")"),
+         "$.junctions: route \"1L2R3R\" takes 3 turns but 2 junctions"},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "130", "at": 50})"),
+         "$.markers[0].name: unknown marker name \"130\""},
         {replaced(g, R"("behaviours": ["Turn_Signal_Ahead"])", R"("behaviours": ["TurnSignalAhead"])"),
          "$.markers[1].behaviours[0]: unknown behaviour \"TurnSignalAhead\""},
-        {replaced(g, R"("behaviours": ["Turn_Signal_Ahead"], )", ""), "$.markers[1]: \"Signal\", \"Turn_Left\" and \"Turn_Right\" belong to a Turn_Signal_Ahead"},
-        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 5000})"), "$.markers[0].at: value 5000 is out of range 0 to"},
-        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 50, "line": "side"})"), "$.markers[0].line: there is no line \"side\""},
+        {replaced(g, R"("behaviours": ["Turn_Signal_Ahead"], )", ""),
+         "$.markers[1]: \"Signal\", \"Turn_Left\" and \"Turn_Right\" belong to a Turn_Signal_Ahead"},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 5000})"),
+         "$.markers[0].at: value 5000 is out of range 0 to"},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 50, "line": "side"})"),
+         "$.markers[0].line: there is no line \"side\""},
         {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120"})"), "$.markers[0].at: missing"},
-        {replaced(g, R"("curve": 100, "radius": 300)", R"("curve": 100, "radius": 5)"), "$.lines[0].segments[1].radius: value 5 is out of range"},
-        {replaced(g, R"("curve": 100, "radius": 300, )", R"("curve": 100, )"), "$.lines[0].segments[1].radius: missing"},
+        {replaced(g, R"("curve": 100, "radius": 300)", R"("curve": 100, "radius": 5)"),
+         "$.lines[0].segments[1].radius: value 5 is out of range"},
+        {replaced(g, R"("curve": 100, "radius": 300, )", R"("curve": 100, )"),
+         "$.lines[0].segments[1].radius: missing"},
         {replaced(g, R"("turn": "left")", R"("turn": "up")"), "$.lines[0].segments[1].turn: \"up\" is not a side"},
-        {replaced(g, R"({"straight": 400})", R"({"straight": 400, "curve": 5})"), "a segment is either \"straight\" or \"curve\""},
-        {replaced(g, R"("beside": "main")", R"("beside": "mian")"), "$.lines[1]: it follows line \"mian\", which does not exist"},
+        {replaced(g, R"({"straight": 400})", R"({"straight": 400, "curve": 5})"),
+         "a segment is either \"straight\" or \"curve\""},
+        {replaced(g, R"("beside": "main")", R"("beside": "mian")"),
+         "$.lines[1]: it follows line \"mian\", which does not exist"},
         {replaced(g, R"("id": "main")", R"("id": "first")"), "$.lines: there is no line with id \"main\""},
-        {replaced(g, R"({"id": "loop", "beside": "main", "offset": -7})", R"({"id": "loop", "beside": "loop2", "offset": -7}, {"id": "loop2", "beside": "loop", "offset": 3})"),
+        {replaced(g, R"({"id": "loop", "beside": "main", "offset": -7})",
+                  R"({"id": "loop", "beside": "loop2", "offset": -7}, {"id": "loop2", "beside": "loop", "offset": 3})"),
          "$.lines[1]: lines \"loop\" and \"loop2\" follow each other in a circle"},
         {replaced(g, R"("timer": 240,)", R"("timer": 240, "racer": {"line": "loop"},)"),
-         "$.racer.line: the opponent's line passes 7 m from the end point, outside its width of 8 m; widen \"end\": {\"width\": 19}"},
-        {replaced(g, R"("view": {"offset": [-20, 8, -40]})", R"("length": 80)"), "$.stations[0].view: a station stop needs a station view"},
+         "$.racer.line: the opponent's line passes 7 m from the end point, outside its width of 8 m; widen \"end\": "
+         "{\"width\": 19}"},
+        {replaced(g, R"("view": {"offset": [-20, 8, -40]})", R"("length": 80)"),
+         "$.stations[0].view: a station stop needs a station view"},
         {replaced(g, R"("signal": "S1"})", R"("signal": "S2"})"), "$.aiTrains[0].signal: there is no signal \"S2\""},
         {replaced(g, R"("signalOn": 400, )", ""), "$.aiTrains[0].signalOn: missing"},
-        {replaced(g, R"("aiTrains": [{"line": "loop", "start": 100, "signalOn": 400, "signal": "S1"}])", R"("aiTrains": [])"),
+        {replaced(g, R"("aiTrains": [{"line": "loop", "start": 100, "signalOn": 400, "signal": "S1"}])",
+                  R"("aiTrains": [])"),
          "$.signals[0]: signal \"S1\" is red and guarded but no computer train turns it green"},
         {replaced(g, R"("timer": 240,)", R"("timer": 240, "racer": {"line": "loop", "randomSpeeds": [50, 60]},)"),
          "$.racer.randomSpeeds: the top speed is drawn from four candidates; 2 given"},
-        {replaced(g, R"("timer": 240,)", R"("timer": 240, "props": [{"mesh": "castle", "at": 10}],)"), "$.props[0].mesh: unknown mesh \"castle\""},
-        {replaced(g, R"("timer": 240,)", R"("timer": 240, "tunnels": [{"from": 900, "length": 500}],)"), "$.tunnels[0]: value 1400 is out of range 500 to 1100; the tunnel must start and end on the main line"},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "props": [{"mesh": "castle", "at": 10}],)"),
+         "$.props[0].mesh: unknown mesh \"castle\""},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "tunnels": [{"from": 900, "length": 500}],)"),
+         "$.tunnels[0]: value 1400 is out of range 500 to 1100; the tunnel must start and end on the main line"},
         {replaced(g, R"("timer": 240,)", R"("timer": 240, "timr": 3,)"), "$.timr: unknown member \"timr\""},
         {replaced(g, R"({"at": 700,)", R"({"at": 200,)"), "$.junctions[1].at: junctions must follow one another"},
-        {replaced(g, R"({"at": 700, "branch": [{"straight": 200}]})", R"({"at": 700})"), "$.junctions[1].branch: missing"},
+        {replaced(g, R"({"at": 700, "branch": [{"straight": 200}]})", R"({"at": 700})"),
+         "$.junctions[1].branch: missing"},
         {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,0,20],[0,0,30]], "firstLeftPath": [[0,0,10],[0,0,20]]}})",
          "$.paths.firstLeftPath: has 2 points but \"path\" has 3; the arrays are not parallel"},
         {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,0,20],[0,0,30]], "firstLeftPath": [[5,0,10],[5,0,20],[5,0,30]]}})",
          "$.paths.firstLeftPath[0]: does not start where \"path\" starts"},
         {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,0,20],[0,0,30]]}})",
          "$.paths.firstLeftPath: route \"1L\" follows this array but it is missing"},
-        {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,"x",20]]}})", "$.paths.path[1][1]: expected a number"},
+        {R"({"route": "1L", "timer": 60, "paths": {"path": [[0,0,10],[0,"x",20]]}})",
+         "$.paths.path[1][1]: expected a number"},
     };
     for (const auto& c : cases) {
         auto errors = errorsOf(c.text);
@@ -115,7 +134,7 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
         for (auto& e : errors) all += "\n  " + e;
         EXPECT_TRUE(found) << "expected: " << c.message << "\ngot:" << all;
         for (auto& e : errors) {
-            EXPECT_EQ(e.rfind("test.json: ", 0), 0u) << e;  // every message names the file ...
+            EXPECT_EQ(e.rfind("test.json: ", 0), 0u) << e;    // every message names the file ...
             EXPECT_NE(e.find("; "), std::string::npos) << e;  // ... and says how to mend it
         }
     }
@@ -143,8 +162,13 @@ TEST(LevelValidation, EveryRouteCodeBuildsParallelArrays) {
         for (std::size_t k = 0; k <= turns; ++k) {
             main.segments.push_back({SegmentDef::Kind::Straight, 300, 0, 0, 0, ""});
             if (k < turns) main.segments.push_back({SegmentDef::Kind::Curve, 100, 300, k % 2 ? 1 : -1, 0, ""});
-            if (k < turns) level.junctions.push_back({300.0f + 400.0f * static_cast<float>(k), 100, 50, false,
-                                                      {{SegmentDef::Kind::Straight, 250, 0, 0, 0, ""}}, ""});
+            if (k < turns)
+                level.junctions.push_back({300.0f + 400.0f * static_cast<float>(k),
+                                           100,
+                                           50,
+                                           false,
+                                           {{SegmentDef::Kind::Straight, 250, 0, 0, 0, ""}},
+                                           ""});
         }
         level.lines.push_back(main);
         std::vector<std::string> errors;
@@ -180,7 +204,8 @@ TEST(LevelValidation, TheGuidesExampleIsValid) {
     from += 8;
     auto to = doc.find("```", from);
     std::vector<std::string> errors;
-    EXPECT_TRUE(parseLevelText(doc.substr(from, to - from), "docs/levels.md", errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(parseLevelText(doc.substr(from, to - from), "docs/levels.md", errors))
+        << (errors.empty() ? "" : errors[0]);
 }
 
 TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
@@ -218,9 +243,11 @@ TEST(LevelCompile, AJourneyHasTheNamesThePartsExpect) {
     auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/journey.json", errors);
     ASSERT_TRUE(level) << errors[0];
     Scene& s = t.scene("Level0", [&](Scene& sc) { buildLevelScene(*level, sc); });
-    for (const char* name : {"Train", "Engine_New", "AllScripts", "TrainEndPoint", "100", "80", "Complet", "AITrain",
-                             "AITrainStart", "SignalOn", "Signal", "SignalAhead", "Rampur", "Sitapur", "StationStop",
-                             "TunnelEnter", "TunnelExit", "variousTrainCamera2", "cameraObject0", "cameraObject2"})
+    for (const char* name :
+         {"Train",         "Engine_New",   "AllScripts",   "TrainEndPoint", "100",        "80",
+          "Complet",       "AITrain",      "AITrainStart", "SignalOn",      "Signal",     "SignalAhead",
+          "Rampur",        "Sitapur",      "StationStop",  "TunnelEnter",   "TunnelExit", "variousTrainCamera2",
+          "cameraObject0", "cameraObject2"})
         EXPECT_TRUE(s.findAny(name)) << name;
     auto* ts = s.findAny("Train")->getComponent<TrainScript>();
     ASSERT_TRUE(ts);

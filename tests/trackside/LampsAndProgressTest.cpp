@@ -44,7 +44,7 @@ TEST_F(Lamps, SignalAndHaloBlinkHalfASecondEachWay) {
     // Samples at 0.35 s, 0.6 s, …: shown from 0.5 s to 1.0 s, hidden to 1.5 s, and so on.
     t.seconds(0.1);
     EXPECT_EQ(timeline(t, 3, [&] { return blinking->activeSelf(); }), "###..##..##.");
-    t.seconds(0.25);  // the halo runs the same cycle
+    t.seconds(0.25);                                                       // the halo runs the same cycle
     EXPECT_EQ(timeline(t, 2, [&] { return halo->enabled; }), "##..##..");  // 3.6 s, 3.85 s, …
     t->time().timeScale = 0;
     bool before = halo->enabled;

@@ -68,7 +68,8 @@ struct Track : ::testing::Test {
             }
             auto& cb = s.create("CameraBtn");
             cb.addComponent<Button>();
-            for (const char* v : {"Train", "Engine_New", "AITrain", "RACING_AITrain", "Coach"}) visitors[v] = &s.create(v);
+            for (const char* v : {"Train", "Engine_New", "AITrain", "RACING_AITrain", "Coach"})
+                visitors[v] = &s.create(v);
             visitors["RACING_AITrain"] = racer;
             for (const char* btn : {"LBtn", "RBtn"}) {
                 auto& b = s.create(btn);
