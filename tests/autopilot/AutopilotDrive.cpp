@@ -1,5 +1,8 @@
 #include "AutopilotDrive.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "content/Autopilot.h"
 #include "content/TestLevel.h"
 #include "content/levels/LevelScenes.h"
@@ -32,9 +35,13 @@ DriveResult driveScene(const std::string& scene, int country, bool tutorial, dou
     Autopilot pilot(*t);
     const double dt = 1.0 / 60;
     double endedAt = -1;
+    const bool trace = std::getenv("AUTOPILOT_TRACE") != nullptr;
     for (int frame = 0; frame < static_cast<int>(limitSeconds * 60); ++frame) {
         pilot.beforeFrame();
         t->frame(dt);
+        if (trace && frame % 600 == 0)
+            std::printf("  %6.1f s speed %3d limit %3d min %2d acc %3d: %s\n", t->time().time, GameManager::speed,
+                        GameManager::speedLimit, GameManager::speedLimit_Min, GameManager::accuracy, pilot.status().c_str());
         if (GameManager::isGameOver && endedAt < 0) endedAt = t->time().unscaledTime;
         if (endedAt >= 0 && t->time().unscaledTime > endedAt + 1.5) break;
     }
