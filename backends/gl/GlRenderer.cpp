@@ -830,7 +830,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
 
     // UI, then the device overlays, in one stream.
     UiPainter painter(&font);
-    painter.paint(rt.ui(), rt.time().unscaledTime);
+    painter.paint(rt.ui(), rt.time().time);
     if (overlay) painter.paintOverlay(overlay(), rt.ui().canvasSize, rt.time().unscaledTime);
     if (!painter.vertices.empty()) {
         glDisable(GL_DEPTH_TEST);

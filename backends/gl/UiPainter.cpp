@@ -7,6 +7,7 @@
 
 #include "backends/gl/GlRenderer.h"
 #include "platform/GameObject.h"
+#include "platform/render/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -511,10 +512,70 @@ Rect clipFill(const Rect& r, const Image& img) {
 
 }  // namespace
 
+namespace {
+
+// The pose a UI clip gives an element and everything under it: scale about the animated
+// object's centre, a vertical shift and an alpha factor. Clips play in game time.
+struct UiPose {
+    bool active = false;
+    Vec2 centre;
+    float scale = 1, shiftY = 0, alpha = 1;
+};
+
+UiPose poseOf(GameObject& o, double time) {
+    for (GameObject* g = &o; g; g = g->parent()) {
+        auto* a = g->getComponent<Animation>();
+        if (!a || !a->enabled || a->current().empty()) continue;
+        std::string clip = a->current();
+        for (char& ch : clip) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        auto* rt = g->getComponent<RectTransform>();
+        UiPose p;
+        p.active = true;
+        p.centre = rt ? rt->rect().center() : Vec2{};
+        float age = static_cast<float>(time - a->startedAt());
+        if (has(clip, "scalein") || has(clip, "scale_in") || has(clip, "open")) {
+            float t = std::clamp(age / 0.3f, 0.0f, 1.0f) - 1;
+            p.scale = 1 + t * t * (2.7f * t + 1.7f);  // eases out with a little overshoot
+        } else if (has(clip, "scaleout") || has(clip, "scale_out") || has(clip, "close")) {
+            float t = std::clamp(age / 0.25f, 0.0f, 1.0f);
+            p.scale = 1 - t * t;
+            p.alpha = 1 - t;
+        } else if (has(clip, "rise")) {
+            float t = std::clamp(age / 1.2f, 0.0f, 1.0f);
+            p.shiftY = -80 * t;
+            p.scale = 0.8f + 0.4f * std::min(1.0f, t * 4);
+            p.alpha = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
+        } else {
+            continue;
+        }
+        return p;
+    }
+    return {};
+}
+
+}  // namespace
+
 void UiPainter::paint(const UiSystem& ui, double time) {
     for (RectTransform* rt : ui.drawList()) {
         GameObject& o = rt->gameObject();
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        UiPose pose = poseOf(o, time);
+        if (pose.active && (pose.scale <= 0.001f || pose.alpha <= 0.001f)) continue;
+        std::size_t first = vertices.size();
+        paintElement(o, *rt, time);
+        if (pose.active)
+            for (std::size_t i = first; i < vertices.size(); ++i) {
+                UiVertex& v = vertices[i];
+                v.x = pose.centre.x + (v.x - pose.centre.x) * pose.scale;
+                v.y = pose.centre.y + (v.y - pose.centre.y) * pose.scale + pose.shiftY;
+                v.a *= pose.alpha;
+            }
+    }
+}
+
+void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
+    {
+        RectTransform* rt = &rtf;
         Rect r = rt->rect();
         auto* button = o.getComponent<Button>();
         auto* slider = o.getComponent<Slider>();

@@ -12,6 +12,7 @@
 
 namespace ml {
 class UiSystem;
+class GameObject;
 }
 
 namespace ml::gl {
@@ -29,8 +30,9 @@ public:
     std::vector<UiVertex> vertices;
     void clear() { vertices.clear(); }
 
-    // Every element of the UI system's draw list, back to front.
-    void paint(const UiSystem& ui, double time);
+    // Every element of the UI system's draw list, back to front. `gameTime` poses the UI clips
+    // of Animation components ("ScaleIn_Ani", "ScaleOut_Ani", "reward_rise").
+    void paint(const UiSystem& ui, double gameTime);
     void paintOverlay(const DeviceOverlay& overlay, Vec2 canvas, double time);
 
     // Shapes.
@@ -50,6 +52,7 @@ public:
     void picture(const std::string& texture, const Rect& r, Color tint);
 
 private:
+    void paintElement(GameObject& o, RectTransform& rt, double time);
     void glyphQuad(const Glyph& g, float x, float y, float k, Color c, float italic);
     const Font* font_;
     Color trainPaint_{0.85f, 0.2f, 0.15f, 1};

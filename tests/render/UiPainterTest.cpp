@@ -5,6 +5,7 @@
 #include "backends/gl/Font.h"
 #include "backends/gl/GlRenderer.h"
 #include "backends/gl/UiPainter.h"
+#include "platform/render/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -158,4 +159,39 @@ TEST_F(UiPainterTest, DeviceOverlaysDraw) {
     Bounds pb = bounds(p.vertices, n);
     EXPECT_LE(pb.minX, 0);  // dims the whole screen
     EXPECT_GE(pb.maxX, 1280);
+}
+
+TEST_F(UiPainterTest, UiClipsPoseTheirPanelInGameTime) {
+    test::TestRuntime t;
+    Animation* anim = nullptr;
+    t.scene("Ui", [&](Scene& s) {
+        GameObject& c = s.create("Canvas");
+        c.addComponent<Canvas>();
+        GameObject& box = s.create("settingBox", &c);
+        box.addComponent<RectTransform>().place({0, 0}, {100, 100}, {400, 200}, {0, 0});
+        box.addComponent<Image>("panel", Color{0.2f, 0.2f, 0.3f, 1});
+        anim = &box.addComponent<Animation>();
+        anim->clips = {"ScaleIn_Ani", "ScaleOut_Ani"};
+        GameObject& child = s.create("Caption", &box);
+        child.addComponent<RectTransform>().stretch();
+        child.addComponent<Label>("Settings", 30);
+    });
+    t.frames(1);
+    auto width = [&] {
+        UiPainter p(&font);
+        p.paint(t->ui(), t->time().time);
+        Bounds b = bounds(p.vertices);
+        return p.vertices.empty() ? 0.0f : b.maxX - b.minX;
+    };
+    EXPECT_NEAR(width(), 400, 1);  // no clip playing: as laid out
+    ASSERT_TRUE(anim->play("ScaleIn_Ani"));
+    EXPECT_LT(width(), 40);        // just started: tiny, children included
+    t.seconds(0.15);
+    float mid = width();
+    EXPECT_GT(mid, 100);
+    t.seconds(0.3);
+    EXPECT_NEAR(width(), 400, 1);
+    anim->play("ScaleOut_Ani");
+    t.seconds(0.4);
+    EXPECT_EQ(width(), 0);         // shrunk away
 }
