@@ -8,7 +8,7 @@
 // - Materials: slot 0 is the main colour (Material::color tints the whole shape when no other
 //   slot applies). Slot 1, where a kind names it, is the paint: Material::texture picks a named
 //   paint scheme and Material::color its base colour. Unknown paint names fall back to the colour.
-// - A mesh name the renderer does not know draws as a "box" and is reported once in the log.
+// - A mesh name the renderer does not know draws as a "box" and is reported once on standard error.
 #include <array>
 #include <string_view>
 
