@@ -198,6 +198,7 @@ void FBAds::LoadRewardedVideo() {
         }
         LoadRewardedVideo();
         grantReward(nextReward ? nextReward() : Reward::buyCoins);
+        if (rewardGranted) rewardGranted();
     };
     unit->onVideoScreenDestroyed = [this] {
         if (!didClose) logLine("Rewarded video activity destroyed without being closed first.");

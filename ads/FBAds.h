@@ -23,6 +23,9 @@ public:
     // Who asks what the next rewarded video is for (the HUD handler sets this to
     // read its `reward`); unset reads buyCoins. Both kinds grant the same.
     inline static std::function<Reward()> nextReward;
+    // Told after the reward of a rewarded video closed normally has been granted (the
+    // completion panel's double-XP offer pays its own part here); unset: nothing.
+    inline static std::function<void()> rewardGranted;
 
     std::shared_ptr<AdUnit> interstitialAd;
     std::shared_ptr<AdUnit> adView;

@@ -25,6 +25,7 @@
 #include "platform/render/Camera.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
+#include "scenery/Scalling.h"
 
 namespace ml {
 
@@ -375,6 +376,7 @@ void buildHomeScene(Scene& s) {
     GameObject& scripts = s.create("GarageScripts");
     auto& e = scripts.addComponent<Engine_UPGRADE>();
     auto& cc = scripts.addComponent<Country_change>();
+    if (GameObject* v = s.findAny("Video_IMG")) v->addComponent<Scalling>();  // pulses while free XP waits
     auto& counter = s.create("Counter").addComponent<Counter>();
     s.findAny("Enable_Time_Lbl")->addComponent<Enable_Time_Lbl>();
     auto& daily = s.create("DailyReward").addComponent<Daily_Reward>();

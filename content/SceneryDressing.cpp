@@ -1,18 +1,25 @@
 #include "content/SceneryDressing.h"
 
+#include <strings.h>
+
+#include <memory>
 #include <string>
 
 #include "ads/FBAds.h"
 #include "content/DragPad.h"
 #include "content/UiLayout.h"
+#include "menus/Complete_Dialog.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "scenery/Couch_Texture.h"
 #include "scenery/LeftRight_BTN.h"
 #include "scenery/Player_EngineType_Check.h"
 #include "scenery/RCC_CameraOrbit.h"
+#include "scenery/Scalling.h"
+#include "scenery/Sky_Rotation.h"
 #include "scenery/Texture_Change.h"
 #include "scenery/TouchScreen_Control.h"
 #include "scenery/Train_Img.h"
@@ -161,6 +168,25 @@ void dressRacingTrain(Scene& s, GameObject& train, GameObject& engineModel, cons
 
 void dressLevelHud(Scene& s, GameObject& canvas) {
     if (!s.findAny("FBAds")) s.create("FBAds").addComponent<FBAds>();
+
+    // The double-XP offer pulses until it is used; the video it asks for pays the
+    // journey's XP once more when it closes (besides the 500 of every video).
+    if (GameObject* doubleXp = s.findAny("BT_DoubleXP")) {
+        doubleXp->addComponent<Scalling>();
+        GameObject* panel = s.findAny("popupBG3");
+        Ref<Complete_Dialog> dialog(panel ? panel->getComponent<Complete_Dialog>() : nullptr);
+        auto asked = std::make_shared<bool>(false);
+        if (auto* b = doubleXp->getComponent<Button>()) b->onClick.push_back([asked] { *asked = true; });
+        FBAds::rewardGranted = [dialog, asked] {
+            if (!*asked || !dialog) return;
+            *asked = false;
+            dialog->BT_Double_XP_Completed();
+        };
+    }
+
+    // The rainy journeys turn their clouds and start the rain.
+    if (strcasecmp(s.name().c_str(), "Level1") == 0 || strcasecmp(s.name().c_str(), "Level7") == 0)
+        if (GameObject* sky = s.findAny("Sky")) sky->addComponent<Sky_Rotation>();
 
     UiNode steer;
     steer.name = "LFT_RGT";
