@@ -14,6 +14,8 @@
 #include "audio/Sound_Manager.h"
 #include "content/LoadingScene.h"
 #include "content/UiLayout.h"
+#include "journey/GeneralFunctions.h"
+#include "journey/JourneyCatalogue.h"
 #include "menus/Counter.h"
 #include "menus/Country_change.h"
 #include "menus/Daily_Reward.h"
@@ -23,9 +25,9 @@
 #include "menus/Level_Manager.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
+#include "scenery/Scalling.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "scenery/Scalling.h"
 
 namespace ml {
 
@@ -242,59 +244,20 @@ UiNode dailyPanel() {
                                  button("dailyCloseBtn", at(kBottom, {130, -50}, {220, 80}), "LATER", kQuiet)}}});
 }
 
-// ---- the home scene's HUD handler duties ------------------------------------------------
+// ---- the level map's journey details ------------------------------------------------------
 
-// Switch pictures, return routing from a level scene, level choice and the loading hand-over.
-class HomeSceneHud : public Behaviour {
+// The route of the chosen journey under its name. Journeys past the catalogue (10 and 11)
+// have no catalogue row: they show their own number and no route, rather than the details
+// of the journey chosen before them.
+class JourneyRouteLabel : public Behaviour {
 public:
-    SoundSwitches switches;
-    std::vector<Ref<GameObject>> popupBG;  // 0 start panel, 1 garage, 2 level map, 5 exit
     Ref<Label> journeyName, journeyRoute;
 
-    void start() override {
-        switches.onOffMusicSound();
-        SettingsStore& s = rt().store();
-        if (s.getInt(SaveKeys::kNextLvlClick) == 1) {
-            s.setInt(SaveKeys::kNextLvlClick, 0);
-            show(0, false);
-            show(2, true);
-            if (Level_Manager::instance) {
-                Level_Manager::instance->Unlock_Animation();
-                Level_Manager::instance->startRoutine("Wait_Unlock_Animation",
-                                                      Level_Manager::instance->Wait_Unlock_Animation());
-            }
-            if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_Unlock_LVL_Sound();
-        } else if (s.getInt(SaveKeys::kUpgradeScrClick) == 1) {
-            s.setInt(SaveKeys::kUpgradeScrClick, 0);
-            show(0, false);
-            show(1, true);
-        }
-        if (Sound_Manager* sound = Sound_Manager::find()) sound->Loading_SC_Sound_Stop();
-        rt().audio().setListenerVolume(1);
-        details();
-    }
-    void update() override { details(); }
-
-    void levelSelect(int no) {
-        GameManager::levelNo = no;
-        rt().store().setInt(SaveKeys::currentLvl(), no);
-        if (Level_Manager::instance) {
-            Level_Manager::instance->Current_LVL = no;
-            Level_Manager::instance->Unlock_Animation();
-        }
-    }
-
-private:
-    void show(std::size_t i, bool on) {
-        if (i < popupBG.size() && popupBG[i]) popupBG[i]->setActive(on);
-    }
-    void details() {
-        static const char* const kRoutes[10] = {
-            "DELHI - PANJAB",   "DELHI - INDORE",  "KOTA - AHMEDABAD",   "MANALI - JAMMU",   "NAGPUR - PUNA",
-            "KANPUR - ODISHA",  "KOLKATA - KERALA", "LUCKNOW - AHMEDABAD", "LEH - UTTRAKHAND", "RANCHI - CHANDIGARH"};
+    void update() override {
         const int n = GameManager::levelNo;
-        if (journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
-        if (journeyRoute) journeyRoute->setText(n >= 0 && n < 10 ? kRoutes[n] : "");
+        const JourneyDetails* d = journeyDetails(n);
+        if (journeyRoute) journeyRoute->setText(d ? GameManager::fromStationName + " - " + GameManager::toStationName : "");
+        if (!d && journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
     }
 };
 
@@ -376,7 +339,6 @@ void buildHomeScene(Scene& s) {
     GameObject& scripts = s.create("GarageScripts");
     auto& e = scripts.addComponent<Engine_UPGRADE>();
     auto& cc = scripts.addComponent<Country_change>();
-    if (GameObject* v = s.findAny("Video_IMG")) v->addComponent<Scalling>();  // pulses while free XP waits
     auto& counter = s.create("Counter").addComponent<Counter>();
     s.findAny("Enable_Time_Lbl")->addComponent<Enable_Time_Lbl>();
     auto& daily = s.create("DailyReward").addComponent<Daily_Reward>();
@@ -384,7 +346,8 @@ void buildHomeScene(Scene& s) {
     GameObject& map = *s.findAny("levelSelection");
     auto& lm = map.addComponent<Level_Manager>();
     auto& stars = map.addComponent<EarnStarScript>();
-    auto& hud = s.create("HomeHud").addComponent<HomeSceneHud>();
+    auto& hud = s.create("AllScripts").addComponent<GeneralFunctions>();
+    auto& route = map.addComponent<JourneyRouteLabel>();
 
     // Engine_UPGRADE references.
     GameObject& garage = *s.findAny("trainUpgrade");
@@ -413,6 +376,7 @@ void buildHomeScene(Scene& s) {
     e.FreeXP_BT = btn(s, "FreeXP_BT");
     e.FreeXP_BT2 = btn(s, "FreeXP_BT2");
     e.Video_IMG = obj(s, "Video_IMG");
+    if (GameObject* v = s.findAny("Video_IMG")) v->addComponent<Scalling>();  // pulses while free XP waits
     e.Train_Lock_Obj = obj(s, "Train_Lock_Obj");
     e.Train_Engine = comp<Image>(s, "Train_Engine");
     e.Train_Engine_IMG = {"train_1", "train_2", "train_3", "train_4", "train_5", "train_6"};
@@ -434,9 +398,6 @@ void buildHomeScene(Scene& s) {
     e.Selection_Title = {garage.findChild("Selection_Title0"), garage.findChild("Selection_Title1")};
     e.TrainPurchse = comp<ParticleEffect>(s, "TrainPurchse");
     e.TrainUpgrade = comp<ParticleEffect>(s, "TrainUpgrade");
-    e.requestFreeXpVideo = [] {
-        if (FBAds::instance) FBAds::instance->ShowRewardedVideo();
-    };
 
     cc.imgs = {comp<Image>(s, "countryFlag")};
     cc.ind = {"flag_india"};
@@ -464,18 +425,35 @@ void buildHomeScene(Scene& s) {
     lm.Selection_Title = {map.findChild("Selection_Title0"), map.findChild("Selection_Title1")};
     stars.totalStar = {"stars_0", "stars_1", "stars_2", "stars_3"};
 
-    hud.switches.soundButton = obj(s, "soundButton");
-    hud.switches.musicButton = obj(s, "musicButton");
-    hud.switches.changeSoundButtons = {"sound_on", "sound_off", "music_on", "music_off"};
-    hud.switches.buttonClip = rt().audio().clip(clips::kClick);
+    // The home scene's HUD handler: switches, return routing, journey choice and the loading step.
+    hud.soundButton = obj(s, "soundButton");
+    hud.musicButton = obj(s, "musicButton");
+    hud.changeSoundButtons = {"sound_on", "sound_off", "music_on", "music_off"};
+    hud.buttonClip = rt().audio().clip(clips::kClick);
     hud.popupBG = {obj(s, "home"), &garage, &map, nullptr, nullptr, obj(s, "exitPanel")};
-    hud.journeyName = lbl(s, "journeyName");
-    hud.journeyRoute = lbl(s, "journeyRoute");
+    hud.detailsTxt = {lbl(s, "journeyName")};
+    // The star display of a journey button shows once the journey has been completed.
+    for (int i = 0; i < 9; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
+    route.journeyName = lbl(s, "journeyName");
+    route.journeyRoute = lbl(s, "journeyRoute");
+    // The level map lives in the menus layer, above the handler's: its operations plug in here.
+    GeneralFunctions::levelMapUnlockAnimation = [](GameObject& panel) {
+        if (auto* m = panel.getComponent<Level_Manager>()) {
+            m->Unlock_Animation();
+            m->startRoutine("Wait_Unlock_Animation", m->Wait_Unlock_Animation());
+        }
+        if (GeneralFunctions::instance) GeneralFunctions::instance->setLockUnlockButtons();
+    };
+    GeneralFunctions::levelMapSelect = [](int no) {
+        if (!Level_Manager::instance) return;
+        Level_Manager::instance->Current_LVL = no;
+        Level_Manager::instance->Unlock_Animation();
+    };
 
     // ---- wiring: what each button does ----
     Engine_UPGRADE* E = &e;
     Level_Manager* LM = &lm;
-    HomeSceneHud* H = &hud;
+    GeneralFunctions* H = &hud;
     Counter* C = &counter;
     Daily_Reward* D = &daily;
     RateUS_Share* R = &links;
@@ -494,8 +472,8 @@ void buildHomeScene(Scene& s) {
         E->BT_Setting_OUT_Animation();
         setActive(*S, "home", true);
     });
-    onClick(s, "soundButton", [H] { H->switches.soundOnOff(); });
-    onClick(s, "musicButton", [H] { H->switches.musicOnOff(); });
+    onClick(s, "soundButton", [H] { H->soundOnOff(); });
+    onClick(s, "musicButton", [H] { H->musicOnOff(); });
     onClick(s, "FREE_XP_BTN", [S] {
         alert();
         setActive(*S, "DailyXP_Canvas", true);
@@ -601,11 +579,12 @@ void buildHomeScene(Scene& s) {
         click();
         E->BT_Info_OUT_Animation();
     });
-    onClick(s, "Next_BT", [S, LM] {
+    onClick(s, "Next_BT", [S, LM, H] {
         click();
         setActive(*S, "trainUpgrade", false);
         setActive(*S, "levelSelection", true);
         LM->Unlock_Animation();
+        H->setLockUnlockButtons();
     });
     navigate(s, "upgradeBackBtn", "upgradeObj", "trainUpgrade");
     onClick(s, "Upgrade_BT0", [E] { E->BT_Upgrade_Speed(); });
@@ -618,6 +597,7 @@ void buildHomeScene(Scene& s) {
     for (int i = 0; i < 12; ++i) onClick(s, "LVL_BTN" + std::to_string(i), [H, i] {
         click();
         H->levelSelect(i);
+        H->detailsOfLevels();
     });
     onClick(s, "playBtn", [E] {
         click();

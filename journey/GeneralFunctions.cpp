@@ -394,6 +394,12 @@ void GeneralFunctions::hideBannerAds() {
     if (FBAds::instance) FBAds::instance->HideBanner_ADS();
 }
 
+void GeneralFunctions::ShowVideo() {
+    if (!FBAds::instance) return;
+    reward = Reward::buyCoins;
+    FBAds::instance->ShowRewardedVideo();
+}
+
 // ---- sound and music switches ----
 
 namespace {

@@ -101,6 +101,9 @@ public:
     void ShowInterstialAds();
     void ShowBannerAds();
     void hideBannerAds();
+    // The free-XP video: reward = buyCoins, then the rewarded video (the free-XP button
+    // sets reward = freexp right after this call).
+    void ShowVideo();
 
     // Sound and music switches.
     void onOffMusicSound();

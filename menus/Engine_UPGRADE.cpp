@@ -6,6 +6,7 @@
 
 #include "ads/FBAds.h"
 #include "audio/Sound_Manager.h"
+#include "journey/GeneralFunctions.h"
 #include "menus/Country_change.h"
 #include "platform/Runtime.h"
 #include "state/FirstRunValues.h"
@@ -336,7 +337,12 @@ void Engine_UPGRADE::SetNextValue() {
 void Engine_UPGRADE::BT_LVL_Require_XP() {
     SettingsStore& s = store();
     if (s.getInt(SaveKeys::levelFreeEntry(GameManager::levelNo)) != 0) {
-        rt().scenes().load("Loading");
+        // Through the HUD handler's loading step, so that the home music makes way for the
+        // loading music; straight to the loading scene when the scene has no handler.
+        if (GeneralFunctions* h = GeneralFunctions::instance.get())
+            h->buttonClicked("playBtn");
+        else
+            rt().scenes().load("Loading");
         return;
     }
     if (s.getInt(SaveKeys::kTotalXp) >= 100) {
@@ -359,7 +365,10 @@ void Engine_UPGRADE::BT_LVL_Require_XP_Claim() {
 
 void Engine_UPGRADE::BT_FreeXP() {
     BT_Sound();
-    if (requestFreeXpVideo) requestFreeXpVideo();
+    if (GeneralFunctions* h = GeneralFunctions::instance.get()) {
+        h->ShowVideo();
+        h->reward = GeneralFunctions::Reward::freexp;
+    }
 }
 
 void Engine_UPGRADE::giveFreeXp() { store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + 500); }

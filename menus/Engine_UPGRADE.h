@@ -6,7 +6,6 @@
 // follows changes made elsewhere (a daily reward, a rewarded video) within one frame.
 //
 // Per frame: the back key first, then the garage refresh.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,6 @@ public:
     Ref<GameObject> Setting_Canvas, Info_Canvas;
     Ref<Animation> Setting_Ani, Info_Ani;
     std::vector<Ref<GameObject>> Selection_Title;  // 0 India, 1 Pakistan
-
-    // The free-XP video request through the scene's HUD handler: ShowVideo(), then its
-    // reward = freexp. The scene sets it (the handler belongs to the journey layer).
-    std::function<void()> requestFreeXpVideo;
 
     void start() override;
     void update() override;

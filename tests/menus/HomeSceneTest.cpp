@@ -5,9 +5,11 @@
 #include "audio/Sound_Manager.h"
 #include "content/HomeScene.h"
 #include "content/LoadingScene.h"
+#include "journey/GeneralFunctions.h"
 #include "menus/Engine_UPGRADE.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/AudioSource.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
@@ -170,6 +172,61 @@ TEST(HomeSceneFlow, SettingsSwitchesFlipTheStoredSettings) {
     h.t.seconds(0.5);
     EXPECT_FALSE(h.showing("setting"));
     EXPECT_TRUE(h.showing("home"));
+}
+
+TEST(HomeSceneFlow, TheHomeHandlerIsTheHudHandler) {
+    Home h;
+    ASSERT_TRUE(GeneralFunctions::instance);
+    EXPECT_EQ(GeneralFunctions::instance->gameObject().name(), "AllScripts");
+    h.press("indiaBtn");
+    h.press("playMenuBtn");
+    h.press("Next_BT");
+    // Journey choice: the stored choice, the name and route of the catalogue.
+    h.t.store.setInt(SaveKeys::lvlCompleted(1), 3);
+    h.t.frames(1);
+    h.press("mapBackBtn");
+    h.press("Next_BT");
+    h.press("LVL_BTN2");
+    EXPECT_EQ(GameManager::levelNo, 2);
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::kCurrentLvlInd), 2);
+    EXPECT_EQ(h.text("journeyName"), "JOURNEY-3");
+    EXPECT_EQ(h.text("journeyRoute"), "KOTA - AHMEDABAD");
+    EXPECT_TRUE(h.showing("SelectedLvl_Obj2"));
+    // Completed journeys show their stars; the first journey not yet completed does not.
+    EXPECT_TRUE(h.showing("starLevel2"));
+    EXPECT_FALSE(h.showing("starLevel3"));
+    // The free-XP video is asked for the free-XP reward.
+    h.press("mapBackBtn");
+    h.press("garageBackBtn");
+    h.press("FreeXP_BT2");
+    EXPECT_EQ(GeneralFunctions::instance->reward, Reward::freexp);
+    GameManager::levelNo = 0;
+}
+
+TEST(HomeSceneFlow, StartingAPaidJourneySwitchesToTheLoadingMusic) {
+    Home h;
+    h.press("indiaBtn");
+    h.t.store.setInt(SaveKeys::levelFreeEntry(true, 0), 1);
+    h.press("playMenuBtn");
+    h.press("Next_BT");
+    AudioSource* music = h.obj("MusicPlayer")->getComponent<AudioSource>();
+    h.obj("playBtn")->getComponent<Button>()->click();
+    ASSERT_TRUE(music->clip);
+    EXPECT_EQ(music->clip->name, "loading_music");
+    EXPECT_TRUE(music->isPlaying());
+    h.t.frames(2);
+    EXPECT_EQ(h.t->scenes().activeName(), "Loading") << "the frame after the press";
+}
+
+TEST(HomeSceneFlow, UpgradeReturnOpensTheGarageOnce) {
+    Home h;
+    h.press("indiaBtn");
+    h.t.store.setInt(SaveKeys::kUpgradeScrClick, 1);
+    h.t->scenes().load("HomeScene");
+    h.t.frames(3);
+    EXPECT_TRUE(h.showing("trainUpgrade"));
+    EXPECT_FALSE(h.showing("home"));
+    EXPECT_EQ(h.t.store.getInt(SaveKeys::kUpgradeScrClick), 0);
 }
 
 }  // namespace
