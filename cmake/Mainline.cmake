@@ -4,6 +4,10 @@ function(mainline_warnings target)
     target_compile_options(${target} PRIVATE /W4 /WX)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # g++ 12 at -O3 reports impossible overlaps inside std::string appends (its bug 105651).
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option
         # Routines that re-arm themselves (start a fresh copy of their own name) are not

@@ -1,5 +1,7 @@
 #include "journey/GamePlayManager.h"
 
+#include "platform/render/Animation.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -9,6 +11,7 @@
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
+#include "platform/render/Animation.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 
@@ -360,6 +363,7 @@ void GamePlayManager::trainAccedent() {
         Vec3 at = cylenderObject ? cylenderObject->transform().position() : blastObject->transform().position();
         GameObject& made = rt().instantiate(*blastObject, at, blastObject->transform().rotation());
         made.setActive(true);
+        if (auto* fx = made.getComponent<ParticleEffect>()) fx->play();
         copy = &made;
     }
     GeneralFunctions* h = hud();

@@ -232,8 +232,12 @@ void Runtime::awakeAndEnable(const std::vector<GameObject*>& objects) {
         }
     for (GameObject* o : objects)
         if (!o->isDestroyed() && o->activeInHierarchy())
+        {
             for (AudioSource* s : o->getComponents<AudioSource>())
                 if (s->playOnAwake && s->clip && !s->isPlaying()) s->play();
+            for (ParticleEffect* p : o->getComponents<ParticleEffect>())
+                if (p->playOnAwake && !p->isPlaying()) p->play();
+        }
     if (--dispatchDepth_ == 0 && !inFrame_) flushDestroyed();
 }
 

@@ -28,7 +28,7 @@ private:
 class ParticleEffect final : public Component {
 public:
     std::string kind = "explosion";
-    bool playOnAwake = true;
+    bool playOnAwake = false;  // true: starts when its object first becomes active (a copied explosion)
     void play();
     void stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
