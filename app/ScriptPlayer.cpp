@@ -149,7 +149,7 @@ void ScriptPlayer::perform(Runtime& rt, const ScriptAction& a) {
         else if (a.name == "resume")
             rt.applicationPause(false);
         else
-            rt.applicationQuit();
+            rt.requestQuit();  // the run ends after this frame; the quit steps run then, as the last thing
     }
 }
 
