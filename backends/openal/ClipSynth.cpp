@@ -302,21 +302,44 @@ Samples journeyMusic() {
                  {74, 76, 78, 0, 81, 0, 78, 76, 74, 0, 71, 74, 76, 0, 0, 0, 71, 74, 79, 0, 78, 76, 74, 0, 73, 76, 81, 0, 76, 0, 0, 0}, 8, 0.35f, 0.25f);
 }
 
+// Lengths in samples, worked out the way the buffers above are cut, so that a
+// clip's length is known without synthesising it (tests hold the two together).
+std::size_t plain(float seconds) { return static_cast<std::size_t>(seconds * kSampleRate); }
+std::size_t looped(float seconds, float overlap) {
+    std::size_t n = plain(seconds);
+    return n - std::min(n / 2, static_cast<std::size_t>(overlap * kSampleRate));
+}
+std::size_t musicLoop(float bpm, float bars) {
+    float beat = 60 / bpm;
+    float total = bars * 4 * beat;
+    return static_cast<std::size_t>(total * kSampleRate);
+}
+
 struct Entry {
     const char* name;
     Samples (*make)();
+    std::size_t (*samples)();
 };
 
 const Entry kClips[] = {
-    {"train_run", trainRun},       {"horn", horn},
-    {"brake", brake},              {"click", click},
-    {"alert", alert},              {"purchase", purchase},
-    {"reward", reward},            {"not_enough_xp", notEnoughXp},
-    {"unlock", unlock},            {"level_complete", levelComplete},
-    {"countdown_beep", countdownBeep}, {"explosion", explosion},
-    {"rain", rain},                {"loading", loading},
-    {"home_music", homeMusic},     {"loading_music", loadingMusic},
-    {"journey_music", journeyMusic}, {"blip", blip},
+    {"train_run", trainRun, [] { return looped(2.2f, 0.2f); }},
+    {"horn", horn, [] { return plain(1.7f); }},
+    {"brake", brake, [] { return plain(1.6f); }},
+    {"click", click, [] { return plain(0.07f); }},
+    {"alert", alert, [] { return plain(0.45f); }},
+    {"purchase", purchase, [] { return plain(0.7f); }},
+    {"reward", reward, [] { return plain(1.2f); }},
+    {"not_enough_xp", notEnoughXp, [] { return plain(0.6f); }},
+    {"unlock", unlock, [] { return plain(0.9f); }},
+    {"level_complete", levelComplete, [] { return plain(2.8f); }},
+    {"countdown_beep", countdownBeep, [] { return plain(0.3f); }},
+    {"explosion", explosion, [] { return plain(2.6f); }},
+    {"rain", rain, [] { return looped(4.3f, 0.3f); }},
+    {"loading", loading, [] { return plain(1.1f); }},
+    {"home_music", homeMusic, [] { return musicLoop(96, 8); }},
+    {"loading_music", loadingMusic, [] { return musicLoop(84, 4); }},
+    {"journey_music", journeyMusic, [] { return musicLoop(112, 8); }},
+    {"blip", blip, [] { return plain(0.18f); }},
 };
 
 }  // namespace
@@ -356,6 +379,13 @@ std::string resolve(const std::string& name) {
     if (has("load")) return "loading";
     if (has("run") || has("engine") || has("train") || has("motor")) return "train_run";
     return "blip";
+}
+
+float clipSeconds(const std::string& name) {
+    std::string n = resolve(name);
+    for (auto& e : kClips)
+        if (n == e.name) return static_cast<float>(e.samples()) / kSampleRate;
+    return 0;
 }
 
 Samples synthesise(const std::string& name) {

@@ -1,5 +1,5 @@
 #pragma once
-// Every sound of the game, synthesised by name at start-up (docs/sounds.md lists them).
+// Every sound of the game, synthesised by name (docs/sounds.md lists them).
 // Pure computation, so tests can listen without a sound device.
 #include <cstdint>
 #include <string>
@@ -19,6 +19,8 @@ const std::vector<std::string>& clipNames();
 // The synthesised clip a game name plays: the name itself when it is one of clipNames(),
 // otherwise the closest match by keyword ("Horn_2" → "horn"), or "blip" for unknown names.
 std::string resolve(const std::string& name);
+// The length of the clip a game name plays, without synthesising it.
+float clipSeconds(const std::string& name);
 // The samples of a clip (any name; unknown names give the soft generic blip).
 Samples synthesise(const std::string& name);
 

@@ -21,7 +21,6 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
     std::unique_ptr<OpenAlAudio> a(new OpenAlAudio());
     a->device_ = dev;
     a->context_ = ctx;
-    for (const std::string& name : sound::clipNames()) a->buffer(name);
     a->oneShots_.resize(12);
     alGenSources(static_cast<ALsizei>(a->oneShots_.size()), a->oneShots_.data());
     return a;
@@ -45,14 +44,19 @@ unsigned OpenAlAudio::buffer(const std::string& clipName) {
     alGenBuffers(1, &b);
     alBufferData(b, AL_FORMAT_MONO16, s.data.data(), static_cast<ALsizei>(s.data.size() * sizeof(std::int16_t)), sound::kSampleRate);
     buffers_[name] = b;
-    lengths_[name] = s.seconds();
     return b;
 }
 
-float OpenAlAudio::clipLength(const std::string& name) const {
-    auto it = lengths_.find(sound::resolve(name));
-    return it != lengths_.end() ? it->second : 0.0f;
+bool OpenAlAudio::prepareNext(float maxSeconds) {
+    for (const std::string& name : sound::clipNames()) {
+        if (buffers_.count(name) || sound::clipSeconds(name) > maxSeconds) continue;
+        buffer(name);
+        return true;
+    }
+    return false;
 }
+
+float OpenAlAudio::clipLength(const std::string& name) const { return sound::clipSeconds(name); }
 
 unsigned OpenAlAudio::oneShotSource() {
     // Prefer a free voice; otherwise take the oldest.

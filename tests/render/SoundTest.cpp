@@ -23,6 +23,8 @@ TEST(ClipSynth, EveryClipIsAudibleAndNeverClips) {
     for (const std::string& name : sound::clipNames()) {
         sound::Samples s = sound::synthesise(name);
         EXPECT_GT(s.seconds(), 0.03f) << name;
+        // Lengths are known before a clip is made: they must be the made clip's.
+        EXPECT_EQ(sound::clipSeconds(name), s.seconds()) << name;
         float p = peak(s);
         EXPECT_GT(p, 0.2f) << name;
         EXPECT_LT(p, 0.95f) << name;  // headroom: pleasant rather than harsh
@@ -61,4 +63,22 @@ TEST(OpenAlAudio, ReportsClipLengthsWhenADeviceOpens) {
     if (!audio) GTEST_SKIP() << "no sound device here";
     EXPECT_NEAR(audio->clipLength("horn"), sound::synthesise("horn").seconds(), 1e-3f);
     EXPECT_GT(audio->clipLength("anything_else"), 0);  // the generic blip
+    EXPECT_EQ(audio->preparedCount(), 0u) << "nothing is synthesised before it is needed";
+}
+
+TEST(OpenAlAudio, WarmsShortClipsOneAtATimeAndMakesTheRestOnFirstPlay) {
+    auto audio = OpenAlAudio::open();
+    if (!audio) GTEST_SKIP() << "no sound device here";
+    std::size_t shortClips = 0;
+    for (const std::string& name : sound::clipNames())
+        if (sound::clipSeconds(name) <= 5) ++shortClips;
+    ASSERT_LT(shortClips, sound::clipNames().size());
+    for (std::size_t i = 1; i <= shortClips; ++i) {
+        ASSERT_TRUE(audio->prepareNext(5));
+        EXPECT_EQ(audio->preparedCount(), i);
+    }
+    EXPECT_FALSE(audio->prepareNext(5)) << "the music beds wait for their first play";
+    EXPECT_EQ(audio->preparedCount(), shortClips);
+    EXPECT_TRUE(audio->prepareNext(60));
+    EXPECT_EQ(audio->preparedCount(), shortClips + 1);
 }
