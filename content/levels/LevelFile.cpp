@@ -325,17 +325,44 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     return level;
 }
 
+// Only asked after a failed parse: where and why the text stopped being JSON.
+// Parsing without exceptions keeps this working where exceptions are not caught
+// (the browser build).
+class SyntaxErrorFinder final : public Json::json_sax_t {
+public:
+    std::size_t byte = 0;
+    std::string what;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        byte = position;
+        what = e.what();
+        return false;
+    }
+};
+
 }  // namespace
 
 std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file,
                                        std::vector<std::string>& errors) {
     Reader r(file, errors);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        SyntaxErrorFinder found;
+        Json::sax_parse(text, &found);
         // nlohmann reports the byte offset; turn it into a line and column.
-        std::size_t byte = e.byte > 0 ? e.byte - 1 : 0, line = 1, col = 1;
+        std::size_t byte = found.byte > 0 ? found.byte - 1 : 0, line = 1, col = 1;
         for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
             if (text[i] == '\n') {
                 ++line;
@@ -344,7 +371,7 @@ std::optional<LevelDef> parseLevelText(const std::string& text, const std::strin
                 ++col;
             }
         }
-        std::string what = e.what();
+        std::string what = found.what;
         auto cut = what.find("parse error");
         if (cut != std::string::npos) what = what.substr(cut);
         r.error("line " + std::to_string(line) + ", column " + std::to_string(col), "not valid JSON (" + what + ")",
