@@ -245,6 +245,21 @@ TEST(Flows, EntryFeeThenJourneyZeroThenNextOpensTheMapWithJourneyOneUnlocked) {
     EXPECT_EQ(phone.get("NEXT_LVL_CLICK"), "0");
 }
 
+TEST(Flows, DoubleXpVideoOnTheCompletionPanelPaysTheJourneyAgainOnce) {
+    Phone phone("journey0-double");
+    GameRun r = completeJourneyZero(phone, "BT_DoubleXP");
+    expectRan(r);
+    int done = r.find({"\"event\":\"completed\""});
+    ASSERT_GE(done, 0);
+    int video = r.find({"\"log\"", "Show Reward Video"}, done);
+    ASSERT_GE(video, 0);
+    int closed = r.find({"\"log\"", "Rewarded video ad did close."}, video);
+    ASSERT_GE(closed, 0);
+    // 400 after the fee, 1000 for the journey, 500 for the video, 1000 again for doubling.
+    EXPECT_GE(r.store("TOTAL_XP", "2900", closed), 0);
+    EXPECT_EQ(phone.get("TOTAL_XP"), "2900") << "later taps on the used offer pay nothing";
+}
+
 TEST(Flows, GarageButtonOfTheCompletionPanelOpensTheGarageOnce) {
     Phone phone("journey0-garage");
     GameRun r = completeJourneyZero(phone, "upgradeBtn");
