@@ -2,6 +2,7 @@
 
 #include "app/JourneyStart.h"
 #include "backends/null/HeadlessDevice.h"
+#include "content/Autopilot.h"
 #include "content/GameScenes.h"
 #include "content/levels/LevelFile.h"
 #include "state/GameManager.h"
@@ -78,11 +79,13 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
         ready_ = false;
         return false;
     }
+    if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(rt);
     return true;
 }
 
 void GameSession::beforeFrame(double now) {
     if (script_) script_->play(*runtime_, now);
+    if (autopilot_) autopilot_->beforeFrame();
 }
 
 bool GameSession::afterFrame(double now) {

@@ -14,6 +14,8 @@
 
 namespace ml {
 
+class Autopilot;
+
 enum ExitCode : int { kExitCompleted = 0, kExitBadArguments = 2, kExitFailed = 3, kExitTimeUp = 4 };
 
 class GameSession {
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<StateWatch> watch_;
     std::optional<ScriptPlayer> script_;
+    std::unique_ptr<Autopilot> autopilot_;  // --autopilot
     double limit_ = 0;
     double lastAction_ = 0;
 };

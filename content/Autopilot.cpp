@@ -93,6 +93,7 @@ struct Autopilot::State {
     std::string status = "waiting for a level";
     int sliderTier = -2;        // -1: throttle shut; -2: not set yet
     double lastSliderAt = -10;
+    float sliderSeen = 0;
     bool braking = false;
     int brakePointer = -1;
     double lastTapAt = -10;
@@ -179,6 +180,7 @@ struct Autopilot::State {
         cap = train > 0 ? rt.store().getInt(SaveKeys::trainSpeed(train)) : 250;
         if (cap <= 0) cap = 250;
         sliderTier = -2;
+        sliderSeen = 0;
         braking = false;
         brakePointer = -1;
         platformIndex = 0;
@@ -376,12 +378,15 @@ struct Autopilot::State {
         Slider* slider = gp->speedUpSlider.get();
         if (slider && !braking) {
             float want = tier < 0 ? 0.0f : sliderValueForTier(tier);
-            bool differs = std::fabs(slider->value() - want) > 0.01f;
+            // What the slider showed once the last drag had landed; the brake moves it too.
+            if (std::isnan(sliderSeen)) sliderSeen = slider->value();
+            bool moved = std::fabs(slider->value() - sliderSeen) > 0.01f;
             // Each throttle movement restarts the ramp's 0.15 s delay: move it only now and then.
-            if (differs && (tier != sliderTier || now - lastSliderAt > 0.5) && now - lastSliderAt > 0.3) {
+            if ((tier != sliderTier || moved) && now - lastSliderAt > 0.3) {
                 slide(*slider, want);
                 sliderTier = tier;
                 lastSliderAt = now;
+                sliderSeen = std::nanf("");
             }
         }
         status = why + " " + std::to_string(speedOfTier(tier)) + (braking ? " (braking)" : "");
