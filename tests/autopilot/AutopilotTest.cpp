@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "AutopilotDrive.h"
 
@@ -30,6 +35,28 @@ TEST(Autopilot, CompletesEveryJourneyInTime) {
             EXPECT_GE(r.secondsLeft, r.timer / 5) << "Level" << n << " country " << country;
             EXPECT_LE(r.secondsLeft, r.timer * 2 / 5) << "Level" << n << " country " << country;
         }
+}
+
+}  // namespace ml::test
+
+namespace ml::test {
+
+// The program itself: `mainline --headless --level N --autopilot` on a fresh profile
+// (first run: seeding, the loading scene and the tutorial) exits 0 for a completion.
+// Skipped when the program has not been built.
+TEST(Autopilot, TheProgramDrivesAJourneyFromTheCommandLine) {
+    std::string program = MAINLINE_BINARY_DIR "/app/mainline";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "build the target mainline first";
+    for (const char* country : {"india", "pakistan"}) {
+        auto profile = std::filesystem::temp_directory_path() / ("autopilot-" + std::string(country) + "-" +
+                                                                 std::to_string(::getpid()));
+        std::filesystem::remove_all(profile);
+        std::string cmd = program + " --headless --level 0 --autopilot --country " + country + " --profile " +
+                          profile.string() + " > /dev/null 2>&1";
+        int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << " gave " << status;
+        std::filesystem::remove_all(profile);
+    }
 }
 
 }  // namespace ml::test
