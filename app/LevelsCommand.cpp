@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "content/levels/JourneyChecks.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelPlan.h"
 #include "content/levels/LevelScenes.h"
@@ -33,6 +34,8 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::vector<std::string> errors;
         auto level = loadLevelFile(args[i], errors);
+        // A journey we ship must also be drivable from start to finish by a player who obeys every rule.
+        if (level && !checkWholeJourney(*level, errors)) level.reset();
         if (level) {
             out << args[i] << ": ok (route " << level->route << ", " << level->markers.size() << " markers, "
                 << level->stations.size() << " stations)\n";

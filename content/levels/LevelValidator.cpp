@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "content/levels/JourneyChecks.h"
 #include "content/levels/LevelGeometry.h"
 #include "content/levels/LevelReader.h"
 #include "motion/RouteTable.h"
@@ -398,7 +397,7 @@ private:
 }  // namespace
 
 bool validateLevel(const LevelDef& level, std::vector<std::string>& errors) {
-    return Validator(level, errors).run() && checkWholeJourney(level, errors);
+    return Validator(level, errors).run();
 }
 
 }  // namespace ml
