@@ -83,63 +83,115 @@ std::vector<UiNode> xpBadge(const std::string& labelName) {
 
 // ---- panels ---------------------------------------------------------------------------
 
+const Color kClear{0, 0, 0, 0};
+
+// Behind every panel: dusk sky, distant hills, the embankment and a line of track, so that
+// a dialog opened over a hidden panel still sits on the game's own scenery.
+UiNode backdrop() {
+    std::vector<UiNode> c = {
+        {.name = "backdropGlow", .kind = UiKind::Image, .place = fill(0, 300, 0, 250), .color = {0.16f, 0.3f, 0.44f, 1},
+         .raycast = false},
+        {.name = "backdropHills", .kind = UiKind::Image, .place = fill(-80, 420, -80, 190),
+         .color = {0.11f, 0.24f, 0.28f, 1}, .raycast = false},
+        {.name = "backdropGround", .kind = UiKind::Image, .place = fill(0, 530, 0, 0), .color = {0.1f, 0.17f, 0.18f, 1},
+         .raycast = false},
+        {.name = "backdropBallast", .kind = UiKind::Image, .place = fill(0, 548, 0, 146),
+         .color = {0.24f, 0.23f, 0.24f, 1}, .raycast = false},
+    };
+    for (int i = 0; i < 27; ++i)  // sleepers
+        c.push_back({.name = "backdropSleeper" + std::to_string(i), .kind = UiKind::Image,
+                     .place = at(kTopLeft, {static_cast<float>(i) * 50.0f - 6, 554}, {22, 18}),
+                     .color = {0.36f, 0.27f, 0.2f, 1}, .raycast = false});
+    for (float y : {556.0f, 566.0f})
+        c.push_back({.name = "backdropRail" + std::to_string(static_cast<int>(y)), .kind = UiKind::Image,
+                     .place = fill(0, y, 0, 720 - y - 4), .color = {0.62f, 0.64f, 0.68f, 1}, .raycast = false});
+    return {.name = "homeBackdrop", .kind = UiKind::Panel, .place = fill(), .color = {0.07f, 0.14f, 0.24f, 1},
+            .raycast = false, .children = std::move(c)};
+}
+
 UiNode homePanel() {
     std::vector<UiNode> c = {
-        label("homeTitle", at(kTop, {0, 70}, {900, 110}), "MAINLINE", 88),
-        label("homeSubtitle", at(kTop, {0, 170}, {900, 50}), "Drive the express, mind the signals", 30, kMuted),
-        button("playMenuBtn", at(kCenter, {0, 10}, {360, 110}), "PLAY", kGo, 48),
-        button("FREE_XP_BTN", at(kCenter, {-380, 10}, {250, 90}), "DAILY XP", kAccent, 28),
-        button("FreeXP_BT2", at(kCenter, {380, 10}, {250, 90}), "FREE XP", kAccent, 28),
-        label("Enable_Time_Lbl", at(kCenter, {380, 80}, {250, 40}), "", 24, kMuted),
-        button("settingBtn", at(kBottom, {-390, -60}, {220, 80}), "SETTINGS", kQuiet, 26),
-        button("countryBtn", at(kBottom, {-130, -60}, {220, 80}), "COUNTRY", kQuiet, 26),
-        button("rateBtn", at(kBottom, {130, -60}, {220, 80}), "RATE", kQuiet, 26),
-        button("moreGamesBtn", at(kBottom, {390, -60}, {220, 80}), "MORE GAMES", kQuiet, 26),
         button("exitMenuBtn", backButton(), "EXIT", kQuiet, 26),
+        label("homeTitle", at(kTop, {0, 36}, {900, 100}), "MAINLINE", 84),
+        label("homeSubtitle", at(kTop, {0, 134}, {900, 44}), "Drive the express, mind the signals", 28, kMuted),
+        // The country's train on the line; Country_change swaps the picture.
+        image("homeTrain", at(kTop, {0, 556}, {460, 230}, {0.5f, 1}), "train_1"),
+        button("playMenuBtn", at(kTop, {0, 200}, {380, 104}), "PLAY", kGo, 50),
+        {.name = "FREE_XP_BTN", .kind = UiKind::Button, .place = at(kTop, {-400, 204}, {250, 96}),
+         .text = "DAILY XP", .color = kAccent, .fontSize = 28,
+         .children = {image("dailyBtnIcon", at(kLeft, {14, 0}, {44, 44}, {0, 0.5f}), "xp")}},
+        {.name = "FreeXP_BT2", .kind = UiKind::Button, .place = at(kTop, {400, 204}, {250, 96}), .text = "FREE XP",
+         .color = kAccent, .fontSize = 28,
+         .children = {image("freeXpBtnIcon", at(kLeft, {14, 0}, {44, 44}, {0, 0.5f}), "coin")}},
+        label("Enable_Time_Lbl", at(kTop, {400, 306}, {250, 36}), "", 26, kMuted),
+        {.name = "settingBtn", .kind = UiKind::Button, .place = at(kBottom, {-390, -44}, {220, 76}),
+         .text = "   SETTINGS", .color = kQuiet, .fontSize = 26,
+         .children = {image("settingBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "settings")}},
+        {.name = "countryBtn", .kind = UiKind::Button, .place = at(kBottom, {-130, -44}, {220, 76}),
+         .text = "   COUNTRY", .color = kQuiet, .fontSize = 26,
+         .children = {image("homeFlag", at(kLeft, {14, 0}, {48, 32}, {0, 0.5f}), "flag_india")}},
+        button("rateBtn", at(kBottom, {130, -44}, {220, 76}), "RATE", kQuiet, 26),
+        button("moreGamesBtn", at(kBottom, {390, -44}, {220, 76}), "MORE GAMES", kQuiet, 26),
     };
     for (auto& n : xpBadge("XP_TXT3")) c.push_back(n);
-    return screen("home", {0.08f, 0.2f, 0.32f, 1}, std::move(c), true);
+    return screen("home", kClear, std::move(c), true);
 }
 
 UiNode countryPanel() {
-    auto country = [](const std::string& btn, const std::string& tick, const std::string& text, float x) {
-        UiNode b = button(btn, at(kCenter, {x, 30}, {380, 200}), text, kCard, 44);
-        b.children.push_back(image(tick, at(kTopRight, {-16, 16}, {56, 56}), "signal_go", {1, 1, 1, 1}, false));
-        return b;
+    auto country = [](const std::string& btn, const std::string& tick, const std::string& text,
+                      const std::string& flag, float x) {
+        return UiNode{.name = btn, .kind = UiKind::Button, .place = at(kCenter, {x, 40}, {400, 300}), .color = kCard,
+                      .children = {
+                          image(btn + "_Flag", at(kTop, {0, 40}, {240, 160}), flag),
+                          label(btn + "_Name", at(kBottom, {0, -34}, {360, 60}), text, 44),
+                          image(tick, at(kTopRight, {-14, 14}, {56, 56}), "check", {1, 1, 1, 1}, false),
+                      }};
     };
-    return screen("trainSelect", {0.08f, 0.2f, 0.32f, 1},
-                  {label("trainSelectTitle", at(kTop, {0, 80}, {900, 80}), "CHOOSE YOUR COUNTRY", 52),
-                   image("countryFlag", at(kCenter, {0, -170}, {120, 80}), "flag_none"),
-                   country("indiaBtn", "indTickMark", "INDIA", -230),
-                   country("pakistanBtn", "pakTickMark", "PAKISTAN", 230)});
+    return screen("trainSelect", kClear,
+                  {label("trainSelectTitle", at(kTop, {0, 60}, {900, 70}), "CHOOSE YOUR COUNTRY", 52),
+                   label("trainSelectHint", at(kTop, {0, 136}, {900, 40}), "The railway you will drive for", 28,
+                         kMuted),
+                   country("indiaBtn", "indTickMark", "INDIA", "flag_india", -230),
+                   country("pakistanBtn", "pakTickMark", "PAKISTAN", "flag_pakistan", 230)});
 }
 
 UiNode garagePanel() {
     std::vector<UiNode> c = {
-        label("Selection_Title0", at(kTop, {0, 40}, {800, 60}), "INDIAN RAILWAYS", 44),
-        label("Selection_Title1", at(kTop, {0, 40}, {800, 60}), "PAKISTAN RAILWAYS", 44),
+        label("Selection_Title0", at(kTop, {0, 36}, {800, 60}), "INDIAN RAILWAYS", 44),
+        label("Selection_Title1", at(kTop, {0, 36}, {800, 60}), "PAKISTAN RAILWAYS", 44),
         button("garageBackBtn", backButton(), "BACK", kQuiet, 26),
-        {.name = "trainCard", .kind = UiKind::Panel, .place = at(kCenter, {0, -20}, {700, 380}), .color = kCard,
+        {.name = "trainCard", .kind = UiKind::Panel, .place = at(kCenter, {0, -30}, {720, 380}), .color = kCard,
          .children = {
-             image("Train_Engine", at(kCenter, {0, -20}, {520, 260}), "train_1"),
-             image("Train_Lock_Obj", at(kCenter, {0, -20}, {140, 140}), "lock"),
-             label("trainPriceCaption", at(kBottom, {-60, -30}, {200, 40}), "PRICE", 26, kMuted),
-             label("Train_Buy_TXT", at(kBottom, {80, -30}, {200, 40}), "0", 30),
+             image("Train_Engine", at(kCenter, {0, -36}, {500, 250}), "train_1"),
+             label("trainOwnedTxt", at(kBottom, {0, -22}, {600, 44}), "IN YOUR SHED", 28, {0.5f, 0.9f, 0.55f, 1}),
+             // Shown while the train on show is not owned: a veil, the lock, the price and BUY.
+             {.name = "Train_Lock_Obj", .kind = UiKind::Panel, .place = fill(), .color = {0.05f, 0.07f, 0.1f, 0.55f},
+              .raycast = false,
+              .children = {
+                  image("Train_Lock_Icon", at(kCenter, {0, -50}, {120, 120}), "lock"),
+                  {.name = "trainPriceBar", .kind = UiKind::Panel, .place = fill(0, 300, 0, 0),
+                   .color = {0.12f, 0.15f, 0.22f, 1}, .raycast = false,
+                   .children = {
+                       image("trainPriceIcon", at(kLeft, {40, 0}, {48, 48}, {0, 0.5f}), "xp"),
+                       label("Train_Buy_TXT", at(kLeft, {100, 0}, {200, 50}, {0, 0.5f}), "0", 36, {1, 1, 1, 1},
+                             TextAlign::Left),
+                       button("buyTrainBtn", at(kRight, {-20, 0}, {220, 64}, {1, 0.5f}), "BUY", kAccent, 30),
+                   }},
+              }},
          }},
-        button("E_Prev_BT", at(kCenter, {-440, -20}, {96, 96}), "", kQuiet),
-        button("E_Next_BT", at(kCenter, {440, -20}, {96, 96}), "", kQuiet),
-        image("E_Prev_BT_Arrow", at(kCenter, {-440, -20}, {56, 56}), "arrow_left"),
-        image("E_Next_BT_Arrow", at(kCenter, {440, -20}, {56, 56}), "arrow_right"),
-        button("buyTrainBtn", at(kBottom, {-390, -60}, {220, 84}), "BUY", kAccent),
-        button("Upgrade", at(kBottom, {-130, -60}, {220, 84}), "UPGRADE", kQuiet),
-        button("Info", at(kBottom, {130, -60}, {220, 84}), "INFO", kQuiet),
-        button("Next_BT", at(kBottom, {390, -60}, {220, 84}), "NEXT", kGo),
-        {.name = "FreeXP_BT", .kind = UiKind::Button, .place = at(kTopRight, {-30, 100}, {200, 70}),
-         .text = "FREE XP", .color = kAccent, .fontSize = 24,
-         .children = {image("Video_IMG", at(kLeft, {-36, 0}, {48, 48}), "video")}},
+        button("E_Prev_BT", at(kCenter, {-450, -30}, {96, 96}), "", kQuiet),
+        button("E_Next_BT", at(kCenter, {450, -30}, {96, 96}), "", kQuiet),
+        image("E_Prev_BT_Arrow", at(kCenter, {-450, -30}, {56, 56}), "arrow_left"),
+        image("E_Next_BT_Arrow", at(kCenter, {450, -30}, {56, 56}), "arrow_right"),
+        button("Upgrade", at(kBottom, {-280, -44}, {240, 80}), "UPGRADE", kQuiet),
+        button("Info", at(kBottom, {0, -44}, {240, 80}), "INFO", kQuiet),
+        button("Next_BT", at(kBottom, {280, -44}, {240, 80}), "NEXT", kGo),
+        {.name = "FreeXP_BT", .kind = UiKind::Button, .place = at(kTopRight, {-24, 100}, {220, 64}),
+         .text = "   FREE XP", .color = kAccent, .fontSize = 24,
+         .children = {image("Video_IMG", at(kLeft, {12, 0}, {40, 40}, {0, 0.5f}), "video")}},
     };
     for (auto& n : xpBadge("XP_TXT")) c.push_back(n);
-    return screen("trainUpgrade", {0.1f, 0.14f, 0.2f, 1}, std::move(c));
+    return screen("trainUpgrade", kClear, std::move(c));
 }
 
 UiNode upgradeRow(const std::string& title, int index, const std::string& range, const std::string& rem,
@@ -156,7 +208,8 @@ UiNode upgradeRow(const std::string& title, int index, const std::string& range,
                 label(next, at(kCenter, {110, 0}, {120, 50}), "", 30, {0.5f, 0.9f, 0.55f, 1}),
                 {.name = "Upgrade_BT" + i, .kind = UiKind::Button, .place = at(kRight, {-30, 0}, {230, 90}, {1, 0.5f}),
                  .color = kAccent,
-                 .children = {label("BUY_TXT_Value" + i, fill(), "", 32)}},
+                 .children = {image("upgradeCoin" + i, at(kLeft, {18, 0}, {40, 40}, {0, 0.5f}), "xp"),
+                              label("BUY_TXT_Value" + i, fill(40, 0, 0, 0), "", 32)}},
             }};
 }
 
@@ -167,9 +220,11 @@ UiNode upgradePanel() {
         upgradeRow("SPEED", 0, "RangeSpeed", "remSpeed", "CurrentSpeed"),
         upgradeRow("BRAKE", 1, "RangeBrake", "rembrake", "CurrentBrake"),
         upgradeRow("CONTROL", 2, "RangeCont", "remControl", "CurrentCont"),
+        label("upgradeHint", at(kBottom, {0, -60}, {1000, 40}),
+              "Six upgrades fill a track: top speed, brake strength and control", 26, kMuted),
     };
     for (auto& n : xpBadge("XP_TXT2")) c.push_back(n);
-    return screen("upgradeObj", {0.1f, 0.14f, 0.2f, 1}, std::move(c));
+    return screen("upgradeObj", kClear, std::move(c));
 }
 
 UiNode levelButton(int i) {
@@ -191,7 +246,7 @@ UiNode levelButton(int i) {
 UiNode levelPanel() {
     std::vector<UiNode> strip;
     for (int i = 0; i < 12; ++i) strip.push_back(levelButton(i));
-    return screen("levelSelection", {0.1f, 0.14f, 0.2f, 1},
+    return screen("levelSelection", kClear,
                   {label("Selection_Title0", at(kTop, {0, 40}, {800, 60}), "INDIA: CHOOSE A JOURNEY", 40),
                    label("Selection_Title1", at(kTop, {0, 40}, {800, 60}), "PAKISTAN: CHOOSE A JOURNEY", 40),
                    button("mapBackBtn", backButton(), "BACK", kQuiet, 26),
@@ -202,10 +257,21 @@ UiNode levelPanel() {
                     .color = {0, 0, 0, 0}, .raycast = false,
                     .children = {{.name = "Level_Panel", .kind = UiKind::Panel, .place = fill(0, 0, -3600, 0),
                                   .color = {0, 0, 0, 0}, .raycast = false, .children = std::move(strip)}}},
-                   label("journeyName", at(kBottom, {-300, -120}, {500, 50}), "JOURNEY-1", 34),
-                   label("journeyRoute", at(kBottom, {-300, -70}, {500, 40}), "", 26, kMuted),
-                   label("Total_Star_TXT1", at(kBottom, {-300, -28}, {500, 36}), "0/36", 22, kMuted),
-                   button("playBtn", at(kBottom, {380, -70}, {300, 100}), "PLAY", kGo, 44)});
+                   {.name = "journeyCard", .kind = UiKind::Panel, .place = at(kBottomLeft, {40, -24}, {760, 150}),
+                    .color = kSheet, .raycast = false,
+                    .children = {
+                        label("journeyName", at(kTopLeft, {28, 16}, {400, 50}), "JOURNEY-1", 36, {1, 1, 1, 1},
+                              TextAlign::Left),
+                        label("journeyRoute", at(kTopLeft, {28, 68}, {460, 40}), "", 28, kMuted, TextAlign::Left),
+                        label("journeyTimeCaption", at(kTopRight, {-28, 20}, {240, 36}), "JOURNEY TIME", 22, kMuted,
+                              TextAlign::Right),
+                        label("totalTimeDisplay", at(kTopRight, {-28, 56}, {240, 50}), "", 40, kAccent,
+                              TextAlign::Right),
+                        image("journeyStarIcon", at(kBottomLeft, {28, -12}, {30, 30}), "star"),
+                        label("Total_Star_TXT1", at(kBottomLeft, {66, -10}, {300, 34}), "0/36", 24, kMuted,
+                              TextAlign::Left),
+                    }},
+                   button("playBtn", at(kBottomRight, {-40, -48}, {380, 104}), "PLAY", kGo, 48)});
 }
 
 UiNode settingsPanel() {
@@ -251,13 +317,24 @@ UiNode dailyPanel() {
 // of the journey chosen before them.
 class JourneyRouteLabel : public Behaviour {
 public:
-    Ref<Label> journeyName, journeyRoute;
+    Ref<Label> journeyName, journeyRoute, journeyTime;
 
     void update() override {
         const int n = GameManager::levelNo;
         const JourneyDetails* d = journeyDetails(n);
         if (journeyRoute) journeyRoute->setText(d ? GameManager::fromStationName + " - " + GameManager::toStationName : "");
+        if (journeyTime) journeyTime->setText(d ? GameManager::totalTimeDisplay : "--:--");
         if (!d && journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
+    }
+};
+
+// Hides its object a while after it was shown (the rising "+500" of a claimed reward).
+class HideAfter : public Behaviour {
+public:
+    double seconds = 1.2;
+    void onEnable() override {
+        cancelInvoke("hide");
+        invoke("hide", seconds, [this] { gameObject().setActive(false); });
     }
 };
 
@@ -308,7 +385,7 @@ void buildHomeScene(Scene& s) {
 
     GameObject& canvas = makeCanvas(s, "HomeCanvas");
     buildUi(s, canvas,
-            {homePanel(), countryPanel(), garagePanel(), upgradePanel(), levelPanel(),
+            {backdrop(), homePanel(), countryPanel(), garagePanel(), upgradePanel(), levelPanel(),
              dialog("puchaseTrain", "BUY THIS TRAIN?", "", {button("buyYesBtn", leftButton(), "BUY", kGo),
                                                             button("buyNoBtn", rightButton(), "CANCEL", kQuiet)}),
              dialog("levelEntry", "ENTER THIS JOURNEY", "The first run costs 100 XP. Later runs are free.",
@@ -326,11 +403,13 @@ void buildHomeScene(Scene& s) {
              dialog("exitPanel", "LEAVE THE GAME?", "", {button("exitYesBtn", leftButton(), "EXIT", kAccent),
                                                          button("exitNoBtn", rightButton(), "STAY", kGo)}),
              {.name = "Get_REWARD_Anim", .kind = UiKind::Empty, .place = at(kCenter, {0, -200}, {400, 80}),
+              .active = false,
               .children = {label("Get_REWARD_Anim_TXT", fill(), "", 56, kAccent)}}});
     // The purchase dialog names the price.
     if (GameObject* body = s.findAny("puchaseTrain_Body")) body->setName("Train_Buy_Require_TXT");
     s.findAny("Get_REWARD_Anim")->addComponent<Animation>().clips = {"reward_rise"};
     s.findAny("Get_REWARD_Anim")->getComponent<Animation>()->loop = false;
+    s.findAny("Get_REWARD_Anim")->addComponent<HideAfter>();
     s.findAny("settingBox")->addComponent<Animation>().clips = {"ScaleIn_Ani", "ScaleOut_Ani"};
     s.findAny("infoBox")->addComponent<Animation>().clips = {"ScaleIn_Ani", "ScaleOut_Ani"};
     for (const char* fx : {"TrainPurchse", "TrainUpgrade"}) s.create(fx).addComponent<ParticleEffect>().kind = "sparkle";
@@ -399,9 +478,9 @@ void buildHomeScene(Scene& s) {
     e.TrainPurchse = comp<ParticleEffect>(s, "TrainPurchse");
     e.TrainUpgrade = comp<ParticleEffect>(s, "TrainUpgrade");
 
-    cc.imgs = {comp<Image>(s, "countryFlag")};
-    cc.ind = {"flag_india"};
-    cc.pak = {"flag_pakistan"};
+    cc.imgs = {comp<Image>(s, "homeTrain"), comp<Image>(s, "homeFlag")};
+    cc.ind = {"train_1", "flag_india"};
+    cc.pak = {"train_4", "flag_pakistan"};
     cc.indTickMark = obj(s, "indTickMark");
     cc.pakTickMark = obj(s, "pakTickMark");
 
@@ -436,6 +515,7 @@ void buildHomeScene(Scene& s) {
     for (int i = 0; i < 9; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
     route.journeyName = lbl(s, "journeyName");
     route.journeyRoute = lbl(s, "journeyRoute");
+    route.journeyTime = lbl(s, "totalTimeDisplay");
     // The level map lives in the menus layer, above the handler's: its operations plug in here.
     GeneralFunctions::levelMapUnlockAnimation = [](GameObject& panel) {
         if (auto* m = panel.getComponent<Level_Manager>()) {
@@ -479,6 +559,7 @@ void buildHomeScene(Scene& s) {
         setActive(*S, "DailyXP_Canvas", true);
     });
     onClick(s, "claimBtn", [S, D] {
+        setActive(*S, "Get_REWARD_Anim", true);
         D->BT_RewardAccept();
         setActive(*S, "FREE_XP_BTN", false);  // claimed for today
     });
