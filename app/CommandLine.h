@@ -26,6 +26,7 @@ struct RunOptions {
     std::optional<double> screenshotAt;     // --at SECONDS
     std::optional<int> width, height;       // --size WxH
     bool fullscreen = false;
+    bool narrate = false;  // plain-text commentary of the run (the headless demo)
 };
 
 struct ParseResult {

@@ -26,6 +26,7 @@ RunOptions headlessDemo(const RunOptions& options) {
     if (!demo.scene && !demo.level && !demo.levelFile) {
         demo.level = 0;
         demo.autopilot = true;
+        demo.narrate = true;
         if (!demo.seconds) demo.seconds = 600;
     }
     return demo;

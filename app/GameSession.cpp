@@ -1,10 +1,16 @@
 #include "app/GameSession.h"
 
 #include "app/JourneyStart.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
 #include "backends/null/HeadlessDevice.h"
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
 #include "content/levels/LevelFile.h"
+#include "platform/ui/RichText.h"
 #include "state/GameManager.h"
 
 namespace ml {
@@ -53,6 +59,7 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
     watch_ = std::make_unique<StateWatch>(rt);
     rt.events().setSink([this](const std::string& line) {
         if (options_.events) out_ << line << '\n';
+        if (options_.narrate) narrate(line);
         watch_->observe(line);
     });
     if (!app_->storeLog.empty()) {
@@ -81,6 +88,30 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
     }
     if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(rt);
     return true;
+}
+
+void GameSession::narrate(const std::string& line) {
+    // Only what a spectator would notice: scenes, the message panel and how the journey ends.
+    static const char* const kinds[] = {"\"event\":\"scene\"", "\"event\":\"message\"", "\"event\":\"gameOver\"",
+                                        "\"event\":\"completed\""};
+    bool wanted = false;
+    for (const char* k : kinds) wanted = wanted || line.find(k) != std::string::npos;
+    if (!wanted) return;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded()) return;
+    double t = runtime_ ? runtime_->time().time : 0;
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d  ", static_cast<int>(t) / 60, static_cast<int>(t) % 60);
+    std::string kind = j.value("event", "");
+    if (kind == "scene")
+        out_ << stamp << "scene " << j.value("name", "") << "\n";
+    else if (kind == "message" && !j.value("text", "").empty())
+        out_ << stamp << stripRichText(j.value("text", "")) << "\n";
+    else if (kind == "gameOver")
+        out_ << stamp << "journey failed: " << stripRichText(j.value("text", "")) << "\n";
+    else if (kind == "completed")
+        out_ << stamp << "journey completed: " << j.value("stars", 0) << " stars, " << j.value("xp", 0) << " XP, accuracy "
+             << j.value("accuracy", 0) << "\n";
 }
 
 void GameSession::beforeFrame(double now) {

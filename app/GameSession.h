@@ -38,6 +38,7 @@ public:
     int exitCode() const;
 
 private:
+    void narrate(const std::string& line);
     const RunOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
