@@ -1,11 +1,10 @@
 #include "app/GameSession.h"
 
-#include "app/JourneyStart.h"
-
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "app/JourneyStart.h"
 #include "backends/null/HeadlessDevice.h"
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
