@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "backends/web/LocalStorageStore.h"
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebPage.h"
+#include "content/Autopilot.h"
 #include "content/GameScenes.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -31,6 +33,10 @@ constexpr const char* kFirstScene = "HomeScene";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";  // packed into mainline.data by the build
 [[maybe_unused]] constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
 constexpr double kMaxPixelRatio = 2.0;     // more pixels cost fill rate for little gain on a phone
+// Sounds are synthesised when they first play; the short ones are made ahead, one
+// per frame after the first, so that a tap or a horn never waits for its clip.
+// The music beds (a quarter of a second or more each here) wait for their scene.
+[[maybe_unused]] constexpr float kWarmClipSeconds = 5.0f;
 
 void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
@@ -41,12 +47,15 @@ struct WebGame {
     std::unique_ptr<ml::WebDevice> device;
     std::unique_ptr<ml::HouseAds> ads;
     std::unique_ptr<ml::Runtime> runtime;
+    std::unique_ptr<ml::Autopilot> autopilot;  // ?autopilot: it drives the journeys, as --autopilot does
 #if MAINLINE_WEB_WINDOW
     std::unique_ptr<ml::OpenAlAudio> audio;
+    bool warming = true;
     std::unique_ptr<ml::WindowFrontEnd> window;
 #endif
     GLFWwindow* glfw = nullptr;
     int width = 0, height = 0;  // drawing buffer in device pixels
+    long framesRun = 0;
     double lastMs = 0;
     bool quitting = false;
 };
@@ -71,7 +80,13 @@ void fitCanvas(WebGame& g) {
 
 void frame() {
     WebGame& g = *gGame;
+#if MAINLINE_WEB_WINDOW
+    // Not before the first frame is on screen (it shows when this callback returns).
+    if (g.audio && g.warming && g.framesRun > 0) g.warming = g.audio->prepareNext(kWarmClipSeconds);
+#endif
+    ++g.framesRun;
     fitCanvas(g);
+    if (g.autopilot) g.autopilot->beforeFrame();
     bool running = true;
 #if MAINLINE_WEB_WINDOW
     running = g.window->frame();  // input, Runtime::frame (drawing in its render step)
@@ -153,9 +168,14 @@ int main() {
     g.device->onQuit = [] { gGame->quitting = true; };
     ml::WebPage::attach(rt);
 
+#ifdef MAINLINE_LEVELS_DIR
+    // The level files are packed into the module's file system, not where the sources are.
+    setenv("MAINLINE_LEVELS_DIR", MAINLINE_LEVELS_DIR, 1);
+#endif
     ml::registerGameScenes(rt.scenes());
     fitCanvas(g);
     if (!rt.loadSceneNow(kFirstScene)) say(std::string("mainline: no scene named '") + kFirstScene + "' is registered");
+    if (ml::WebPage::addressHas("autopilot")) g.autopilot = std::make_unique<ml::Autopilot>(rt);
 
     emscripten_set_main_loop(frame, 0, 1);
     return 0;

@@ -131,7 +131,9 @@ EM_JS(void, ml_page_install, (), {
     };
 });
 
-EM_JS(int, ml_page_wants_events, (), { return new URLSearchParams(location.search).has("events") ? 1 : 0; });
+EM_JS(int, ml_page_address_has, (const char* flag), {
+    return new URLSearchParams(location.search).has(UTF8ToString(flag)) ? 1 : 0;
+});
 
 EM_JS(void, ml_page_first_frame, (), {
     Module.mainline.firstFrameMs = performance.now();
@@ -250,10 +252,12 @@ void WebPage::attach(Runtime& runtime) {
     gRuntime = &runtime;
     gFrames = 0;
     ml_page_install();
-    if (ml_page_wants_events()) watchEvents(true);
+    if (addressHas("events")) watchEvents(true);
 }
 
 void WebPage::detach() { gRuntime = nullptr; }
+
+bool WebPage::addressHas(const char* flag) { return ml_page_address_has(flag) != 0; }
 
 void WebPage::watchEvents(bool on) {
     if (!gRuntime) return;

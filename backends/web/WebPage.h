@@ -16,6 +16,9 @@
 //   Module.mainline.watchEvents() / events()  the event log's lines since the last call
 //                                 (watched from the start when the address has ?events)
 //   Module.mainline.firstFrameMs  performance.now() when the first frame was drawn
+//
+// Flags in the page's address: ?events (watch the event log from the start),
+// ?autopilot (the autopilot drives every journey, as the desktop's --autopilot).
 #include <string>
 
 namespace ml {
@@ -27,6 +30,8 @@ public:
     // Installs the listeners (once) and routes them to this runtime.
     static void attach(Runtime& runtime);
     static void detach();
+    // Whether the page's address carries ?flag (or &flag).
+    static bool addressHas(const char* flag);
     // Keeps the runtime's event log for the test hook (Module.mainline.events()).
     static void watchEvents(bool on);
 

@@ -6,6 +6,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const {execFileSync} = require('child_process');
 const {chromium} = require('playwright-core');
 
@@ -112,4 +113,46 @@ async function drag(page, from, to, steps = 8, id = 1) {
   await cdp.detach();
 }
 
-module.exports = {ROOT, SITE, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, chromiumPath};
+function labelText(s, name) {
+  const l = s.labels.find((x) => x.name === name);
+  return l ? l.text : undefined;
+}
+
+// The distinct colours of a PNG screenshot, sampled on a grid (RGBA, 8-bit, no interlace).
+function distinctColours(png) {
+  let off = 8, width = 0, height = 0, idat = [];
+  while (off < png.length) {
+    const len = png.readUInt32BE(off), type = png.toString('ascii', off + 4, off + 8);
+    const data = png.subarray(off + 8, off + 8 + len);
+    if (type === 'IHDR') { width = data.readUInt32BE(0); height = data.readUInt32BE(4); }
+    if (type === 'IDAT') idat.push(data);
+    off += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const bpp = (raw.length / height - 1) / width;  // 3 (RGB) or 4 (RGBA)
+  const stride = width * bpp + 1;
+  // Undo the PNG row filters to read real pixel values.
+  const rows = [];
+  let prev = Buffer.alloc(width * bpp);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * stride], line = Buffer.from(raw.subarray(y * stride + 1, (y + 1) * stride));
+    for (let i = 0; i < line.length; i++) {
+      const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      line[i] = (line[i] + pred) & 0xff;
+    }
+    rows.push(line);
+    prev = line;
+  }
+  const seen = new Set();
+  for (let y = 0; y < height; y += 8) {
+    for (let x = 0; x < width; x += 8) {
+      const o = x * bpp;
+      seen.add((rows[y][o] << 16) | (rows[y][o + 1] << 8) | rows[y][o + 2]);
+    }
+  }
+  return seen;
+}
+
+module.exports = {distinctColours, labelText, ROOT, SITE, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, chromiumPath};
