@@ -235,10 +235,11 @@ UiNode levelButton(int i) {
             .color = kCard,
             .children = {
                 image("SelectedLvl_Obj" + n, fill(-10, -10, -10, -10), "", {0.95f, 0.66f, 0.18f, 0.45f}, false),
-                label("LVL_No" + n, at(kTop, {0, 30}, {260, 70}), std::to_string(i + 1), 64),
+                // The map tints unlocked buttons white and locked ones grey: dark print reads on both.
+                label("LVL_No" + n, at(kTop, {0, 30}, {260, 70}), std::to_string(i + 1), 64, {0.13f, 0.18f, 0.28f, 1}),
                 image("starLevel" + n, at(kCenter, {0, 30}, {200, 60}), "star_empty"),
                 image("needStarIcon" + n, at(kBottom, {-40, -34}, {40, 40}), "star"),
-                label("NeedStar_TXT" + n, at(kBottom, {20, -34}, {80, 40}), "0", 28, kMuted),
+                label("NeedStar_TXT" + n, at(kBottom, {20, -34}, {80, 40}), "0", 28, {0.3f, 0.34f, 0.42f, 1}),
                 image("Lock_Obj" + n, at(kCenter, {0, 0}, {110, 110}), "lock"),
             }};
 }
