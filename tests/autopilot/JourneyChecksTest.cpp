@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/levels/JourneyChecks.h"
 #include "content/levels/LevelFile.h"
 
 namespace ml {
@@ -28,7 +29,8 @@ std::string journey(const std::string& extraMarkers, const std::string& aiTrains
 
 std::string firstError(const std::string& text) {
     std::vector<std::string> errors;
-    parseLevelText(text, "j.json", errors);
+    auto level = parseLevelText(text, "j.json", errors);
+    if (level) checkWholeJourney(*level, errors);
     return errors.empty() ? "" : errors[0];
 }
 
