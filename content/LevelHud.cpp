@@ -2,6 +2,7 @@
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/FBAds.h"
@@ -23,33 +24,82 @@ namespace ml {
 
 namespace {
 
-constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kBox{0.12f, 0.16f, 0.22f, 0.92f};
-constexpr Color kBar{0.05f, 0.07f, 0.1f, 0.55f};
-constexpr Color kGo{0.2f, 0.65f, 0.3f, 1};
-constexpr Color kStop{0.75f, 0.2f, 0.18f, 1};
-constexpr Color kKey{0.25f, 0.32f, 0.42f, 0.9f};
-constexpr Color kGold{1, 0.82f, 0.3f, 1};
+// The look: dark translucent cards over the view, bright values, muted captions, one accent
+// colour per kind of key (green to go, red to stop, gold for rewards). Cards carry the sprite
+// "card" (a rounded, softly lit rectangle); icon keys are a card with the icon as a child, so
+// every key has the same backing and a full-size touch target.
+constexpr Color kCard{0.04f, 0.07f, 0.12f, 0.62f};
+constexpr Color kInset{0.0f, 0.0f, 0.0f, 0.28f};
+constexpr Color kKey{0.10f, 0.15f, 0.23f, 0.78f};
+constexpr Color kDim{0, 0, 0, 0.62f};
+constexpr Color kDialog{0.10f, 0.14f, 0.21f, 0.97f};
+constexpr Color kBlue{0.22f, 0.48f, 0.86f, 1};
+constexpr Color kGo{0.18f, 0.62f, 0.30f, 1};
+constexpr Color kStop{0.82f, 0.20f, 0.17f, 1};
+constexpr Color kGold{0.96f, 0.72f, 0.18f, 1};
+constexpr Color kAmber{0.93f, 0.55f, 0.10f, 0.92f};
+constexpr Color kMuted{0.70f, 0.77f, 0.86f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr const char* kCardSprite = "card";
 
-UiNode label(std::string name, UiPlace place, std::string text, float size = 28, TextAlign align = TextAlign::Center) {
+// Reference canvas 1280 x 720; every edge keeps this margin.
+constexpr float kM = 16;
+
+UiNode label(std::string name, UiPlace place, std::string text, float size = 28, TextAlign align = TextAlign::Center,
+             Color color = kWhite) {
     UiNode n{.name = std::move(name), .kind = UiKind::Label, .place = place, .text = std::move(text), .fontSize = size};
     n.align = align;
+    n.textColor = color;
     return n;
 }
 
-UiNode button(std::string name, UiPlace place, std::string sprite, std::string caption = "", Color color = kKey) {
+// A card that shows things and lets touches through to the driving view.
+UiNode card(std::string name, UiPlace place, std::vector<UiNode> inside, Color color = kCard) {
+    return {.name = std::move(name),
+            .kind = UiKind::Panel,
+            .place = place,
+            .sprite = kCardSprite,
+            .color = color,
+            .raycast = false,
+            .children = std::move(inside)};
+}
+
+// A key: a card with its icon inside ("<name>Icon"), the whole card being the touch target.
+UiNode iconKey(std::string name, UiPlace place, std::string icon, Color color = kKey, float pad = 0.2f) {
+    float inset = std::min(place.size.x, place.size.y) * pad;
+    std::string iconName = name + "Icon";
+    return {.name = std::move(name),
+            .kind = UiKind::Button,
+            .place = place,
+            .sprite = kCardSprite,
+            .color = color,
+            .children = {{.name = std::move(iconName),
+                          .kind = UiKind::Image,
+                          .place = fill(inset, inset, inset, inset),
+                          .sprite = std::move(icon),
+                          .raycast = false}}};
+}
+
+// A key with a caption; a known icon name shows small at its left.
+UiNode captionKey(std::string name, UiPlace place, std::string sprite, std::string caption, Color color = kBlue,
+                  float size = 30) {
     return {.name = std::move(name),
             .kind = UiKind::Button,
             .place = place,
             .text = std::move(caption),
             .sprite = std::move(sprite),
             .color = color,
-            .fontSize = 26};
+            .fontSize = size};
 }
 
-// A dimmed full-screen panel with a centred dialog box.
-UiNode dialog(std::string name, Vec2 boxSize, std::vector<UiNode> inside) {
+// A dimmed full-screen panel (it takes every touch) with a centred dialog: a coloured title
+// band at the top, then the contents.
+UiNode dialog(std::string name, Vec2 boxSize, std::string title, Color band, std::vector<UiNode> inside,
+              std::string titleName) {
     std::string box = name + "_Box";
+    std::string bandName = name + "_Title";
+    inside.insert(inside.begin(), card(std::move(bandName), at(kTop, {0, 0}, {boxSize.x, 84}),
+                                       {label(std::move(titleName), fill(24, 0, 24, 0), std::move(title), 42)}, band));
     return {.name = std::move(name),
             .kind = UiKind::Panel,
             .place = fill(),
@@ -58,121 +108,177 @@ UiNode dialog(std::string name, Vec2 boxSize, std::vector<UiNode> inside) {
             .children = {{.name = std::move(box),
                           .kind = UiKind::Panel,
                           .place = at(kCenter, {0, 0}, boxSize),
-                          .color = kBox,
+                          .sprite = kCardSprite,
+                          .color = kDialog,
                           .children = std::move(inside)}}};
 }
 
+// Layout of the driving HUD (1280 x 720):
+//   top left     speed card, route-progress card below it (distance, XP, bars, train picture)
+//   top centre   journey, remaining and elapsed time; the signal icon beside it; messages below
+//   top right    accuracy card, pause key
+//   right        throttle percentage over the vertical throttle; "+" and BRAKE keys under it
+//   left         steering slider over the turn keys
+//   bottom       horn, head light and camera keys; the waiting notice above them
+constexpr Vec2 kTurnKey{112, 112};
+constexpr Vec2 kSmallKey{88, 88};
+constexpr float kBottomRowY = 720 - kM - 112;  // top of the turn, "+" and BRAKE keys
+
 UiNode hudTree() {
-    const Vec2 key{112, 112};
-    const Vec2 small{96, 96};
-    return {.name = "HudRoot", .kind = UiKind::Empty, .place = fill(), .children = {
-        // Top left: speed and the limits in force.
-        {.name = "speedPanel", .kind = UiKind::Panel, .place = at(kTopLeft, {16, 16}, {300, 130}), .color = kBar,
-         .raycast = false, .children = {
-            label("speedLabel", at(kTopLeft, {16, 8}, {150, 72}), "0", 60, TextAlign::Left),
-            label("speedUnit", at(kTopLeft, {170, 36}, {120, 36}), "km/h", 24, TextAlign::Left),
-            label("SpeedLimitTxt", at(kTopLeft, {16, 84}, {270, 36}), "0-50", 26, TextAlign::Left),
-        }},
-        // Top centre: remaining and elapsed time, signal icon below.
-        {.name = "timePanel", .kind = UiKind::Panel, .place = at(kTop, {0, 16}, {300, 96}), .color = kBar,
-         .raycast = false, .children = {
-            label("timerLbl", at(kTop, {0, 6}, {280, 52}), "00:00", 44),
-            label("totalTimeLbl", at(kTop, {0, 58}, {280, 32}), "00:00", 24),
-        }},
-        {.name = "signalImg_BG_OBJ", .kind = UiKind::Panel, .place = at(kTop, {0, 124}, {84, 84}), .color = kBar,
-         .raycast = false, .children = {
-            {.name = "signalImg", .kind = UiKind::Image, .place = fill(6, 6, 6, 6), .sprite = "signal_stop",
+    return {
+        .name = "HudRoot",
+        .kind = UiKind::Empty,
+        .place = fill(),
+        .children = {
+            card("speedPanel", at(kTopLeft, {kM, kM}, {320, 112}),
+                 {
+                     label("speedLabel", at(kTopLeft, {18, 6}, {132, 74}), "0", 64, TextAlign::Right),
+                     label("speedUnit", at(kTopLeft, {156, 42}, {70, 32}), "km/h", 22, TextAlign::Left, kMuted),
+                     label("speedCaption", at(kTopLeft, {18, 78}, {200, 26}), "SPEED", 18, TextAlign::Left, kMuted),
+                     card("speedBand", at(kTopRight, {-10, 10}, {96, 92}),
+                          {
+                              label("speedBandCaption", at(kTop, {0, 8}, {88, 24}), "LIMIT", 16, TextAlign::Center,
+                                    kMuted),
+                              label("SpeedLimitTxt", at(kTop, {0, 36}, {92, 44}), "0-50", 26),
+                          },
+                          kInset),
+                 }),
+            card("timePanel", at(kTop, {0, kM}, {248, 112}),
+                 {
+                     label("Level_No_Show", at(kTop, {0, 6}, {230, 24}), "Level 1", 18, TextAlign::Center, kMuted),
+                     label("timerLbl", at(kTop, {0, 28}, {230, 52}), "00:00", 46),
+                     label("elapsedCaption", at(kTop, {-62, 80}, {110, 26}), "ELAPSED", 16, TextAlign::Right, kMuted),
+                     label("totalTimeLbl", at(kTop, {50, 80}, {100, 26}), "00:00", 22, TextAlign::Left),
+                 }),
+            card("signalImg_BG_OBJ", at(kTop, {180, kM}, {80, 112}),
+                 {
+                     {.name = "signalImg",
+                      .kind = UiKind::Image,
+                      .place = fill(10, 10, 10, 10),
+                      .sprite = "signal_stop",
+                      .raycast = false},
+                 }),
+            card("messageDisplayObject", at(kTop, {0, 144}, {600, 64}),
+                 {
+                     label("ObservationLbl", fill(16, 4, 16, 4), "", 34),
+                 }),
+            card("accuracyPanel", at(kTopRight, {-(kM + 88 + 12), kM}, {176, 112}),
+                 {
+                     label("accuracyCaption", at(kTop, {0, 8}, {160, 24}), "ACCURACY", 18, TextAlign::Center, kMuted),
+                     label("accuracyLbl", at(kTop, {0, 34}, {160, 66}), "100", 52),
+                 }),
+            iconKey("pauseBtn", at(kTopRight, {-kM, kM}, {88, 88}), "pause"),
+            // Throttle: percentage over the slider, then the "+" nudge and the brake.
+            label("Exc_Percent_TXT", at(kTopRight, {-kM, 128}, {112, 40}), "0%", 30),
+            {.name = "speedUpSlider",
+             .kind = UiKind::Slider,
+             .place = at(kTopRight, {-(kM + 20), 206}, {72, 320}),
+             .color = kGo,
+             .minValue = 0,
+             .maxValue = 10,
+             .value = 0,
+             .vertical = true},
+            iconKey("AccClicked", at(kBottomRight, {-(kM + 128 + 16), -kM}, kTurnKey), "plus", kGo, 0.24f),
+            captionKey("BreakClicked", at(kBottomRight, {-kM, -kM}, {128, 112}), "brake", "BRAKE", kStop, 30),
+            // Turns: the keys, their tutorial pointers (finger on the key) and the steering slider.
+            iconKey("LBtn", at(kBottomLeft, {kM, -kM}, kTurnKey), "arrow_left"),
+            iconKey("RBtn", at(kBottomLeft, {kM + 112 + 16, -kM}, kTurnKey), "arrow_right"),
+            {.name = "leftHandObject",
+             .kind = UiKind::Image,
+             .place = at(kBottomLeft, {kM + 28, -kM}, {64, 64}),
+             .sprite = "hand_pointer",
+             .color = kGold,
+             .active = false,
              .raycast = false},
-        }},
-        // Top right: accuracy, journey number, pause.
-        {.name = "accuracyPanel", .kind = UiKind::Panel, .place = at(kTopRight, {-128, 16}, {220, 96}), .color = kBar,
-         .raycast = false, .children = {
-            label("accuracyCaption", at(kTop, {0, 4}, {200, 30}), "Accuracy", 22),
-            label("accuracyLbl", at(kTop, {0, 34}, {200, 56}), "100", 44),
-        }},
-        button("pauseBtn", at(kTopRight, {-16, 16}, small), "pause"),
-        label("Level_No_Show", at(kTopRight, {-16, 120}, {330, 34}), "Level 1", 24, TextAlign::Right),
-        // The message panel.
-        {.name = "messageDisplayObject", .kind = UiKind::Panel, .place = at(kTop, {0, 224}, {640, 84}), .color = kBar,
-         .raycast = false, .children = {
-            label("ObservationLbl", fill(12, 6, 12, 6), "", 36),
-        }},
-        // Waiting overlay while held at the start signal or a station.
-        {.name = "waitingObject", .kind = UiKind::Panel, .place = at(kBottom, {0, -170}, {420, 56}), .color = kStop,
-         .raycast = false, .children = {
-            label("waitingLbl", fill(), "Please wait", 28),
-        }},
-        // Right: throttle with its percentage; accelerator and brake below.
-        label("Exc_Percent_TXT", at(kRight, {-24, -250}, {120, 36}), "0%", 26),
-        {.name = "speedUpSlider", .kind = UiKind::Slider, .place = at(kRight, {-54, -20}, {72, 380}),
-         .color = kKey, .minValue = 0, .maxValue = 10, .value = 0, .vertical = true},
-        button("AccClicked", at(kBottomRight, {-148, -24}, key), "accel", "", kGo),
-        button("BreakClicked", at(kBottomRight, {-16, -24}, key), "brake", "BRAKE", kStop),
-        // Left: turn buttons with their tutorial pointers.
-        button("LBtn", at(kBottomLeft, {16, -24}, key), "arrow_left"),
-        button("RBtn", at(kBottomLeft, {148, -24}, key), "arrow_right"),
-        {.name = "leftHandObject", .kind = UiKind::Image, .place = at(kBottomLeft, {40, -150}, {64, 64}),
-         .sprite = "hand_pointer", .color = kGold, .active = false, .raycast = false},
-        {.name = "rightHandObject", .kind = UiKind::Image, .place = at(kBottomLeft, {172, -150}, {64, 64}),
-         .sprite = "hand_pointer", .color = kGold, .active = false, .raycast = false},
-        // Bottom centre: horn, head light, camera.
-        button("hornBtn", at(kBottom, {-116, -24}, small), "horn"),
-        button("lightBtn", at(kBottom, {0, -24}, small), "headlight_off"),
-        button("CameraBtn", at(kBottom, {116, -24}, small), "camera"),
-    }};
+            {.name = "rightHandObject",
+             .kind = UiKind::Image,
+             .place = at(kBottomLeft, {kM + 156, -kM}, {64, 64}),
+             .sprite = "hand_pointer",
+             .color = kGold,
+             .active = false,
+             .raycast = false},
+            // Bottom centre: horn, head light, camera; the waiting notice above them.
+            iconKey("hornBtn", at(kBottom, {-104, -kM}, kSmallKey), "horn"),
+            iconKey("lightBtn", at(kBottom, {0, -kM}, kSmallKey), "headlight_off"),
+            iconKey("CameraBtn", at(kBottom, {104, -kM}, kSmallKey), "camera"),
+            card("waitingObject", at(kBottom, {0, -(kM + 88 + 20)}, {360, 56}),
+                 {
+                     label("waitingLbl", fill(), "Please wait", 28),
+                 },
+                 kAmber),
+        }};
 }
 
 std::vector<UiNode> panelTrees() {
+    const Vec2 wide{250, 88};
     return {
-        dialog("popupBG2", {620, 420},
+        dialog("popupBG2", {660, 420}, "Journey Failed", kStop,
                {
-                   label("failTitle", at(kTop, {0, 24}, {560, 56}), "Journey Failed", 44),
-                   label("gameOverMsg", at(kTop, {0, 100}, {560, 60}), "", 34),
-                   label("NEED_Upgrade", at(kTop, {0, 170}, {560, 60}), "", 24),
-                   button("retryBtn", at(kBottom, {-130, -28}, {220, 88}), "retry", "Retry", kGo),
-                   button("homeBtn", at(kBottom, {130, -28}, {220, 88}), "home", "Home"),
-               }),
-        dialog("popupBG3", {680, 460},
+                   label("gameOverMsg", at(kTop, {0, 112}, {600, 60}), "", 40),
+                   label("NEED_Upgrade", at(kTop, {0, 184}, {600, 56}), "", 24, TextAlign::Center, kGold),
+                   captionKey("retryBtn", at(kBottom, {-140, -32}, wide), "retry", "Retry", kGo),
+                   captionKey("homeBtn", at(kBottom, {140, -32}, wide), "home", "Home"),
+               },
+               "failTitle"),
+        dialog("popupBG3", {720, 480}, "Journey Completed", kGo,
                {
-                   label("completeTitle", at(kTop, {0, 24}, {600, 56}), "Journey Completed", 44),
+                   {.name = "starSlot0",
+                    .kind = UiKind::Image,
+                    .place = at(kTop, {-120, 112}, {92, 92}),
+                    .sprite = "star_empty",
+                    .raycast = false},
+                   {.name = "starSlot1",
+                    .kind = UiKind::Image,
+                    .place = at(kTop, {0, 100}, {112, 112}),
+                    .sprite = "star_empty",
+                    .raycast = false},
+                   {.name = "starSlot2",
+                    .kind = UiKind::Image,
+                    .place = at(kTop, {120, 112}, {92, 92}),
+                    .sprite = "star_empty",
+                    .raycast = false},
                    {.name = "Fill_Star_Obj0",
                     .kind = UiKind::Image,
-                    .place = at(kTop, {-110, 96}, {88, 88}),
+                    .place = at(kTop, {-120, 112}, {92, 92}),
                     .sprite = "star",
-                    .active = false},
+                    .active = false,
+                    .raycast = false},
                    {.name = "Fill_Star_Obj1",
                     .kind = UiKind::Image,
-                    .place = at(kTop, {0, 90}, {100, 100}),
+                    .place = at(kTop, {0, 100}, {112, 112}),
                     .sprite = "star",
-                    .active = false},
+                    .active = false,
+                    .raycast = false},
                    {.name = "Fill_Star_Obj2",
                     .kind = UiKind::Image,
-                    .place = at(kTop, {110, 96}, {88, 88}),
+                    .place = at(kTop, {120, 112}, {92, 92}),
                     .sprite = "star",
-                    .active = false},
-                   button("BT_DoubleXP", at(kCenter, {0, 40}, {300, 72}), "video", "Double XP", kGold),
-                   button("homeBtn", at(kBottom, {-220, -28}, {190, 88}), "home", "Home"),
-                   button("upgradeBtn", at(kBottom, {0, -28}, {190, 88}), "upgrade", "Garage"),
-                   button("nextBtn", at(kBottom, {220, -28}, {190, 88}), "next", "Next", kGo),
-               }),
-        dialog("popupBG4", {560, 460},
+                    .active = false,
+                    .raycast = false},
+                   captionKey("BT_DoubleXP", at(kTop, {0, 236}, {340, 80}), "video", "Double XP", kGold),
+                   captionKey("homeBtn", at(kBottom, {-224, -32}, {204, 88}), "home", "Home"),
+                   captionKey("upgradeBtn", at(kBottom, {0, -32}, {204, 88}), "upgrade", "Garage"),
+                   captionKey("nextBtn", at(kBottom, {224, -32}, {204, 88}), "next", "Next", kGo),
+               },
+               "completeTitle"),
+        dialog("popupBG4", {560, 520}, "Paused", kBlue,
                {
-                   label("pauseTitle", at(kTop, {0, 24}, {500, 56}), "Paused", 44),
-                   button("resumeBtn", at(kTop, {0, 100}, {320, 88}), "resume", "Resume", kGo),
-                   button("retryBtn", at(kTop, {0, 204}, {320, 88}), "retry", "Retry"),
-                   button("homeBtn", at(kTop, {0, 308}, {320, 88}), "home", "Home"),
-                   button("soundButton", at(kBottomLeft, {24, -24}, {72, 72}), "sound_on"),
-                   button("musicButton", at(kBottomRight, {-24, -24}, {72, 72}), "music_on"),
-               }),
-        dialog("Tutorial_panel", {760, 460},
+                   captionKey("resumeBtn", at(kTop, {0, 112}, {360, 88}), "resume", "Resume", kGo),
+                   captionKey("retryBtn", at(kTop, {0, 216}, {360, 88}), "retry", "Retry"),
+                   captionKey("homeBtn", at(kTop, {0, 320}, {360, 88}), "home", "Home"),
+                   captionKey("soundButton", at(kBottom, {-110, -28}, {200, 72}), "sound_on", "Sound", kKey, 26),
+                   captionKey("musicButton", at(kBottom, {110, -28}, {200, 72}), "music_on", "Music", kKey, 26),
+               },
+               "pauseTitle"),
+        dialog("Tutorial_panel", {820, 480}, "How to drive", kBlue,
                {
-                   label("tutorialTitle", at(kTop, {0, 24}, {700, 56}), "How to drive", 40),
-                   label("tutorialText", at(kTop, {0, 96}, {700, 220}),
-                         "Slide the throttle up to speed up. Hold BRAKE to stop. Obey the signals and speed "
-                         "boards, take turns with the arrow buttons and reach the end in time.",
-                         26),
-                   button("DesableTutorial", at(kBottom, {0, -28}, {260, 88}), "ok", "OK", kGo),
-               }),
+                   label("tutorialText", at(kTop, {0, 112}, {740, 230}),
+                         "Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
+                         "signals and speed boards, take turns with the arrow keys and reach the end in time.",
+                         28),
+                   captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 88}), "check", "OK", kGo),
+               },
+               "tutorialTitle"),
     };
 }
 
@@ -229,6 +335,17 @@ AudioSource& source(Scene& s, GameObject& parent, const std::string& name, const
 
 }  // namespace
 
+// The left column under the speed card: picture, then the route card.
+UiPlace hudRouteProgressPlace(bool withOpponent) {
+    return at(kTopLeft, {kM + 96, 140}, {224, withOpponent ? 124.0f : 92.0f});
+}
+UiPlace hudTrainPicturePlace() {
+    return at(kTopLeft, {kM, 140}, {88, 92});
+}
+UiPlace hudSteeringPlace() {
+    return at(kBottomLeft, {kM, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16, 72});
+}
+
 LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     LevelHud out;
     GameObject& all = s.create("AllScripts");
@@ -282,7 +399,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
                    s.findAny("popupBG3"), s.findAny("popupBG4"), Ref<GameObject>()};
     for (Camera* c : p.drivingCameras) hud.variousTrainCamera.emplace_back(c);
     hud.lightOnOff = {"headlight_off", "headlight_on"};
-    hud.lightImg = comp<Image>(s, "lightBtn");
+    hud.lightImg = comp<Image>(s, "lightBtnIcon");
     GameObject* light = p.headLight;
     if (!light) {
         light = &s.create("fogLight");

@@ -22,6 +22,7 @@
 // call startStationStop() from the station's own trigger.
 #include <vector>
 
+#include "content/UiLayout.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -59,6 +60,14 @@ struct LevelHud {
 };
 
 LevelHud buildLevelHud(Scene& scene, const LevelHudParams& params);
+
+// Places on "LevelCanvas" of the HUD pieces that other builders add, so that the whole HUD
+// keeps one layout: the route-progress card under the speed card (taller when it also shows
+// the opponent's bar), the journey's train picture at its left, and the steering slider
+// over the turn keys.
+UiPlace hudRouteProgressPlace(bool withOpponent);
+UiPlace hudTrainPicturePlace();
+UiPlace hudSteeringPlace();
 
 // Starts the station stop (GamePlayManager::newStationStopSign) on the running
 // scene's controller; nothing when there is none.

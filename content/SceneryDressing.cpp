@@ -7,6 +7,7 @@
 
 #include "ads/FBAds.h"
 #include "content/DragPad.h"
+#include "content/LevelHud.h"
 #include "content/UiLayout.h"
 #include "menus/Complete_Dialog.h"
 #include "platform/render/Camera.h"
@@ -33,9 +34,11 @@ const char* const kPakistanCoachPaint = "paint_green";
 
 namespace {
 
-// Where the driver's eyes are in each engine model (local to the model, facing +Z).
-constexpr Vec3 kIndiaCab{0, 3.0f, 6.0f};
-constexpr Vec3 kPakistanCab{0, 3.0f, 7.2f};
+// Where the driver's eyes are in each engine model (local to the model, facing +Z): in the
+// driver's seat on the left, close behind the windscreen, so that the centre pillar stays out
+// of the view and the India engine's short nose just shows at the bottom.
+constexpr Vec3 kIndiaCab{-0.75f, 3.45f, 6.2f};
+constexpr Vec3 kPakistanCab{-0.75f, 3.45f, 7.15f};
 
 Material paint(const char* scheme) {
     Material m;
@@ -141,8 +144,9 @@ void dressPlayerTrain(Scene& s, const PlayerTrainParts& p) {
     if (GameObject* cam = p.orbitCamera) {
         auto& orbit = cam->addComponent<RCC_CameraOrbit>();
         orbit.target = &train;
-        orbit.distance = 34;
-        orbit.yMinLimit = 4;
+        // Starts at its lowest pitch: a three-quarter view from behind and above the left side.
+        orbit.distance = 30;
+        orbit.yMinLimit = 10;
         orbit.yMaxLimit = 60;
         Ref<RCC_CameraOrbit> o(&orbit);
         // A drag continues from where the camera is, also after the train has turned it.
@@ -191,7 +195,7 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
     UiNode steer;
     steer.name = "LFT_RGT";
     steer.kind = UiKind::Slider;
-    steer.place = at(kBottomLeft, {16, -236}, {244, 72});  // above "LBtn" and "RBtn"
+    steer.place = hudSteeringPlace();  // above "LBtn" and "RBtn"
     steer.minValue = 4, steer.maxValue = 6, steer.value = 5;
     GameObject& so = buildUi(s, canvas, steer);
     auto& btn = so.addComponent<LeftRight_BTN>();
@@ -208,7 +212,7 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
     UiNode pic;
     pic.name = "Train_Img";
     pic.kind = UiKind::RawImage;
-    pic.place = at(kTopLeft, {16, 156}, {150, 84});
+    pic.place = hudTrainPicturePlace();
     pic.raycast = false;
     GameObject& po = buildUi(s, canvas, pic);
     auto& img = po.addComponent<Train_Img>();

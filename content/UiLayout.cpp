@@ -68,7 +68,7 @@ GameObject& buildUi(Scene& scene, GameObject& parent, const UiNode& n) {
             break;
         }
         case UiKind::Slider: {
-            o.addComponent<Image>("slider_track", n.color);
+            o.addComponent<Image>("slider_track", n.color).raycastTarget = n.raycast;  // false: display only
             auto& s = o.addComponent<Slider>();
             s.minValue = n.minValue;
             s.maxValue = n.maxValue;

@@ -51,7 +51,7 @@ struct UiNode {
     TextAlign align = TextAlign::Center;
     bool active = true;
     bool interactable = true;
-    bool raycast = true;          // panels and images block touches unless false
+    bool raycast = true;          // panels, images and sliders take touches unless false
     float minValue = 0, maxValue = 1, value = 0;  // sliders
     bool vertical = false;                        // sliders
     float fillAmount = -1;        // images: fill amount (0..1) when >= 0

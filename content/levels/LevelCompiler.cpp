@@ -252,9 +252,13 @@ private:
             mesh(coach, mesh::kCoach, {3, 4, kCoachLength}, Color{0.3f, 0.3f, 0.3f, 1});
             coachModels.push_back(&coach);
         }
-        // Driving views: 0 behind and above, 1 cab, 2 tunnel (low in the cab), 3 beside the line.
-        const Vec3 views[] = {{0, 7, -24}, {0, 3.6f, 6.5f}, {0, 3.1f, 7.2f}, {-9, 3, 10}};
-        const Vec3 looks[] = {{0, 2.5f, 12}, {0, 3.2f, 40}, {0, 3, 40}, {0, 2, -10}};
+        // Driving views (train-local, the engine's middle at the origin, +z ahead):
+        //  0 the cab: the driver's seat (moved into the country's engine at the start), level;
+        //  1 chase: high behind the engine, over the first coach, the line ahead in view;
+        //  2 tunnel: just ahead of the buffer beam, nothing of the train in the way;
+        //  3 beside the line: the orbit view, behind and to the left (placed by its orbit).
+        const Vec3 views[] = {{-0.75f, 3.45f, 6.2f}, {0, 12, -25}, {0, 3.2f, 8.6f}, {-12, 8, -26}};
+        const Vec3 looks[] = {{-0.75f, 3.45f, 60}, {0, 2.5f, 45}, {0, 3, 60}, {0, 2, 0}};
         for (int i = 0; i < 4; ++i) {
             auto& cam = S.create("variousTrainCamera" + std::to_string(i), &train);
             cam.transform().localPosition = views[i];
@@ -264,8 +268,10 @@ private:
             drivingCameras.emplace_back(&c);
         }
         // The view while the train is held at the start.
-        Vec3 off = L.startView ? L.startView->offset : Vec3{-14, 6, 34};
-        Vec3 look = L.startView ? L.startView->look : Vec3{0, 2, 0};
+        // By default ahead of the engine and to its right, looking back at the train and its
+        // start signal.
+        Vec3 off = L.startView ? L.startView->offset : Vec3{12, 5, 28};
+        Vec3 look = L.startView ? L.startView->look : Vec3{0, 2.2f, -4};
         auto& startCam = S.create("cameraObject0");
         Vec3 base = main->pointAt(L.trainStart);
         Vec3 camAt = base + rightOf(h) * off.x + Vec3{0, off.y, 0} + levels::forwardOf(h) * off.z;
@@ -275,9 +281,9 @@ private:
         auto& sc = startCam.addComponent<Camera>();
         sc.enabled = false;
         stationCameras.emplace_back(&sc);
-        // Engine model and paints by country and train, touch look in the cab (view 1),
+        // Engine model and paints by country and train, touch look in the cab (view 0),
         // the orbit view beside the line (view 3).
-        dressPlayerTrain(S, {&train, &model, coachModels, train.findChild("variousTrainCamera1"),
+        dressPlayerTrain(S, {&train, &model, coachModels, train.findChild("variousTrainCamera0"),
                              train.findChild("variousTrainCamera3")});
 
         auto& blast = S.create("blastObject");
@@ -678,26 +684,30 @@ private:
     void progressWidgets() {
         GameObject* canvas = S.findAny("LevelCanvas");
         if (!canvas) return;
-        UiNode panel = node("routeProgress", UiKind::Panel, at(kTopLeft, {16, 156}, {300, L.racer ? 124.0f : 96.0f}));
-        panel.color = Color{0, 0, 0, 0.45f};
+        UiNode panel = node("routeProgress", UiKind::Panel, hudRouteProgressPlace(L.racer.has_value()));
+        panel.sprite = "card";
+        panel.color = Color{0.04f, 0.07f, 0.12f, 0.62f};
         panel.raycast = false;
-        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 6}, {180, 36}));
-        dist.fontSize = 26;
+        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 8}, {130, 34}));
+        dist.fontSize = 24;
         dist.align = TextAlign::Left;
-        UiNode xp = node("LVL_XP_TXT", UiKind::Label, at(kTopRight, {-14, 6}, {90, 36}));
+        UiNode xp = node("LVL_XP_TXT", UiKind::Label, at(kTopRight, {-14, 8}, {64, 34}));
         xp.fontSize = 22;
         xp.align = TextAlign::Right;
+        xp.textColor = Color{1, 0.82f, 0.3f, 1};
         xp.text = "0";
-        UiNode bar = node("playerSlider", UiKind::Slider, at(kTopLeft, {14, 52}, {272, 22}));
-        bar.interactable = false;
-        bar.color = Color{0.3f, 0.8f, 0.35f, 1};
-        panel.children = {dist, xp, bar};
-        if (L.racer) {
-            UiNode rival = node("AiSlider", UiKind::Slider, at(kTopLeft, {14, 86}, {272, 22}));
-            rival.interactable = false;
-            rival.color = Color{0.85f, 0.3f, 0.2f, 1};
-            panel.children.push_back(rival);
-        }
+        UiNode xpIcon = node("xpIcon", UiKind::Image, at(kTopRight, {-80, 11}, {28, 28}));
+        xpIcon.sprite = "xp";
+        xpIcon.raycast = false;
+        // Progress bars show, they take no touches (and so keep their colour).
+        auto bar = [](const char* name, float y, Color c) {
+            UiNode b = node(name, UiKind::Slider, at(kTopLeft, {14, y}, {196, 26}));
+            b.color = c;
+            b.raycast = false;
+            return b;
+        };
+        panel.children = {dist, xpIcon, xp, bar("playerSlider", 52, Color{0.3f, 0.8f, 0.35f, 1})};
+        if (L.racer) panel.children.push_back(bar("AiSlider", 86, Color{0.9f, 0.32f, 0.22f, 1}));
         buildUi(S, *canvas, panel);
     }
 
