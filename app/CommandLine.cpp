@@ -36,7 +36,7 @@ std::string usageText() {
     return "usage: mainline [--headless] [--scene NAME | --level N | --level-file FILE] [--country india|pakistan]\n"
            "                [--train N] [--script FILE] [--events] [--now YYYY-MM-DDTHH:MM:SS] [--seed S]\n"
            "                [--seconds S] [--fps N] [--profile DIR] [--offline] [--autopilot]\n"
-           "                [--screenshot FILE.png --at SECONDS] [--size WxH] [--fullscreen]\n"
+           "                [--screenshot FILE.png --at SECONDS] [--bench FRAMES] [--size WxH] [--fullscreen]\n"
            "       mainline settings list|get KEY|set KEY int|float|string VALUE [--profile DIR]\n"
            "       mainline levels check FILE...\n"
            "       mainline levels draw FILE --out FILE.png\n";
@@ -109,6 +109,10 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--bench") {
+            if (!value(v) || !parseInt(v, 1, 1000000, n))
+                return fail("--bench needs a number of frames from 1 to 1000000, got '" + v + "'");
+            o.bench = static_cast<int>(n);
         } else if (a == "--size") {
             long long w = 0, h = 0;
             auto x = value(v) ? v.find('x') : std::string::npos;
@@ -124,6 +128,8 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
     if (starts > 1) return fail("--scene, --level and --level-file exclude each other");
     if (o.screenshot && !o.screenshotAt) o.screenshotAt = 0;
     if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
+    if (o.bench && o.headless) return fail("--bench measures the window; it cannot run with --headless");
+    if (o.bench && o.screenshot) return fail("--bench and --screenshot exclude each other");
     return r;
 }
 

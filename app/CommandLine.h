@@ -25,6 +25,7 @@ struct RunOptions {
     std::optional<std::string> screenshot;  // --screenshot FILE.png
     std::optional<double> screenshotAt;     // --at SECONDS
     std::optional<int> width, height;       // --size WxH
+    std::optional<int> bench;               // --bench N: N frames at a fixed frame time, then the render figures
     bool fullscreen = false;
     bool narrate = false;  // plain-text commentary of the run (the headless demo)
 };

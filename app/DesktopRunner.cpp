@@ -1,6 +1,13 @@
 // The game in a window: GLFW + OpenGL ES 3 + OpenAL on the session of GameSession.
+#include <sys/resource.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iomanip>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -32,6 +39,59 @@ RunOptions headlessDemo(const RunOptions& options) {
     return demo;
 }
 
+// --bench: the figures of every frame, summed up at the end.
+class BenchMeter {
+public:
+    struct Frame {
+        int drawCalls = 0;
+        std::size_t triangles = 0;
+        double logic = 0, submit = 0, present = 0;  // seconds
+    };
+    void add(const Frame& f) { frames_.push_back(f); }
+    std::size_t size() const { return frames_.size(); }
+
+    void report(std::ostream& out, int asked, int width, int height, double dt, double wallSeconds) const {
+        std::size_t n = frames_.size();
+        const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        out << "bench: " << n << " frames";
+        if (n < static_cast<std::size_t>(asked)) out << " of " << asked << " (the run ended first)";
+        out << " at " << width << "x" << height << ", " << std::fixed << std::setprecision(4) << dt
+            << " s each, no vsync, on " << (gl ? gl : "unknown GL") << "\n";
+        if (n == 0) return;
+        out << std::setprecision(1);
+        line(out, "draw calls per frame", [](const Frame& f) { return static_cast<double>(f.drawCalls); }, 1, "");
+        line(out, "triangles per frame", [](const Frame& f) { return static_cast<double>(f.triangles); }, 1, "");
+        line(out, "game logic per frame", [](const Frame& f) { return f.logic; }, 1000, " ms", 3);
+        line(out, "render submission per frame", [](const Frame& f) { return f.submit; }, 1000, " ms", 3);
+        line(out, "logic + submission per frame", [](const Frame& f) { return f.logic + f.submit; }, 1000, " ms", 3);
+        line(out, "buffer swap (rasterising) per frame", [](const Frame& f) { return f.present; }, 1000, " ms", 3);
+        out << std::setprecision(1) << "  frames per second: " << static_cast<double>(n) / wallSeconds << " ("
+            << std::setprecision(2) << wallSeconds << " s wall time)\n";
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        out << std::setprecision(1) << "  peak memory: " << static_cast<double>(usage.ru_maxrss) / 1024.0
+            << " MB (maximum resident set)\n";
+    }
+
+private:
+    template <class Get>
+    void line(std::ostream& out, const char* what, Get get, double scale, const char* unit, int digits = 1) const {
+        std::vector<double> v;
+        v.reserve(frames_.size());
+        double sum = 0;
+        for (const Frame& f : frames_) {
+            v.push_back(get(f) * scale);
+            sum += v.back();
+        }
+        std::sort(v.begin(), v.end());
+        double p95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
+        out << std::setprecision(digits) << "  " << what << ": mean " << sum / static_cast<double>(v.size()) << unit
+            << ", 95th percentile " << p95 << unit << ", max " << v.back() << unit << "\n";
+    }
+
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
@@ -49,12 +109,13 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!session.start(std::move(device), audio.get())) return kExitBadArguments;
 
     WindowFrontEnd window(session.runtime());
-    // Scripts and screenshots run on a fixed frame time so that they see what a headless run sees.
-    const bool fixed = o.script || o.screenshot;
+    // Scripts, screenshots and benchmarks run on a fixed frame time so that they see what a
+    // headless run sees; screenshots and benchmarks draw as fast as they can.
+    const bool fixed = o.script || o.screenshot || o.bench;
     const double dt = 1.0 / o.fps;
     if (fixed) {
         window.fixedDt = dt;
-        window.vsync = !o.screenshot;
+        window.vsync = !o.screenshot && !o.bench;
     }
     if (!window.open(o.width.value_or(1280), o.height.value_or(720), "Mainline")) {
         err << "mainline: " << window.error() << "; playing headless instead\n";
@@ -72,14 +133,37 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         return overlay;
     };
 
-    auto started = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    BenchMeter bench;
+    double submitSeconds = 0;
+    if (o.bench) {
+        auto draw = session.runtime().render;
+        session.runtime().render = [draw, &submitSeconds, seconds] {
+            auto t0 = Clock::now();
+            draw();
+            submitSeconds = seconds(t0, Clock::now());
+        };
+    }
+
+    auto started = Clock::now();
     auto elapsed = [&](std::uint64_t frames) {
-        return fixed ? static_cast<double>(frames) * dt
-                     : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return fixed ? static_cast<double>(frames) * dt : seconds(started, Clock::now());
     };
     for (std::uint64_t frame = 0;; ++frame) {
+        if (o.bench && bench.size() >= static_cast<std::size_t>(*o.bench)) break;
         session.beforeFrame(elapsed(frame));
-        if (!window.frame()) break;
+        auto frameStart = Clock::now();
+        submitSeconds = 0;
+        bool open = window.frame();
+        if (o.bench) {
+            // Logic: everything the frame did but drawing and swapping (input, updates, routines, triggers, UI).
+            double total = seconds(frameStart, Clock::now());
+            const gl::RenderStats& st = window.renderer().stats();
+            bench.add({st.drawCalls, st.triangles, std::max(0.0, total - submitSeconds - window.presentSeconds()),
+                       submitSeconds, window.presentSeconds()});
+        }
+        if (!open) break;
         double now = elapsed(frame + 1);
         if (o.screenshot && now >= *o.screenshotAt - 1e-9) {
             if (!window.screenshot(*o.screenshot)) {
@@ -89,6 +173,11 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
             return 0;
         }
         if (!session.afterFrame(now)) break;
+    }
+    if (o.bench) {
+        bench.report(out, *o.bench, window.framebufferWidth(), window.framebufferHeight(), dt,
+                     seconds(started, Clock::now()));
+        return 0;
     }
     return session.exitCode();
 }

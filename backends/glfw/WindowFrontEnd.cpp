@@ -114,7 +114,9 @@ bool WindowFrontEnd::frame() {
     double dt = fixedDt > 0 ? fixedDt : std::clamp(now - lastTime_, 0.0, 0.1);
     lastTime_ = now;
     runtime_.frame(dt);
+    double swapStart = glfwGetTime();
     glfwSwapBuffers(window_);
+    presentSeconds_ = glfwGetTime() - swapStart;
     if (runtime_.quitRequested()) return false;
     return true;
 }

@@ -27,6 +27,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--bogus"}, "--bogus"},
         {{"--level", "1", "--scene", "HomeScene"}, "--scene"},
         {{"--at", "3"}, "--at"},
+        {{"--bench", "0"}, "--bench"},
+        {{"--bench", "60", "--headless"}, "--bench"},
+        {{"--bench", "60", "--screenshot", "a.png"}, "--bench"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseRunOptions(c.args);
