@@ -12,7 +12,10 @@ function(mainline_warnings target)
       target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option
         # Routines that re-arm themselves (start a fresh copy of their own name) are not
         # recursion, but clang 14 reads the coroutine call as one.
-        -Wno-infinite-recursion)
+        -Wno-infinite-recursion
+        # g++ (where the code is written) never reports unused constants in C++; clang
+        # does: the same warnings on both keep a native-green change web-green too.
+        -Wno-unused-const-variable)
     endif()
   endif()
 endfunction()
