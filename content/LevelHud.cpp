@@ -358,8 +358,11 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     GameObject& canvas = makeCanvas(s, "LevelCanvas", 10);
     out.canvas = &canvas;
     GameObject& hudRoot = buildUi(s, canvas, hudTree());
+    // The dialogs have a canvas of their own over the HUD, so that they also cover what other
+    // builders add to "LevelCanvas" later.
+    GameObject& dialogs = makeCanvas(s, "LevelPanels", 20);
     GameObject& panels = buildUi(
-        s, canvas, UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees()});
+        s, dialogs, UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees()});
 
     // Labels kept current from the shared state.
     for (const char* name : {"SpeedLimitTxt", "ObservationLbl", "Level_No_Show", "Exc_Percent_TXT", "NEED_Upgrade"})

@@ -9,8 +9,9 @@
 //    "AccRelease" and starts the coast-down), the brake "BreakClicked" (release:
 //    "BreakRelease"), "hornBtn", "lightBtn", "CameraBtn", "pauseBtn", "LBtn", "RBtn",
 //    the labels, the signal icon, the message panel "messageDisplayObject" with
-//    "ObservationLbl", the waiting overlay, the failure, completion and pause panels
-//    ("popupBG2", "popupBG3", "popupBG4"), the tutorial panel and the hand pointers;
+//    "ObservationLbl", the waiting overlay and the hand pointers;
+//  - over it the canvas "LevelPanels" with the failure, completion and pause panels
+//    ("popupBG2", "popupBG3", "popupBG4") and the tutorial panel;
 //  - an inactive explosion template "blastObject" and a head light "fogLight" when
 //    the caller supplies none.
 // Every button is wired to GeneralFunctions::buttonClicked with its command name, the
