@@ -1,0 +1,406 @@
+// Screenshots of the real game. The `mainline` program plays from a fresh profile with a fixed
+// clock, seed and script, in a window, and writes what it shows at a given second; the test
+// reads the PNG back and looks where the layout puts things. Where that is comes from the same
+// scene built in this process (the "twin"), so the checks follow the layout as it changes.
+//
+// The runs use a 640 x 360 window (the canvas is still 1280 x 720 units) and 30 frames a second,
+// so that Mesa's software rasteriser gets through each in a few seconds; all five run at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+// The run table names only the fields it sets.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "content/GameScenes.h"
+#include "content/levels/LevelFile.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TestRuntime.h"
+
+namespace ml {
+
+// Rectangles in failure messages (found by argument lookup, so outside the unnamed namespace).
+std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "[" << r.x << ", " << r.y << " " << r.w << "x" << r.h << "]";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 640, kHeight = 360;
+constexpr const char* kNow = "2026-12-21T09:30:00";
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// ---- the picture, addressed in canvas units ------------------------------------------------
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+    double luma() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << static_cast<int>(c.r) << ", " << static_cast<int>(c.g) << ", " << static_cast<int>(c.b) << ")";
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+
+    bool empty() const { return px.empty(); }
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 3];
+        return {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
+    }
+    // Every pixel of a canvas rectangle (1280 x 720 units over the whole picture).
+    void each(const Rect& r, const std::function<void(const Rgb&)>& f) const {
+        double kx = w / 1280.0, ky = h / 720.0;
+        int x0 = std::clamp(static_cast<int>(std::ceil(r.x * kx)), 0, w), x1 = std::clamp(static_cast<int>(std::floor((r.x + r.w) * kx)), 0, w);
+        int y0 = std::clamp(static_cast<int>(std::ceil(r.y * ky)), 0, h), y1 = std::clamp(static_cast<int>(std::floor((r.y + r.h) * ky)), 0, h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) f(at(x, y));
+    }
+    Rgb mean(const Rect& r) const {
+        Rgb sum;
+        int n = 0;
+        each(r, [&](const Rgb& c) {
+            sum.r += c.r, sum.g += c.g, sum.b += c.b;
+            ++n;
+        });
+        if (n) sum.r /= n, sum.g /= n, sum.b /= n;
+        return sum;
+    }
+    // Distinct colours, quantised to 5 bits a channel.
+    std::size_t colours(const Rect& r) const {
+        std::set<int> seen;
+        each(r, [&](const Rgb& c) {
+            seen.insert((static_cast<int>(c.r) >> 3) << 10 | (static_cast<int>(c.g) >> 3) << 5 | (static_cast<int>(c.b) >> 3));
+        });
+        return seen.size();
+    }
+    // Share of the pixels for which `pred` holds.
+    double share(const Rect& r, const std::function<bool(const Rgb&)>& pred) const {
+        int n = 0, yes = 0;
+        each(r, [&](const Rgb& c) {
+            ++n;
+            yes += pred(c) ? 1 : 0;
+        });
+        return n ? static_cast<double>(yes) / n : 0;
+    }
+    double lumaAt(const Rect& r, double quantile) const {
+        std::vector<double> v;
+        each(r, [&](const Rgb& c) { v.push_back(c.luma()); });
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(quantile * static_cast<double>(v.size())))];
+    }
+    double lumaSpread(const Rect& r) const {
+        double sum = 0, sq = 0;
+        int n = 0;
+        each(r, [&](const Rgb& c) {
+            sum += c.luma(), sq += c.luma() * c.luma();
+            ++n;
+        });
+        if (!n) return 0;
+        double m = sum / n;
+        return std::sqrt(std::max(0.0, sq / n - m * m));
+    }
+};
+
+Picture load(const std::string& path) {
+    Picture p;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+    if (data) {
+        p.px.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+bool greenish(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 25; }
+bool reddish(const Rgb& c) { return c.r > c.g + 70 && c.r > c.b + 70; }
+bool bluish(const Rgb& c) { return c.b > c.r + 60 && c.b > c.g + 15; }
+// Mostly the accent colour of a key: its caption and icon take some of it.
+void expectKeyColour(const Picture& p, const Rect& r, bool (*colour)(const Rgb&), const char* what) {
+    EXPECT_GT(p.share(r, colour), 0.5) << what << " at " << r << " has the mean colour " << p.mean(r);
+}
+// A HUD card or key: dark translucent backing with lighter text or an icon on it.
+void expectCard(const Picture& p, const Rect& r, const char* what) {
+    double backing = p.lumaAt(r, 0.5);
+    EXPECT_LT(backing, 100) << what << " at " << r << " is not dark: mean " << p.mean(r);
+    EXPECT_GT(p.share(r, [&](const Rgb& c) { return c.luma() > backing + 60; }), 0.02)
+        << what << " at " << r << " shows no text or icon";
+}
+// Light glyphs somewhere in a label's box.
+void expectText(const Picture& p, const Rect& r, const char* what) {
+    EXPECT_GT(p.share(r, [](const Rgb& c) { return c.luma() > 170; }), 0.01) << what << " at " << r << " shows no text";
+    EXPECT_GT(p.colours(r), 3u) << what << " at " << r;
+}
+
+// ---- the twin: the same scene in this process, for the layout ------------------------------
+
+struct Twin {
+    test::TestRuntime t;
+    Twin() { registerGameScenes(t->scenes()); }
+    void load(const std::string& scene) {
+        t->loadSceneNow(scene);
+        t.frames(2);
+    }
+    void press(const std::string& name) {
+        GameObject* o = t->findAny(name);
+        ASSERT_TRUE(o && o->getComponent<Button>()) << name;
+        o->getComponent<Button>()->click();
+        t.seconds(0.5);
+    }
+    // Where an object sits on the canvas, shown or not (the layout pass only places shown ones).
+    Rect rect(const std::string& name) {
+        GameObject* o = t->findAny(name);
+        EXPECT_TRUE(o) << "no object " << name;
+        std::vector<RectTransform*> chain;
+        for (Transform* tr = o ? &o->transform() : nullptr; tr; tr = tr->parent())
+            if (auto* rt = tr->gameObject().getComponent<RectTransform>()) chain.push_back(rt);
+        Rect r{0, 0, 1280, 720};
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = (*it)->computeIn(r);
+        return r;
+    }
+};
+
+// ---- the runs ----------------------------------------------------------------------------
+
+struct GameRun {
+    std::string name;
+    std::vector<std::string> args;
+    std::string script;
+    double at = 1;
+    bool tutorialSeen = false;  // First_Time_Tutorial set to 100 before the run
+
+    int exitCode = -1;
+    std::string errors;
+    Picture picture;
+    fs::path dir() const { return fs::path(MAINLINE_BINARY_DIR) / "screens" / name; }
+    fs::path png() const { return dir() / (name + ".png"); }
+};
+
+int shell(const std::string& cmd) {
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string program() { return std::string(MAINLINE_BINARY_DIR) + "/app/mainline"; }
+
+void play(GameRun& r) {
+    fs::remove_all(r.dir());
+    fs::create_directories(r.dir());
+    const std::string profile = (r.dir() / "profile").string();
+    if (r.tutorialSeen &&
+        shell(program() + " settings set First_Time_Tutorial int 100 --profile " + profile + " >/dev/null 2>&1") != 0) {
+        r.errors = "settings set failed";
+        return;
+    }
+    std::ostringstream cmd;
+    cmd << program() << " --profile " << profile << " --now " << kNow << " --seed 1 --size " << kWidth << "x" << kHeight
+        << " --fps 30 --screenshot " << r.png().string() << " --at " << r.at;
+    if (!r.script.empty()) {
+        std::ofstream((r.dir() / "script.txt").string()) << r.script;
+        cmd << " --script " << (r.dir() / "script.txt").string();
+    }
+    for (const std::string& a : r.args) cmd << " " << a;
+    cmd << " >" << (r.dir() / "out.txt").string() << " 2>" << (r.dir() / "err.txt").string();
+    r.exitCode = shell(cmd.str());
+    std::ifstream err((r.dir() / "err.txt").string());
+    for (std::string line; std::getline(err, line);)
+        if (line.rfind("mainline", 0) == 0) r.errors += line + "\n";
+    r.picture = load(r.png().string());
+}
+
+// A journey of four seconds on a straight line: the clock runs out soon after the start lights.
+const char* kShortJourney = R"({
+  "title": "Short run", "route": "100", "timer": 4, "train": {"coaches": 2},
+  "lines": [{"id": "main", "start": [0, 0, 0], "heading": 0, "segments": [{"straight": 1500}]}],
+  "markers": [{"name": "80", "at": 20}],
+  "props": [{"mesh": "tree", "at": 30, "offset": 20, "every": 60}]
+})";
+
+fs::path shortJourneyFile() { return fs::path(MAINLINE_BINARY_DIR) / "screens" / "short_journey.json"; }
+
+class Screens : public ::testing::Test {
+protected:
+    static std::map<std::string, GameRun>& runs() {
+        static std::map<std::string, GameRun> all;
+        return all;
+    }
+
+    static void SetUpTestSuite() {
+        if (!haveDisplay()) return;
+        fs::create_directories(shortJourneyFile().parent_path());
+        std::ofstream(shortJourneyFile().string()) << kShortJourney;
+        std::vector<GameRun> list = {
+            {.name = "country", .at = 2},
+            {.name = "garage", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 2.5},
+            {.name = "map", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n1.5 tap Next_BT\n", .at = 3},
+            // Journey 0 through the loading scene; the start lights release the train at about 6 s.
+            {.name = "driving", .args = {"--level", "0"}, .script = "6 slide speedUpSlider 10\n", .at = 9,
+             .tutorialSeen = true},
+            // Offline, so that no advert covers the failure panel.
+            {.name = "failure", .args = {"--level-file", shortJourneyFile().string(), "--offline"},
+             .script = "0.5 tap DesableTutorial\n", .at = 9.5},
+        };
+        std::vector<std::future<void>> done;
+        for (GameRun& r : list) done.push_back(std::async(std::launch::async, play, std::ref(r)));
+        for (auto& d : done) d.get();
+        for (GameRun& r : list) runs()[r.name] = std::move(r);
+    }
+
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+    }
+
+    // The picture of a run, checked for being a picture at all.
+    const Picture& shot(const std::string& name) {
+        const GameRun& r = runs().at(name);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.errors;
+        EXPECT_FALSE(r.picture.empty()) << name << ": no picture at " << r.png();
+        if (r.picture.empty()) return r.picture;
+        EXPECT_EQ(r.picture.w, kWidth);
+        EXPECT_EQ(r.picture.h, kHeight);
+        // Not blank: a screen of the game has many colours.
+        EXPECT_GT(r.picture.colours({0, 0, 1280, 720}), 40u) << name;
+        return r.picture;
+    }
+};
+
+TEST_F(Screens, AFreshProfileOpensOnTheCountryChoice) {
+    const Picture& p = shot("country");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("HomeScene");
+    expectText(p, twin.rect("trainSelectTitle"), "the title");
+    for (const char* b : {"indiaBtn", "pakistanBtn"}) {
+        Rect r = twin.rect(b);
+        // A card with a flag and a caption: many colours, and lighter than the backdrop above it.
+        EXPECT_GT(p.colours(r), 12u) << b << " at " << r;
+        expectText(p, r, b);
+        Rect above{r.x, r.y - 24, r.w, 16};
+        EXPECT_GT(std::abs(p.mean(r).luma() - p.mean(above).luma()), 8) << b << " does not stand out from the backdrop";
+    }
+    // The home menu waits behind the choice: its green PLAY key is not on screen.
+    EXPECT_LT(p.share(twin.rect("playMenuBtn"), greenish), 0.3);
+}
+
+TEST_F(Screens, TheGarageShowsTheFirstIndianTrain) {
+    const Picture& p = shot("garage");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("HomeScene");
+    twin.press("indiaBtn");
+    twin.press("playMenuBtn");
+    expectText(p, twin.rect("Selection_Title0"), "INDIAN RAILWAYS");
+    // The train's picture: a drawing of many colours, not an empty card.
+    Rect train = twin.rect("Train_Engine");
+    EXPECT_GT(p.colours(train), 12u) << "Train_Engine at " << train;
+    EXPECT_GT(p.lumaSpread(train), 20) << "Train_Engine at " << train;
+    expectKeyColour(p, twin.rect("Next_BT"), greenish, "NEXT");
+    for (const char* arrow : {"E_Prev_BT", "E_Next_BT"}) expectText(p, twin.rect(arrow), arrow);
+    expectText(p, twin.rect("XP_TXT"), "the XP count");
+}
+
+TEST_F(Screens, TheLevelMapOpensOnJourneyOneWithTheRestLocked) {
+    const Picture& p = shot("map");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("HomeScene");
+    twin.press("indiaBtn");
+    twin.press("playMenuBtn");
+    twin.press("Next_BT");
+    twin.t.seconds(1);
+    // Journey 1 is open: no lock over its card, which stays nearly one colour there.
+    Rect open = twin.rect("Lock_Obj0"), locked = twin.rect("Lock_Obj1");
+    EXPECT_LT(p.lumaSpread(open), 15) << "Lock_Obj0 at " << open << " looks drawn";
+    EXPECT_GT(p.lumaSpread(locked), 25) << "Lock_Obj1 at " << locked << " shows no lock";
+    EXPECT_GT(p.colours(locked), 6u);
+    EXPECT_GT(std::abs(p.mean(twin.rect("LVL_BTN0")).luma() - p.mean(twin.rect("LVL_BTN1")).luma()), 15)
+        << "the open and the locked journey look alike";
+    expectKeyColour(p, twin.rect("playBtn"), greenish, "PLAY");
+    expectText(p, twin.rect("journeyName"), "the journey's name");
+}
+
+TEST_F(Screens, DrivingJourneyZeroShowsTheWorldUnderTheHud) {
+    const Picture& p = shot("driving");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    for (const char* card : {"speedPanel", "timePanel", "accuracyPanel", "pauseBtn", "LBtn", "RBtn", "hornBtn",
+                             "lightBtn", "CameraBtn"})
+        expectCard(p, twin.rect(card), card);
+    expectKeyColour(p, twin.rect("AccClicked"), greenish, "the accelerator");
+    expectKeyColour(p, twin.rect("BreakClicked"), reddish, "BRAKE");
+    // The throttle stands open: its track is filled.
+    Rect throttle = twin.rect("speedUpSlider");
+    EXPECT_GT(p.share(throttle, greenish), 0.2) << "speedUpSlider at " << throttle << ": " << p.mean(throttle);
+    expectText(p, twin.rect("Exc_Percent_TXT"), "the throttle percentage");
+    // The 3-D view between the HUD's columns: sky above the horizon, the line and the land
+    // below, shaded and with depth, not one flat colour.
+    Rect world{400, 240, 480, 340};
+    EXPECT_GT(p.colours(world), 40u);
+    EXPECT_GT(p.lumaSpread(world), 12);
+    Rgb sky = p.mean({world.x, world.y, world.w, 40}), land = p.mean({world.x, world.y + world.h - 60, world.w, 60});
+    EXPECT_GT(sky.b - sky.g / 2, land.b - land.g / 2) << "sky " << sky << ", land " << land;
+}
+
+TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
+    const Picture& p = shot("failure");
+    if (p.empty()) return;
+    std::vector<std::string> errors;
+    auto level = loadLevelFile(shortJourneyFile().string(), errors);
+    ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front());
+    Twin twin;
+    twin.t->scenes().add("ShortJourney", [def = *level](Scene& s) { buildLevelScene(def, s); });
+    twin.load("ShortJourney");
+    Rect box = twin.rect("popupBG2_Box");
+    expectKeyColour(p, twin.rect("popupBG2_Title"), reddish, "the red title band");
+    expectText(p, twin.rect("failTitle"), "Journey Failed");
+    expectText(p, twin.rect("gameOverMsg"), "the reason");
+    expectKeyColour(p, twin.rect("retryBtn"), greenish, "Retry");
+    expectKeyColour(p, twin.rect("homeBtn"), bluish, "Home");
+    // The dialog's own backing is dark blue-grey, and the view around it is dimmed: the sky
+    // right of the dialog, bright blue when driving, is dark.
+    Rect backing{box.x + 16, box.y + 90, 40, 40};
+    EXPECT_LT(p.mean(backing).luma(), 80) << "dialog backing at " << backing << ": " << p.mean(backing);
+    Rect sky{box.x + box.w + 16, 230, 80, 60};
+    EXPECT_LT(p.mean(sky).luma(), 100) << "the view beside the dialog at " << sky << " is not dimmed: " << p.mean(sky);
+}
+
+}  // namespace
+}  // namespace ml
