@@ -27,6 +27,12 @@ Runtime::Runtime(Services services)
     persistent_->runtime_ = this;
     events_.setClock(&time_.unscaledTime, &time_.frameCount);
     audio_.setBackend(services_.audio);
+    ui_.scenes = [this] {
+        std::vector<Scene*> scenes;
+        if (active_) scenes.push_back(active_.get());
+        scenes.push_back(persistent_.get());
+        return scenes;
+    };
     audio_.observer = [this](const AudioSource& s, const std::string& action, const std::string& clip) {
         if (action == "changed") return;
         events_.emit("sound", {{"source", s.gameObject().name()}, {"action", action}, {"clip", clip}});
@@ -81,13 +87,8 @@ void Runtime::frame(double dt) {
     startPending();
     // 3. input and UI events
     input_.beginFrame();
-    {
-        std::vector<Scene*> scenes;
-        if (active_) scenes.push_back(active_.get());
-        scenes.push_back(persistent_.get());
-        ui_.layout(scenes);
-        ui_.handle(input_.takePointerEvents());
-    }
+    ui_.invalidate();  // laid out when first needed: by a touch now, or by the render step
+    if (auto pointers = input_.takePointerEvents(); !pointers.empty()) ui_.handle(pointers);
     // 4. per-frame steps
     runUpdates();
     // 5. due routines and delayed calls
@@ -101,10 +102,7 @@ void Runtime::frame(double dt) {
     detectTriggers();
     // 7. render (lay the UI out again so that it shows this frame's state)
     if (render) {
-        std::vector<Scene*> scenes;
-        if (active_) scenes.push_back(active_.get());
-        scenes.push_back(persistent_.get());
-        ui_.layout(scenes);
+        ui_.invalidate();  // drawn as this frame left it
         render();
     }
     audio_.update(static_cast<float>(dt));
@@ -455,6 +453,7 @@ void Runtime::switchTo(std::unique_ptr<Scene> scene) {
     }
     compactLive();
     active_ = std::move(scene);
+    ui_.invalidate();
     activateScene(*active_);
 }
 

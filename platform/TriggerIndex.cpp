@@ -43,8 +43,11 @@ void TriggerIndex::rebuild() {
     for (auto& [id, v] : byId_) all.push_back(v);
     std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
     for (TriggerVolume* v : all) (v->moving() ? movers_ : statics_).push_back(v);
+    staticWorld_.clear();
+    staticWorld_.reserve(statics_.size());
     for (std::uint32_t i = 0; i < statics_.size(); ++i) {
-        auto w = statics_[i]->world();
+        staticWorld_.push_back(statics_[i]->world());
+        const auto& w = staticWorld_.back();
         int x0 = static_cast<int>(std::floor(w.aabbMin.x / cellSize)), x1 = static_cast<int>(std::floor(w.aabbMax.x / cellSize));
         int z0 = static_cast<int>(std::floor(w.aabbMin.z / cellSize)), z1 = static_cast<int>(std::floor(w.aabbMax.z / cellSize));
         for (int x = x0; x <= x1; ++x)
@@ -80,7 +83,7 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> TriggerIndex::computePairs(
                     stamp_[si] = query_;
                     TriggerVolume* sv = statics_[si];
                     if (&sv->gameObject() == &mv->gameObject() || !usable(sv)) continue;
-                    if (TriggerVolume::overlaps(w, sv->world())) out.push_back(ordered(mv->id(), sv->id()));
+                    if (TriggerVolume::overlaps(w, staticWorld_[si])) out.push_back(ordered(mv->id(), sv->id()));
                 }
             }
         for (std::size_t o = 0; o < m; ++o) {

@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TriggerVolume.h"
+
 namespace ml {
 
-class TriggerVolume;
 class GameObject;
 
 class TriggerIndex {
@@ -37,6 +38,7 @@ private:
     std::unordered_map<std::uint64_t, TriggerVolume*> byId_;
     std::vector<TriggerVolume*> movers_;
     std::vector<TriggerVolume*> statics_;
+    std::vector<TriggerVolume::World> staticWorld_;  // static volumes do not move: shapes kept from the last rebuild
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;  // cell → static index
     std::vector<std::uint32_t> stamp_;
     std::uint32_t query_ = 0;

@@ -555,7 +555,7 @@ UiPose poseOf(GameObject& o, double time) {
 
 }  // namespace
 
-void UiPainter::paint(const UiSystem& ui, double time) {
+void UiPainter::paint(UiSystem& ui, double time) {
     for (RectTransform* rt : ui.drawList()) {
         GameObject& o = rt->gameObject();
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;

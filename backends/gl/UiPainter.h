@@ -32,7 +32,7 @@ public:
 
     // Every element of the UI system's draw list, back to front. `gameTime` poses the UI clips
     // of Animation components ("ScaleIn_Ani", "ScaleOut_Ani", "reward_rise").
-    void paint(const UiSystem& ui, double gameTime);
+    void paint(UiSystem& ui, double gameTime);
     void paintOverlay(const DeviceOverlay& overlay, Vec2 canvas, double time);
 
     // Shapes.

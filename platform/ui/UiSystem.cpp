@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -41,7 +42,12 @@ bool isRaycastTarget(GameObject& o) {
 
 }  // namespace
 
+void UiSystem::ensureLayout() {
+    if (stale_ && scenes) layout(scenes());
+}
+
 void UiSystem::layout(const std::vector<Scene*>& scenes) {
+    stale_ = false;
     drawList_.clear();
     std::vector<Canvas*> canvases;
     for (Scene* s : scenes)
@@ -55,7 +61,8 @@ void UiSystem::layout(const std::vector<Scene*>& scenes) {
     }
 }
 
-GameObject* UiSystem::hitTest(Vec2 p) const {
+GameObject* UiSystem::hitTest(Vec2 p) {
+    ensureLayout();
     for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
         RectTransform* rt = *it;
         GameObject& o = rt->gameObject();
@@ -75,6 +82,7 @@ void UiSystem::forget(GameObject& obj) {
 }
 
 Vec2 UiSystem::sliderPoint(const Slider& s, float value) {
+    if (Scene* scene = s.gameObject().scene(); scene && scene->runtime()) scene->runtime()->ui().ensureLayout();
     auto* rt = s.gameObject().getComponent<RectTransform>();
     Rect r = rt ? rt->rect() : Rect{};
     float t = s.maxValue > s.minValue ? (value - s.minValue) / (s.maxValue - s.minValue) : 0;
@@ -94,6 +102,7 @@ void UiSystem::dragSlider(Slider& s, Vec2 p) {
 }
 
 void UiSystem::handle(const std::vector<PointerEvent>& events) {
+    ensureLayout();
     for (const PointerEvent& e : events) {
         if (e.phase == PointerEvent::Phase::Down) {
             captures_.erase(e.id);

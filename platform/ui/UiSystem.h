@@ -22,11 +22,20 @@ public:
 
     // Lays out every active UI element of these scenes, in draw order.
     void layout(const std::vector<Scene*>& scenes);
-    // Elements in draw order (back to front) from the last layout.
-    const std::vector<RectTransform*>& drawList() const { return drawList_; }
+    // The layout is made on demand, at most once between two invalidations: the
+    // runtime invalidates it every frame and at scene changes, and the first
+    // question (a hit test, the draw list) lays out the scenes `scenes()` names.
+    std::function<std::vector<Scene*>()> scenes;
+    void invalidate() { stale_ = true; }
+    void ensureLayout();
+    // Elements in draw order (back to front).
+    const std::vector<RectTransform*>& drawList() {
+        ensureLayout();
+        return drawList_;
+    }
 
     // The topmost active raycast target under p, or null.
-    GameObject* hitTest(Vec2 p) const;
+    GameObject* hitTest(Vec2 p);
     void handle(const std::vector<PointerEvent>& events);
 
     // Pointer events that hit no widget (touch look on the driving view).
@@ -45,6 +54,7 @@ private:
     };
     void dragSlider(Slider& s, Vec2 p);
     std::vector<RectTransform*> drawList_;
+    bool stale_ = true;
     std::unordered_map<int, Capture> captures_;
 };
 
