@@ -212,10 +212,10 @@ UiNode hudTree() {
 std::vector<UiNode> panelTrees() {
     const Vec2 wide{250, 88};
     return {
-        dialog("popupBG2", {660, 420}, "Journey Failed", kStop,
+        dialog("popupBG2", {660, 384}, "Journey Failed", kStop,
                {
-                   label("gameOverMsg", at(kTop, {0, 112}, {600, 60}), "", 40),
-                   label("NEED_Upgrade", at(kTop, {0, 184}, {600, 56}), "", 24, TextAlign::Center, kGold),
+                   label("gameOverMsg", at(kTop, {0, 106}, {600, 60}), "", 40),
+                   label("NEED_Upgrade", at(kTop, {0, 170}, {600, 56}), "", 24, TextAlign::Center, kGold),
                    captionKey("retryBtn", at(kBottom, {-140, -32}, wide), "retry", "Retry", kGo),
                    captionKey("homeBtn", at(kBottom, {140, -32}, wide), "home", "Home"),
                },

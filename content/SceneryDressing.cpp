@@ -197,6 +197,7 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
     steer.kind = UiKind::Slider;
     steer.place = hudSteeringPlace();  // above "LBtn" and "RBtn"
     steer.minValue = 4, steer.maxValue = 6, steer.value = 5;
+    steer.color = Color{0.22f, 0.48f, 0.86f, 1};
     GameObject& so = buildUi(s, canvas, steer);
     auto& btn = so.addComponent<LeftRight_BTN>();
     auto* slider = so.getComponent<Slider>();
