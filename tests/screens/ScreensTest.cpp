@@ -315,6 +315,12 @@ TEST_F(Screens, AFreshProfileOpensOnTheCountryChoice) {
         Rect above{r.x, r.y - 24, r.w, 16};
         EXPECT_GT(std::abs(p.mean(r).luma() - p.mean(above).luma()), 8) << b << " does not stand out from the backdrop";
     }
+    // The flags on the cards: saffron on India's, dark green on Pakistan's.
+    Rect india = twin.rect("indiaBtn"), pakistan = twin.rect("pakistanBtn");
+    EXPECT_GT(p.share(india, [](const Rgb& c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 110; }), 0.03)
+        << "no saffron on " << india;
+    EXPECT_GT(p.share(pakistan, [](const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 20 && c.g < 160; }), 0.08)
+        << "no green on " << pakistan;
     // The home menu waits behind the choice: its green PLAY key is not on screen.
     EXPECT_LT(p.share(twin.rect("playMenuBtn"), greenish), 0.3);
 }
@@ -331,6 +337,7 @@ TEST_F(Screens, TheGarageShowsTheFirstIndianTrain) {
     Rect train = twin.rect("Train_Engine");
     EXPECT_GT(p.colours(train), 12u) << "Train_Engine at " << train;
     EXPECT_GT(p.lumaSpread(train), 20) << "Train_Engine at " << train;
+    EXPECT_GT(p.share(train, reddish), 0.15) << "train 1 is the red engine; Train_Engine at " << train;
     expectKeyColour(p, twin.rect("Next_BT"), greenish, "NEXT");
     for (const char* arrow : {"E_Prev_BT", "E_Next_BT"}) expectText(p, twin.rect(arrow), arrow);
     expectText(p, twin.rect("XP_TXT"), "the XP count");
