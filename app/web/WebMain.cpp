@@ -33,9 +33,10 @@ constexpr const char* kFirstScene = "HomeScene";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";  // packed into mainline.data by the build
 [[maybe_unused]] constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
 constexpr double kMaxPixelRatio = 2.0;     // more pixels cost fill rate for little gain on a phone
-// Sounds are synthesised when they first play; the short ones are made ahead, one
-// per frame after the first, so that a tap or a horn never waits for its clip.
-// The music beds (a quarter of a second or more each here) wait for their scene.
+// Sounds are synthesised one clip per frame, after the first frame: first the clip
+// of a source that asked to play (a music bed starts a frame late), then the short
+// sounds ahead of their first use, so that a tap or a horn never waits for its clip.
+// The music beds (0.1 to 0.2 s of synthesis each here) wait until they are played.
 [[maybe_unused]] constexpr float kWarmClipSeconds = 5.0f;
 
 void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
@@ -50,7 +51,6 @@ struct WebGame {
     std::unique_ptr<ml::Autopilot> autopilot;  // ?autopilot: it drives the journeys, as --autopilot does
 #if MAINLINE_WEB_WINDOW
     std::unique_ptr<ml::OpenAlAudio> audio;
-    bool warming = true;
     std::unique_ptr<ml::WindowFrontEnd> window;
 #endif
     GLFWwindow* glfw = nullptr;
@@ -82,7 +82,7 @@ void frame() {
     WebGame& g = *gGame;
 #if MAINLINE_WEB_WINDOW
     // Not before the first frame is on screen (it shows when this callback returns).
-    if (g.audio && g.warming && g.framesRun > 0) g.warming = g.audio->prepareNext(kWarmClipSeconds);
+    if (g.audio && g.framesRun > 0) g.audio->prepareNext(kWarmClipSeconds);
 #endif
     ++g.framesRun;
     fitCanvas(g);
@@ -126,6 +126,7 @@ int main() {
     g.ads = std::make_unique<ml::HouseAds>();
 #if MAINLINE_WEB_WINDOW
     g.audio = ml::OpenAlAudio::open();  // null without Web Audio: sounds are state only
+    if (g.audio) g.audio->deferSynthesis(true);
 #endif
 
     ml::Services services{g.store.get(), &g.clock, g.device.get(), g.random.get(), nullptr, g.ads.get()};

@@ -48,12 +48,37 @@ unsigned OpenAlAudio::buffer(const std::string& clipName) {
 }
 
 bool OpenAlAudio::prepareNext(float maxSeconds) {
+    if (!waiting_.empty()) {
+        auto it = waiting_.begin();
+        const AudioSource& src = *it->first;
+        unsigned b = buffer(it->second);
+        waiting_.erase(it);
+        auto s = sources_.find(&src);
+        if (s == sources_.end() || (!src.isPlaying() && !src.isPaused())) return true;
+        alSourcei(s->second, AL_BUFFER, static_cast<ALint>(b));
+        alSourcePlay(s->second);
+        if (src.isPaused()) {
+            alSourcePause(s->second);
+        } else if (appPaused_) {
+            alSourcePause(s->second);
+            pausedByApp_.push_back(s->second);
+        }
+        return true;
+    }
     for (const std::string& name : sound::clipNames()) {
         if (buffers_.count(name) || sound::clipSeconds(name) > maxSeconds) continue;
         buffer(name);
         return true;
     }
     return false;
+}
+
+bool OpenAlAudio::sounding(const AudioSource& source) const {
+    auto it = sources_.find(&source);
+    if (it == sources_.end()) return false;
+    ALint state = 0;
+    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
 }
 
 float OpenAlAudio::clipLength(const std::string& name) const { return sound::clipSeconds(name); }
@@ -93,6 +118,7 @@ void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipR
         it = sources_.emplace(&src, id).first;
     }
     unsigned s = it->second;
+    if (action == AudioAction::Play || action == AudioAction::Stop) waiting_.erase(&src);
     auto apply = [&] {
         alSourcef(s, AL_GAIN, src.mute ? 0.0f : volume);
         alSourcef(s, AL_PITCH, src.pitch() > 0.01f ? src.pitch() : 0.01f);
@@ -102,8 +128,12 @@ void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipR
     case AudioAction::Play:
         alSourceStop(s);
         if (!clip) return;
-        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
         apply();
+        if (defer_ && !buffers_.count(sound::resolve(clip->name))) {
+            waiting_[&src] = clip->name;
+            return;
+        }
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
         alSourcePlay(s);
         break;
     case AudioAction::Stop: alSourceStop(s); break;
@@ -121,6 +151,7 @@ void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipR
 
 void OpenAlAudio::sourceGone(AudioSource& src) {
     auto it = sources_.find(&src);
+    waiting_.erase(&src);
     if (it == sources_.end()) return;
     alSourceStop(it->second);
     pausedByApp_.erase(std::remove(pausedByApp_.begin(), pausedByApp_.end(), it->second), pausedByApp_.end());
@@ -142,6 +173,7 @@ void OpenAlAudio::playAtPoint(const ClipRef& clip, Vec3, float volume) {
 void OpenAlAudio::setListenerVolume(float volume) { alListenerf(AL_GAIN, volume < 0 ? 0 : volume); }
 
 void OpenAlAudio::setPaused(bool paused) {
+    appPaused_ = paused;
     if (paused) {
         pausedByApp_.clear();
         auto pauseIfPlaying = [&](unsigned s) {

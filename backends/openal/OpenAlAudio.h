@@ -25,10 +25,17 @@ public:
     void setPaused(bool paused) override;
     float clipLength(const std::string& name) const override;
 
-    // Synthesises one more clip not made yet whose length is at most maxSeconds, so
-    // that a front end can warm the short sounds a frame at a time after start-up.
-    // False once there is none left.
+    // With deferring on, a source asked to play a clip not made yet waits for
+    // prepareNext() instead of synthesising in the frame that asked (a front end that
+    // calls prepareNext() once a frame keeps a long music bed out of its first frame).
+    void deferSynthesis(bool on) { defer_ = on; }
+    // Does one piece of synthesis: the clip of a waiting source (which then starts as
+    // the game's source now stands: playing, paused or stopped), otherwise one more
+    // clip not made yet whose length is at most maxSeconds, so that the short sounds
+    // are ready before their first use. False when there was nothing to do.
     bool prepareNext(float maxSeconds);
+    // Whether the device is playing this source now.
+    bool sounding(const AudioSource& source) const;
     // How many clips have been synthesised so far.
     std::size_t preparedCount() const { return buffers_.size(); }
 
@@ -41,6 +48,9 @@ private:
     void* context_ = nullptr;
     std::unordered_map<std::string, unsigned> buffers_;  // synthesised clip name → buffer
     std::unordered_map<const AudioSource*, unsigned> sources_;
+    std::unordered_map<const AudioSource*, std::string> waiting_;  // source → clip to synthesise
+    bool defer_ = false;
+    bool appPaused_ = false;
     std::vector<unsigned> oneShots_;
     std::size_t nextOneShot_ = 0;
     std::vector<unsigned> pausedByApp_;

@@ -6,6 +6,9 @@
 #include "audio/ClipNames.h"
 #include "backends/openal/ClipSynth.h"
 #include "backends/openal/OpenAlAudio.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "support/TestRuntime.h"
 
 using namespace ml;
 
@@ -81,4 +84,39 @@ TEST(OpenAlAudio, WarmsShortClipsOneAtATimeAndMakesTheRestOnFirstPlay) {
     EXPECT_EQ(audio->preparedCount(), shortClips);
     EXPECT_TRUE(audio->prepareNext(60));
     EXPECT_EQ(audio->preparedCount(), shortClips + 1);
+}
+
+TEST(OpenAlAudio, DeferredPlaysWaitForTheirClipThenStartAsTheGameSourceStands) {
+    auto audio = OpenAlAudio::open();  // outlives the runtime, whose sources report to it
+    if (!audio) GTEST_SKIP() << "no sound device here";
+    audio->deferSynthesis(true);
+    test::TestRuntime t;
+    t->audio().setBackend(audio.get());
+    AudioSource *playing = nullptr, *stopped = nullptr, *paused = nullptr;
+    t.scene("Sounds", [&](Scene& s) {
+        auto source = [&](const char* name, const char* clip) {
+            auto& a = s.create(name).addComponent<AudioSource>();
+            a.clip = t->audio().clip(clip);
+            a.loop = true;
+            return &a;
+        };
+        playing = source("music", "home_music");
+        stopped = source("stopped", "loading_music");
+        paused = source("paused", "journey_music");
+    });
+    for (AudioSource* a : {playing, stopped, paused}) a->play();
+    EXPECT_EQ(audio->preparedCount(), 0u) << "nothing synthesised in the frame that asked";
+    EXPECT_FALSE(audio->sounding(*playing));
+    stopped->stop();
+    paused->pause();
+
+    EXPECT_TRUE(audio->prepareNext(0));
+    EXPECT_TRUE(audio->prepareNext(0));
+    EXPECT_FALSE(audio->prepareNext(0)) << "a source stopped while it waited needs no clip";
+    EXPECT_EQ(audio->preparedCount(), 2u);
+    EXPECT_TRUE(audio->sounding(*playing));
+    EXPECT_FALSE(audio->sounding(*stopped));
+    EXPECT_FALSE(audio->sounding(*paused));
+    paused->unPause();
+    EXPECT_TRUE(audio->sounding(*paused)) << "a source paused while it waited resumes with its clip";
 }
