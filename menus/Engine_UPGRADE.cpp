@@ -76,6 +76,10 @@ void Engine_UPGRADE::start() {
         show_Banner_Ad();
     } else {
         hide_Banner_Ad();
+        // The garage is titled with the country chosen on an earlier run.
+        bool india = SaveKeys::isIndia(store().getInt(SaveKeys::kTrainType));
+        if (Selection_Title.size() > 0) show(Selection_Title[0], india);
+        if (Selection_Title.size() > 1) show(Selection_Title[1], !india);
     }
     TRAIN_INDEX = store().getInt(SaveKeys::kSelectedTrain);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "audio/Sound_Manager.h"
@@ -21,7 +22,9 @@ namespace {
 struct Home {
     test::TestRuntime t;
     bool levelLoaded = false;
-    Home() {
+    // `before` sets up what earlier runs left in the store.
+    explicit Home(const std::function<void(SettingsStore&)>& before = {}) {
+        if (before) before(t.store);
         registerHomeScene(t->scenes());
         registerLoadingScene(t->scenes());
         for (int i = 0; i < 12; ++i)
@@ -47,6 +50,20 @@ struct Home {
     std::string text(const std::string& name) { return obj(name)->getComponent<Label>()->text(); }
     int xp() { return t.store.getInt(SaveKeys::kTotalXp); }
 };
+
+TEST(HomeSceneFlow, TheGarageIsTitledWithTheCountryOfAnEarlierRun) {
+    for (int country : {1, 2}) {
+        Home h([&](SettingsStore& s) { s.setInt(SaveKeys::kTrainType, country); });
+        EXPECT_TRUE(h.showing("home"));
+        h.press("playMenuBtn");
+        std::vector<GameObject*> titles;
+        for (auto& o : h.t->activeScene()->objects())
+            if (o->name() == "Selection_Title0" || o->name() == "Selection_Title1")
+                if (o->activeInHierarchy()) titles.push_back(o.get());
+        ASSERT_EQ(titles.size(), 1u) << "country " << country;
+        EXPECT_EQ(titles[0]->getComponent<Label>()->text(), country == 1 ? "INDIAN RAILWAYS" : "PAKISTAN RAILWAYS");
+    }
+}
 
 TEST(HomeSceneFlow, FreshInstallChoosesACountryThenReachesTheLevelMap) {
     Home h;
