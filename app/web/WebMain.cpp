@@ -32,14 +32,16 @@ namespace {
 constexpr const char* kFirstScene = "HomeScene";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";  // packed into mainline.data by the build
 [[maybe_unused]] constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
-constexpr double kMaxPixelRatio = 2.0;     // more pixels cost fill rate for little gain on a phone
+constexpr double kMaxPixelRatio = 2.0;                      // more pixels cost fill rate for little gain on a phone
 // Sounds are synthesised one clip per frame, after the first frame: first the clip
 // of a source that asked to play (a music bed starts a frame late), then the short
 // sounds ahead of their first use, so that a tap or a horn never waits for its clip.
 // The music beds (0.1 to 0.2 s of synthesis each here) wait until they are played.
 [[maybe_unused]] constexpr float kWarmClipSeconds = 5.0f;
 
-void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+}
 
 struct WebGame {
     std::unique_ptr<ml::LocalStorageStore> store;
