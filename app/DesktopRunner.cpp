@@ -45,7 +45,7 @@ public:
     struct Frame {
         int drawCalls = 0;
         std::size_t triangles = 0;
-        double logic = 0, submit = 0, present = 0;  // seconds
+        double logic = 0, submit = 0, present = 0, poll = 0;  // seconds
     };
     void add(const Frame& f) { frames_.push_back(f); }
     std::size_t size() const { return frames_.size(); }
@@ -65,6 +65,7 @@ public:
         line(out, "render submission per frame", [](const Frame& f) { return f.submit; }, 1000, " ms", 3);
         line(out, "logic + submission per frame", [](const Frame& f) { return f.logic + f.submit; }, 1000, " ms", 3);
         line(out, "buffer swap (rasterising) per frame", [](const Frame& f) { return f.present; }, 1000, " ms", 3);
+        line(out, "window events per frame", [](const Frame& f) { return f.poll; }, 1000, " ms", 3);
         out << std::setprecision(1) << "  frames per second: " << static_cast<double>(n) / wallSeconds << " ("
             << std::setprecision(2) << wallSeconds << " s wall time)\n";
         rusage usage{};
@@ -157,11 +158,13 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         submitSeconds = 0;
         bool open = window.frame();
         if (o.bench) {
-            // Logic: everything the frame did but drawing and swapping (input, updates, routines, triggers, UI).
+            // Logic: the runtime's frame but its drawing (updates, routines, triggers, UI layout, audio).
+            // Polling the window system: the rest of the iteration but the swap.
             double total = seconds(frameStart, Clock::now());
+            double logic = std::max(0.0, window.runtimeSeconds() - submitSeconds);
             const gl::RenderStats& st = window.renderer().stats();
-            bench.add({st.drawCalls, st.triangles, std::max(0.0, total - submitSeconds - window.presentSeconds()),
-                       submitSeconds, window.presentSeconds()});
+            bench.add({st.drawCalls, st.triangles, logic, submitSeconds, window.presentSeconds(),
+                       std::max(0.0, total - window.runtimeSeconds() - window.presentSeconds())});
         }
         if (!open) break;
         double now = elapsed(frame + 1);

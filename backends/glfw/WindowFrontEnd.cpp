@@ -113,9 +113,11 @@ bool WindowFrontEnd::frame() {
     double now = glfwGetTime();
     double dt = fixedDt > 0 ? fixedDt : std::clamp(now - lastTime_, 0.0, 0.1);
     lastTime_ = now;
+    double frameStart = glfwGetTime();
     runtime_.frame(dt);
     double swapStart = glfwGetTime();
     glfwSwapBuffers(window_);
+    runtimeSeconds_ = swapStart - frameStart;
     presentSeconds_ = glfwGetTime() - swapStart;
     if (runtime_.quitRequested()) return false;
     return true;

@@ -41,7 +41,9 @@ public:
     bool fullscreen() const { return fullscreen_; }
     int framebufferWidth() const { return fbW_; }
     int framebufferHeight() const { return fbH_; }
-    // Wall time of the last frame's buffer swap, in seconds (benchmarks keep it apart from the game's own time).
+    // Wall times of the last frame, in seconds, for benchmarks: the runtime's frame (game logic and
+    // drawing) and the buffer swap (where a software rasteriser finishes the picture).
+    double runtimeSeconds() const { return runtimeSeconds_; }
     double presentSeconds() const { return presentSeconds_; }
     // Device overlays (toast, progress dialog) are read through this each frame.
     std::function<gl::DeviceOverlay()>& overlay() { return renderer_->overlay; }
@@ -62,7 +64,7 @@ private:
     GLFWwindow* window_ = nullptr;
     std::string error_;
     double lastTime_ = -1;
-    double presentSeconds_ = 0;
+    double runtimeSeconds_ = 0, presentSeconds_ = 0;
     int fbW_ = 0, fbH_ = 0, winW_ = 0, winH_ = 0;
     bool fullscreen_ = false;
     int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
