@@ -86,18 +86,8 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
 }
 
 void ScriptPlayer::play(Runtime& rt, double now) {
-    bool laidOut = false;
-    while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) {
-        if (!laidOut) {
-            // Widgets shown during the last frame need their rectangles before a finger can find them.
-            std::vector<Scene*> scenes;
-            if (rt.activeScene()) scenes.push_back(rt.activeScene());
-            scenes.push_back(&rt.persistentScene());
-            rt.ui().layout(scenes);
-            laidOut = true;
-        }
-        perform(rt, actions_[next_++]);
-    }
+    // A widget's rectangle is laid out for the scene as the last frame left it.
+    while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) perform(rt, actions_[next_++]);
 }
 
 void ScriptPlayer::perform(Runtime& rt, const ScriptAction& a) {

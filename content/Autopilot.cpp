@@ -200,12 +200,6 @@ struct Autopilot::State {
 
     // ---- 2. fingers ---------------------------------------------------------------------
 
-    void layoutUi() {
-        std::vector<Scene*> scenes;
-        if (rt.activeScene()) scenes.push_back(rt.activeScene());
-        scenes.push_back(&rt.persistentScene());
-        rt.ui().layout(scenes);
-    }
     std::optional<Vec2> centreOf(const std::string& name) {
         GameObject* o = rt.find(name);
         auto* r = o ? o->getComponent<RectTransform>() : nullptr;
@@ -213,7 +207,6 @@ struct Autopilot::State {
         return r->rect().center();
     }
     bool tap(const std::string& name) {
-        layoutUi();
         auto c = centreOf(name);
         if (!c) return false;
         int id = nextPointer++;
@@ -223,7 +216,6 @@ struct Autopilot::State {
     }
     void holdBrake(bool on) {
         if (on == braking) return;
-        layoutUi();
         auto c = centreOf("BreakClicked");
         if (!c) return;
         if (on) {
@@ -235,7 +227,6 @@ struct Autopilot::State {
         braking = on;
     }
     void slide(Slider& s, float value) {
-        layoutUi();
         int id = nextPointer++;
         rt.input().queuePointer({id, PointerEvent::Phase::Down, UiSystem::sliderPoint(s, s.value())});
         rt.input().queuePointer({id, PointerEvent::Phase::Move, UiSystem::sliderPoint(s, value)});

@@ -118,6 +118,7 @@ void Runtime::frame(double dt) {
         scenes_.pendingAsync_->progress = 0.9f;
     }
     compactLive();
+    ui_.invalidate();  // whatever reads a rectangle between frames sees the frame's outcome
     inFrame_ = false;
 }
 

@@ -1,6 +1,15 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
 namespace ml {
+
+const Rect& RectTransform::rect() const {
+    if (Scene* s = gameObject().scene(); s && s->runtime()) s->runtime()->ui().ensureLayout();
+    return rect_;
+}
 
 Vec2 RectTransform::offsetMin() const {
     return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};

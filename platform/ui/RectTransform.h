@@ -31,8 +31,9 @@ public:
     void place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f});
     void stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
 
-    // Rectangle in reference units, computed by the UI system's layout pass.
-    const Rect& rect() const { return rect_; }
+    // Rectangle in reference units, as the UI system's layout makes it (on demand: reading it
+    // lays the scenes out first if anything may have moved since).
+    const Rect& rect() const;
     Rect computeIn(const Rect& parent) const;
     void setRect(const Rect& r) { rect_ = r; }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
-#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -82,7 +81,6 @@ void UiSystem::forget(GameObject& obj) {
 }
 
 Vec2 UiSystem::sliderPoint(const Slider& s, float value) {
-    if (Scene* scene = s.gameObject().scene(); scene && scene->runtime()) scene->runtime()->ui().ensureLayout();
     auto* rt = s.gameObject().getComponent<RectTransform>();
     Rect r = rt ? rt->rect() : Rect{};
     float t = s.maxValue > s.minValue ? (value - s.minValue) / (s.maxValue - s.minValue) : 0;
