@@ -17,10 +17,12 @@ namespace {
 
 ml::Runtime* gRuntime = nullptr;
 long gFrames = 0;
-bool gBackFromGesture = false;  // the back key is down because of the gesture
+bool gBackFromGesture = false;     // the back key is down because of the gesture
 std::vector<std::string> gEvents;  // event-log lines not yet taken by the test hook
 constexpr std::size_t kMaxEvents = 20000;
 
+// The EM_JS bodies are JavaScript: no C++ formatting.
+// clang-format off
 EM_JS(void, ml_page_install, (), {
     if (Module.mainlinePage) return;
     var page = Module.mainlinePage = {hidden: document.visibilityState === "hidden", slots: {}, leaving: false};
@@ -162,6 +164,8 @@ EM_JS(void, ml_page_ended, (const char* text), {
     }
 });
 
+// clang-format on
+
 const ml::RectTransform* findWidget(const std::string& name) {
     if (!gRuntime) return nullptr;
     const ml::RectTransform* found = nullptr;
@@ -179,7 +183,10 @@ EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, 
     if (!gRuntime || width <= 0 || height <= 0 || phase < 0 || phase > 3) return;
     ml::Vec2 canvas = gRuntime->ui().canvasSize;
     if (phase != 1 && gRuntime->events().enabled())
-        gRuntime->events().emit("page", {{"pointer", id}, {"phase", phase == 0 ? "down" : phase == 2 ? "up" : "cancel"}});
+        gRuntime->events().emit("page", {{"pointer", id},
+                                         {"phase", phase == 0   ? "down"
+                                                   : phase == 2 ? "up"
+                                                                : "cancel"}});
     ml::PointerEvent e;
     e.id = id;
     e.phase = static_cast<ml::PointerEvent::Phase>(phase);
@@ -211,14 +218,19 @@ EMSCRIPTEN_KEEPALIVE const char* mainline_setting_json(const char* key) {
     const ml::StoredValue* v = gRuntime && key ? gRuntime->store().find(key) : nullptr;
     if (!v) return "null";
     nlohmann::json j = {{"type", v->typeName()}};
-    if (v->type == ml::StoredValue::Type::Int) j["value"] = v->i;
-    else if (v->type == ml::StoredValue::Type::Float) j["value"] = v->f;
-    else j["value"] = v->s;
+    if (v->type == ml::StoredValue::Type::Int)
+        j["value"] = v->i;
+    else if (v->type == ml::StoredValue::Type::Float)
+        j["value"] = v->f;
+    else
+        j["value"] = v->s;
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void mainline_watch_events(int on) { ml::WebPage::watchEvents(on != 0); }
+EMSCRIPTEN_KEEPALIVE void mainline_watch_events(int on) {
+    ml::WebPage::watchEvents(on != 0);
+}
 
 EMSCRIPTEN_KEEPALIVE const char* mainline_take_events() {
     static std::string out;
@@ -255,9 +267,13 @@ void WebPage::attach(Runtime& runtime) {
     if (addressHas("events")) watchEvents(true);
 }
 
-void WebPage::detach() { gRuntime = nullptr; }
+void WebPage::detach() {
+    gRuntime = nullptr;
+}
 
-bool WebPage::addressHas(const char* flag) { return ml_page_address_has(flag) != 0; }
+bool WebPage::addressHas(const char* flag) {
+    return ml_page_address_has(flag) != 0;
+}
 
 void WebPage::watchEvents(bool on) {
     if (!gRuntime) return;
@@ -293,7 +309,9 @@ void WebPage::runQuitSteps() {
     gRuntime->applicationQuit();
 }
 
-void WebPage::showEnded(const std::string& text) { ml_page_ended(text.c_str()); }
+void WebPage::showEnded(const std::string& text) {
+    ml_page_ended(text.c_str());
+}
 
 std::string WebPage::stateJson() {
     nlohmann::json j;
