@@ -230,6 +230,10 @@ void play(GameRun& r) {
         return;
     }
     std::ostringstream cmd;
+    // Under the sanitizers the GL driver, unloaded before exit, leaves leaks nobody can name; the
+    // game's own leaks are found by the headless runs. Memory errors still fail the run.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    cmd << "ASAN_OPTIONS='" << (asan ? std::string(asan) + ":" : std::string()) << "detect_leaks=0' ";
     cmd << program() << " --profile " << profile << " --now " << kNow << " --seed 1 --size " << kWidth << "x" << kHeight
         << " --fps 30 --screenshot " << r.png().string() << " --at " << r.at;
     if (!r.script.empty()) {
