@@ -182,6 +182,15 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
                      seconds(started, Clock::now()));
         return 0;
     }
+    if (o.screenshot) {
+        // The run ended before --at: the picture is the last frame, and the run says so.
+        err << "mainline: the run ended before --at " << *o.screenshotAt << "; " << *o.screenshot
+            << " shows its last frame\n";
+        if (!window.screenshot(*o.screenshot)) {
+            err << "mainline: --screenshot: cannot write " << *o.screenshot << "\n";
+            return 1;
+        }
+    }
     return session.exitCode();
 }
 
