@@ -14,15 +14,19 @@ namespace ml {
 std::string profileDir(const RunOptions& o) { return o.profile ? *o.profile : SqliteStore::defaultProfileDir(); }
 
 AppServices::AppServices(const RunOptions& o, std::string& error) {
-    std::string dir = profileDir(o);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        error = "--profile: cannot create the folder '" + dir + "': " + ec.message();
-        return;
+    if (o.throwawayStore) {
+        store_ = std::make_unique<MemoryStore>();
+    } else {
+        std::string dir = profileDir(o);
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            error = "--profile: cannot create the folder '" + dir + "': " + ec.message();
+            return;
+        }
+        store_ = std::make_unique<SqliteStore>((std::filesystem::path(dir) / "progress.db").string(),
+                                               [this](const std::string& line) { storeLog += line + "\n"; });
     }
-    store_ = std::make_unique<SqliteStore>((std::filesystem::path(dir) / "progress.db").string(),
-                                           [this](const std::string& line) { storeLog += line + "\n"; });
     if (o.now) {
         auto civil = parseIsoLocal(*o.now);
         clock_ = std::make_unique<FixedClock>(ticksFromCivil(*civil));

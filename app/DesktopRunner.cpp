@@ -34,6 +34,7 @@ RunOptions headlessDemo(const RunOptions& options) {
         demo.level = 0;
         demo.autopilot = true;
         demo.narrate = true;
+        demo.throwawayStore = !demo.profile;  // a demo drive earns the player nothing and costs nothing
         if (!demo.seconds) demo.seconds = 600;
     }
     return demo;
