@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "backends/gl/Batching.h"
 #include "backends/gl/Font.h"
 #include "backends/gl/MeshBuilder.h"
 #include "backends/gl/UiPainter.h"
@@ -80,16 +81,16 @@ struct GpuMesh {
 
 void worldLayout() {
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
+    glVertexAttribPointer(2, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(16));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(36));
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(19));
 }
 
-void upload(GpuMesh& g, const std::vector<Vertex>& v, GLenum usage = GL_STATIC_DRAW) {
+void upload(GpuMesh& g, const std::vector<PackedVertex>& v, GLenum usage = GL_STATIC_DRAW) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -98,7 +99,8 @@ void upload(GpuMesh& g, const std::vector<Vertex>& v, GLenum usage = GL_STATIC_D
         worldLayout();
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.empty() ? nullptr : v.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(PackedVertex)),
+                 v.empty() ? nullptr : v.data(), usage);
     g.count = static_cast<GLsizei>(v.size());
 }
 
@@ -330,107 +332,255 @@ struct GlRenderer::Impl {
     RenderStats stats;
     std::set<std::string> warned;
 
+    // What builds a shape again when its batch is rebuilt: shapes live on the GPU only, and on
+    // the CPU just for the frame that needs them.
+    struct Source {
+        std::string kind;
+        Vec3 size;
+        std::vector<Material> materials;
+        std::vector<Vec3> waypoints;
+        std::string name;
+        // A stretch of track: where its first sleeper lies, and the neighbours' waypoints it holds.
+        float sleeperPhase = 0;
+        std::size_t leadIn = 0, leadOut = 0;
+        MeshData build(int detail) const {
+            if (kind == mesh::kRailLine)
+                return buildTrack(size, materials, waypoints, sleeperPhase, detail, leadIn, leadOut);
+            return buildMesh(kind, size, materials, waypoints, name, detail);
+        }
+    };
+
+    // Per shape (identical objects share one): its bounds, and a GPU copy in both levels of
+    // detail once something draws it on its own.
     struct Cached {
-        MeshData data;
-        GpuMesh gpu;
+        GpuMesh gpu[2];
+        std::size_t triangles[2] = {0, 0};
         Vec3 centre;
         float radius = 0;
+        MeshData lamp;  // lamps only: streamed every frame
         std::uint64_t usedFrame = 0;
     };
     std::unordered_map<std::string, Cached> meshes;
+    std::unordered_map<std::string, MeshData> frameShapes;  // this frame's CPU shapes, by key and detail
 
+    // A resting renderer's share of one cell: the whole shape, or a stretch of a track.
+    struct Piece {
+        std::string key;
+        Source src;
+        Mat4 m;
+        long long cell = 0;
+        Vec3 centre;  // world bounds
+        float radius = 0;
+    };
     struct Tracked {
         std::string key;
         Mat4 m;
         int still = 0;
         bool isStatic = true;
-        long long cell = 0;
+        std::vector<Piece> pieces;  // while static
         std::uint64_t seen = 0;
         std::weak_ptr<GameObject> owner;
     };
     std::unordered_map<const MeshRenderer*, Tracked> tracked;
 
+    // The far level of every cell stays on the GPU; the full level only while the camera is near.
     struct Cell {
-        GpuMesh gpu;
+        GpuMesh gpu[2];
+        std::size_t triangles[2] = {0, 0};
         Vec3 centre;
         float radius = 0;
-        bool dirty = true;
-        std::size_t triangles = 0;
+        bool dirty[2] = {true, true};
+        int pieces = 0;
     };
     std::map<long long, Cell> cells;
 
+    struct GroundTile {
+        GpuMesh gpu;
+        Vec3 centre;
+        float radius = 0;
+        std::size_t triangles = 0;
+    };
+    std::vector<GroundTile> ground;
     const Scene* groundScene = nullptr;
     std::string groundSceneName;
-    GpuMesh ground;
-    std::size_t groundTris = 0;
     std::uint64_t frame = 0;
 
-    Cached& cached(const std::string& key, const MeshRenderer& mr, const GameObject& obj, const std::vector<Vec3>& waypoints);
-    void rebuildCell(long long id, Cell& cell);
+    const MeshData& shape(const std::string& key, const Source& src, int detail);
+    Cached& cached(const std::string& key, const Source& src, const std::string& objectName);
+    void place(Tracked& t, Source src);
+    void leave(Tracked& t);
+    void updateCells(Vec3 eye, bool haveEye);
+    void rebuildCell(long long id, Cell& cell, int detail);
+    void uploadShape(Cached& c, const std::string& key, const Source& src, int detail);
     void buildGround(const std::vector<Scene*>& scenes);
     void drawFrame(Runtime& rt, int w, int h, const std::function<DeviceOverlay()>& overlay);
 };
 
-GlRenderer::Impl::Cached& GlRenderer::Impl::cached(const std::string& key, const MeshRenderer& mr, const GameObject& obj,
-                                                   const std::vector<Vec3>& waypoints) {
+const MeshData& GlRenderer::Impl::shape(const std::string& key, const Source& src, int detail) {
+    std::string k = key + (detail ? "#far" : "#full");
+    auto it = frameShapes.find(k);
+    if (it != frameShapes.end()) return it->second;
+    return frameShapes.emplace(k, src.build(detail)).first->second;
+}
+
+GlRenderer::Impl::Cached& GlRenderer::Impl::cached(const std::string& key, const Source& src,
+                                                   const std::string& objectName) {
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
-    if (!mesh::isKnown(mr.mesh) && warned.insert(mr.mesh).second)
-        std::fprintf(stderr, "renderer: unknown mesh kind \"%s\" on object \"%s\": drawn as a box (the known kinds are in platform/render/MeshKinds.h)\n",
-                     mr.mesh.c_str(), obj.name().c_str());
+    if (!mesh::isKnown(src.kind) && warned.insert(src.kind).second)
+        std::fprintf(stderr,
+                     "renderer: unknown mesh kind \"%s\" on object \"%s\": drawn as a box (the known kinds are in "
+                     "platform/render/MeshKinds.h)\n",
+                     src.kind.c_str(), objectName.c_str());
+    // Built for its bounds and let go: the batches build it again when they need it.
     Cached c;
-    c.data = buildMesh(mr, waypoints, obj.name());
+    MeshData data = src.build(0);
     Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
-    for (auto& v : c.data.vertices) {
+    for (auto& v : data.vertices) {
         mn = {std::min(mn.x, v.px), std::min(mn.y, v.py), std::min(mn.z, v.pz)};
         mx = {std::max(mx.x, v.px), std::max(mx.y, v.py), std::max(mx.z, v.pz)};
     }
-    if (!c.data.vertices.empty()) {
+    if (!data.vertices.empty()) {
         c.centre = (mn + mx) * 0.5f;
         c.radius = length(mx - mn) * 0.5f;
     }
+    c.triangles[0] = data.triangles();
+    if (src.kind == mesh::kLamp) c.lamp = std::move(data);
     return meshes.emplace(key, std::move(c)).first->second;
+}
+
+void GlRenderer::Impl::uploadShape(Cached& c, const std::string& key, const Source& src, int detail) {
+    if (c.gpu[detail].vao) return;
+    std::vector<PackedVertex> v;
+    packInto(v, shape(key, src, detail), Mat4{});
+    upload(c.gpu[detail], v);
+    c.triangles[detail] = v.size() / 3;
 }
 
 namespace {
 
-constexpr float kCellSize = 200;
 constexpr int kStillFrames = 90;  // a moved object is drawn on its own until it rests this long
+constexpr float kGroundTileSize = 1000;
+constexpr float kTrackPieceLength = 120;
+// The full level of a cell is built a little before it is drawn and let go well after.
+constexpr float kBuildFullAhead = 150, kKeepFullBeyond = 450;
 
-long long cellOf(Vec3 p) {
-    long long x = static_cast<long long>(std::floor(p.x / kCellSize)), z = static_cast<long long>(std::floor(p.z / kCellSize));
-    return ((x & 0xfffffff) << 28) | (z & 0xfffffff);
+float maxScale(const Mat4& m) {
+    auto len = [&](int c) { return std::sqrt(m.m[c] * m.m[c] + m.m[c + 1] * m.m[c + 1] + m.m[c + 2] * m.m[c + 2]); };
+    return std::max({len(0), len(4), len(8)});
 }
 
-void transformInto(std::vector<Vertex>& out, const MeshData& in, const Mat4& m) {
-    out.reserve(out.size() + in.vertices.size());
-    for (const Vertex& v : in.vertices) {
-        Vec3 p = m.point({v.px, v.py, v.pz}), n = normalize(m.dir({v.nx, v.ny, v.nz}));
-        out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, v.r, v.g, v.b, v.glow});
+void growBounds(const std::vector<PackedVertex>& v, Vec3& centre, float& radius) {
+    Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+    for (const PackedVertex& p : v) {
+        mn = {std::min(mn.x, p.px), std::min(mn.y, p.py), std::min(mn.z, p.pz)};
+        mx = {std::max(mx.x, p.px), std::max(mx.y, p.py), std::max(mx.z, p.pz)};
     }
+    centre = v.empty() ? Vec3{} : (mn + mx) * 0.5f;
+    radius = v.empty() ? 0 : length(mx - mn) * 0.5f;
 }
 
 }  // namespace
 
-void GlRenderer::Impl::rebuildCell(long long id, Cell& cell) {
-    std::vector<Vertex> verts;
-    Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
-    for (auto& [mr, t] : tracked) {
-        if (!t.isStatic || t.cell != id) continue;
-        auto it = meshes.find(t.key);
-        if (it == meshes.end()) continue;
-        std::size_t from = verts.size();
-        transformInto(verts, it->second.data, t.m);
-        for (std::size_t i = from; i < verts.size(); ++i) {
-            mn = {std::min(mn.x, verts[i].px), std::min(mn.y, verts[i].py), std::min(mn.z, verts[i].pz)};
-            mx = {std::max(mx.x, verts[i].px), std::max(mx.y, verts[i].py), std::max(mx.z, verts[i].pz)};
+// A resting renderer joins the cell of its centre; a track is cut into stretches, each in the
+// cell of its own centre, so that no batch spans the whole line.
+void GlRenderer::Impl::place(Tracked& t, Source src) {
+    std::vector<Piece> pieces;
+    if (src.kind == mesh::kRailLine && src.waypoints.size() > 2) {
+        std::size_t from = 0;
+        float run = 0, carry = 0;
+        for (std::size_t i = 1; i < src.waypoints.size(); ++i) {
+            run += distance(src.waypoints[i - 1], src.waypoints[i]);
+            if (run < kTrackPieceLength && i + 1 < src.waypoints.size()) continue;
+            Piece p;
+            p.key = t.key + "#" + std::to_string(pieces.size());
+            p.src = {src.kind, src.size, src.materials, {}, src.name};
+            p.src.sleeperPhase = carry;
+            carry = sleeperCarry(src.waypoints, from, i, carry);
+            // One waypoint more on each side, so that the joins mitre as in the whole line.
+            p.src.leadIn = from > 0 ? 1 : 0;
+            p.src.leadOut = i + 1 < src.waypoints.size() ? 1 : 0;
+            p.src.waypoints.assign(src.waypoints.begin() + static_cast<std::ptrdiff_t>(from - p.src.leadIn),
+                                   src.waypoints.begin() + static_cast<std::ptrdiff_t>(i + p.src.leadOut) + 1);
+            pieces.push_back(std::move(p));
+            from = i;
+            run = 0;
         }
+    } else {
+        Piece p;
+        p.key = t.key;
+        p.src = std::move(src);
+        p.m = t.m;
+        pieces.push_back(std::move(p));
     }
-    upload(cell.gpu, verts);
-    cell.triangles = verts.size() / 3;
-    cell.centre = verts.empty() ? Vec3{} : (mn + mx) * 0.5f;
-    cell.radius = verts.empty() ? 0 : length(mx - mn) * 0.5f;
-    cell.dirty = false;
+    for (Piece& p : pieces) {
+        Cached& c = cached(p.key, p.src, p.src.name);
+        c.usedFrame = frame;
+        p.centre = p.m.point(c.centre);
+        p.radius = c.radius * maxScale(p.m);
+        p.cell = cellOf(p.centre);
+        Cell& cell = cells[p.cell];
+        cell.dirty[0] = cell.dirty[1] = true;
+        ++cell.pieces;
+    }
+    t.pieces = std::move(pieces);
+}
+
+void GlRenderer::Impl::leave(Tracked& t) {
+    for (Piece& p : t.pieces) {
+        Cell& cell = cells[p.cell];
+        cell.dirty[0] = cell.dirty[1] = true;
+        --cell.pieces;
+    }
+    t.pieces.clear();
+}
+
+void GlRenderer::Impl::rebuildCell(long long id, Cell& cell, int detail) {
+    std::vector<const Piece*> todo;
+    Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+    for (auto& [mr, t] : tracked)
+        for (const Piece& p : t.pieces)
+            if (p.cell == id) {
+                todo.push_back(&p);
+                mn = {std::min(mn.x, p.centre.x - p.radius), std::min(mn.y, p.centre.y - p.radius),
+                      std::min(mn.z, p.centre.z - p.radius)};
+                mx = {std::max(mx.x, p.centre.x + p.radius), std::max(mx.y, p.centre.y + p.radius),
+                      std::max(mx.z, p.centre.z + p.radius)};
+            }
+    cell.centre = todo.empty() ? Vec3{} : (mn + mx) * 0.5f;
+    cell.radius = todo.empty() ? 0 : length(mx - mn) * 0.5f;
+    std::vector<PackedVertex> v;
+    for (const Piece* p : todo) {
+        if (detail == 1 && p->radius < kFarMinRadius) continue;  // small props stay near
+        packInto(v, p->src.build(detail), p->m);
+    }
+    if (v.empty())
+        cell.gpu[detail].release();
+    else
+        upload(cell.gpu[detail], v);
+    cell.triangles[detail] = v.size() / 3;
+    cell.dirty[detail] = false;
+}
+
+void GlRenderer::Impl::updateCells(Vec3 eye, bool haveEye) {
+    for (auto it = cells.begin(); it != cells.end();) {
+        Cell& cell = it->second;
+        if (cell.pieces <= 0) {
+            for (GpuMesh& g : cell.gpu) g.release();
+            it = cells.erase(it);
+            continue;
+        }
+        if (cell.dirty[1]) rebuildCell(it->first, cell, 1);
+        float gap = haveEye ? distance(cell.centre, eye) - cell.radius : 1e30f;
+        if (gap < kFullDetailDistance + kBuildFullAhead) {
+            if (cell.dirty[0] || !cell.gpu[0].vao) rebuildCell(it->first, cell, 0);
+        } else if (gap > kFullDetailDistance + kKeepFullBeyond && cell.gpu[0].vao) {
+            cell.gpu[0].release();
+            cell.triangles[0] = 0;
+            cell.dirty[0] = true;
+        }
+        ++it;
+    }
 }
 
 void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
@@ -452,8 +602,8 @@ void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
             else if (mr->mesh == mesh::kEngineIndia || mr->mesh == mesh::kEnginePakistan || mr->mesh == mesh::kCoach || mr->mesh == mesh::kPlatform)
                 grow(o->transform().position());
         }
-    ground.count = 0;
-    groundTris = 0;
+    for (GroundTile& t : ground) t.gpu.release();
+    ground.clear();
     Vec3 centre;
     float half = 0;
     if (groundBox) {
@@ -472,8 +622,18 @@ void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
     half = std::min(half, 20000.0f);
     float cell = std::max(20.0f, half * 2 / 110);
     MeshData g = gl::buildGround(centre, half, cell, track);
-    upload(ground, g.vertices);
-    groundTris = g.triangles();
+    // In tiles, so that only those in view are drawn.
+    std::map<long long, std::vector<PackedVertex>> tiles;
+    splitByCell(g, Mat4{}, kGroundTileSize, [&](long long id) { return &tiles[id]; });
+    MeshData().vertices.swap(g.vertices);
+    for (auto& [id, v] : tiles) {
+        GroundTile t;
+        upload(t.gpu, v);
+        t.triangles = v.size() / 3;
+        growBounds(v, t.centre, t.radius);
+        ground.push_back(t);
+        std::vector<PackedVertex>().swap(v);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -496,9 +656,10 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     struct Dyn {
         std::string key;
         Mat4 m;
+        Source src;
     };
     std::vector<Dyn> dynamic;
-    std::vector<Vertex> lampVerts;
+    std::vector<PackedVertex> lampVerts;
     std::vector<FxVertex> additive, blended;
     struct Effect {
         std::string kind;
@@ -517,9 +678,13 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         groundScene = scenes[0];
         groundSceneName = rt.activeScene() ? rt.activeScene()->name() : "";
         buildGround(scenes);
-        for (auto& [id, c] : cells) c.gpu.release();
+        for (auto& [id, c] : cells)
+            for (GpuMesh& g : c.gpu) g.release();
         cells.clear();
         tracked.clear();
+        for (auto& [k, c] : meshes)
+            for (GpuMesh& g : c.gpu) g.release();
+        meshes.clear();
     }
 
     for (Scene* s : scenes)
@@ -545,77 +710,79 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     continue;
                 }
                 Transform& t = o.transform();
+                Source src{mr->mesh, mr->size, mr->materials(), {}, o.name()};
                 if (mr->mesh == mesh::kLamp) {
                     // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
                     bool lit = !halo || halo->enabled;
-                    Cached& c = cached(meshKey(*mr, o), *mr, o, {});
+                    Cached& c = cached(meshKey(*mr, o), src, o.name());
+                    c.usedFrame = frame;
                     std::size_t from = lampVerts.size();
-                    transformInto(lampVerts, c.data, Mat4::trs(t.position(), t.rotation(), t.lossyScale()));
+                    packInto(lampVerts, c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()));
                     if (!lit)
                         for (std::size_t i = from; i < lampVerts.size(); ++i) {
-                            Vertex& v = lampVerts[i];
-                            if (v.glow > 0.5f) v.r *= 0.25f, v.g *= 0.25f, v.b *= 0.25f, v.glow = 0.3f;
+                            PackedVertex& v = lampVerts[i];
+                            if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
                         }
                     continue;
                 }
-                std::vector<Vec3> waypoints;
                 Mat4 m;
                 std::string key;
                 if (mr->mesh == mesh::kRailLine) {
-                    for (Transform* c : t.children()) waypoints.push_back(c->position());
+                    for (Transform* c : t.children()) src.waypoints.push_back(c->position());
                     key = meshKey(*mr, o);
                     char buf[64];
                     float sx = 0, sz = 0;
-                    for (Vec3 p : waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
-                    std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(mr), waypoints.size(), sx, sz);
+                    for (Vec3 p : src.waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
+                    std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(mr),
+                                  src.waypoints.size(), sx, sz);
                     key += buf;
                 } else {
                     m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
                     key = meshKey(*mr, o);
                 }
-                Cached& c = cached(key, *mr, o, waypoints);
-                c.usedFrame = frame;
+                // A whole track is only ever built in stretches, unless it moves.
+                bool track = mr->mesh == mesh::kRailLine;
+                if (!track) cached(key, src, o.name()).usedFrame = frame;
                 auto [it, fresh] = tracked.try_emplace(mr);
                 Tracked& tr = it->second;
                 bool changed = fresh || tr.key != key || !sameMatrix(tr.m, m) || tr.owner.lock().get() != &o;
+                bool rested = false;
                 if (changed && !fresh) {
-                    if (tr.isStatic) cells[tr.cell].dirty = true;
+                    leave(tr);
                     tr.isStatic = false;
                     tr.still = 0;
                 } else if (!fresh && !tr.isStatic && ++tr.still >= kStillFrames) {
-                    tr.isStatic = true;
-                    tr.cell = mr->mesh == mesh::kRailLine ? (1LL << 60) + static_cast<long long>(reinterpret_cast<std::uintptr_t>(mr) & 0xffffffffff) : cellOf(m.point(c.centre));
-                    cells[tr.cell].dirty = true;
+                    rested = true;
                 }
                 tr.key = key;
                 tr.m = m;
                 tr.owner = o.weak();
                 tr.seen = frame;
-                if (fresh) {
+                if (fresh || rested) {
                     tr.isStatic = true;
-                    tr.cell = mr->mesh == mesh::kRailLine ? (1LL << 60) + static_cast<long long>(reinterpret_cast<std::uintptr_t>(mr) & 0xffffffffff) : cellOf(m.point(c.centre));
-                    cells[tr.cell].dirty = true;
+                    place(tr, std::move(src));
+                } else if (!tr.isStatic) {
+                    if (track) cached(key, src, o.name()).usedFrame = frame;
+                    dynamic.push_back({key, m, std::move(src)});
                 }
-                if (!tr.isStatic) dynamic.push_back({key, m});
             }
         }
     (void)camOrder;
     // Renderers gone since the last frame leave their batch.
     for (auto it = tracked.begin(); it != tracked.end();) {
         if (it->second.seen != frame) {
-            if (it->second.isStatic) cells[it->second.cell].dirty = true;
+            leave(it->second);
             it = tracked.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto& [id, cell] : cells)
-        if (cell.dirty) rebuildCell(id, cell);
+    updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
     // Meshes unused for a while are dropped (their data lives on in the batches).
     if (frame % 600 == 0)
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (frame - it->second.usedFrame > 600) {
-                it->second.gpu.release();
+                for (GpuMesh& g : it->second.gpu) g.release();
                 it = meshes.erase(it);
             } else {
                 ++it;
@@ -721,29 +888,38 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             return true;
         };
 
-        if (ground.count) {
-            glBindVertexArray(ground.vao);
-            glDrawArrays(GL_TRIANGLES, 0, ground.count);
+        for (const GroundTile& g : ground) {
+            if (!g.gpu.count || !visible(g.centre, g.radius)) continue;
+            glBindVertexArray(g.gpu.vao);
+            glDrawArrays(GL_TRIANGLES, 0, g.gpu.count);
             ++stats.drawCalls;
-            stats.triangles += groundTris;
+            stats.triangles += g.triangles;
         }
+        // Each batch in the detail its distance asks for; none behind the camera or past the fog.
         for (auto& [id, cell] : cells) {
-            if (!cell.gpu.count || !visible(cell.centre, cell.radius)) continue;
-            glBindVertexArray(cell.gpu.vao);
-            glDrawArrays(GL_TRIANGLES, 0, cell.gpu.count);
+            if (!visible(cell.centre, cell.radius)) continue;
+            int detail = detailFor(distance(cell.centre, eye) - cell.radius);
+            if (!cell.gpu[detail].count && detail == 0 && cell.dirty[0]) detail = 1;
+            if (!cell.gpu[detail].count) continue;
+            glBindVertexArray(cell.gpu[detail].vao);
+            glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
             ++stats.drawCalls;
-            stats.triangles += cell.triangles;
+            stats.triangles += cell.triangles[detail];
             ++stats.staticBatches;
         }
         for (auto& d : dynamic) {
             Cached& c = meshes[d.key];
-            if (c.data.vertices.empty() || !visible(d.m.point(c.centre), c.radius * 2)) continue;
-            if (!c.gpu.count) upload(c.gpu, c.data.vertices);
+            Vec3 centre = d.m.point(c.centre);
+            float radius = c.radius * maxScale(d.m);
+            if (!c.triangles[0] || !visible(centre, radius)) continue;
+            int detail = detailFor(distance(centre, eye) - radius);
+            uploadShape(c, d.key, d.src, detail);
+            if (!c.gpu[detail].count) continue;
             glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
-            glBindVertexArray(c.gpu.vao);
-            glDrawArrays(GL_TRIANGLES, 0, c.gpu.count);
+            glBindVertexArray(c.gpu[detail].vao);
+            glDrawArrays(GL_TRIANGLES, 0, c.gpu[detail].count);
             ++stats.drawCalls;
-            stats.triangles += c.data.triangles();
+            stats.triangles += c.triangles[detail];
             ++stats.dynamicObjects;
         }
         if (!lampVerts.empty()) {
@@ -828,6 +1004,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         drawFx(additive, true);
     }
 
+    frameShapes.clear();
     // UI, then the device overlays, in one stream.
     UiPainter painter(&font);
     painter.paint(rt.ui(), rt.time().time);
@@ -859,9 +1036,11 @@ GlRenderer::GlRenderer(std::string fontPath) : impl_(std::make_unique<Impl>()) {
 
 GlRenderer::~GlRenderer() {
     if (!impl_->ready) return;
-    for (auto& [k, c] : impl_->meshes) c.gpu.release();
-    for (auto& [k, c] : impl_->cells) c.gpu.release();
-    impl_->ground.release();
+    for (auto& [k, c] : impl_->meshes)
+        for (GpuMesh& g : c.gpu) g.release();
+    for (auto& [k, c] : impl_->cells)
+        for (GpuMesh& g : c.gpu) g.release();
+    for (auto& g : impl_->ground) g.gpu.release();
     impl_->lampStream.release();
     for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg}) glDeleteProgram(p);
     for (GLuint b : {impl_->fxVbo, impl_->uiVbo}) glDeleteBuffers(1, &b);

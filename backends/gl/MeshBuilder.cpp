@@ -366,7 +366,9 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
 // ---------------------------------------------------------------------------
 // Track and trackside
 
-void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vector<Vec3>& pts) {
+// `skipHead` / `skipTail` waypoints at either end only shape the joins (a stretch of a longer line).
+void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vector<Vec3>& pts, bool far,
+              float phase = 0, std::size_t skipHead = 0, std::size_t skipTail = 0) {
     if (pts.size() < 2) return;
     float g = 1.676f * (s.x > 0 ? s.x : 1);
     Color ballast = matColor(m, 0, {0.48f, 0.44f, 0.40f, 1});
@@ -389,13 +391,26 @@ void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vec
     }
     auto at = [&](std::size_t i, float off, float y) { return pts[i] + side[i] * off + Vec3{0, y, 0}; };
     float topW = g / 2 + 0.9f, botW = g / 2 + 1.9f;
-    float carry = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    float carry = phase;
+    for (std::size_t i = skipHead; i + 1 + skipTail < n; ++i) {
         if (distance(pts[i], pts[i + 1]) < 1e-4f) continue;
         // Ballast bed.
         b.quad(at(i, -topW, 0.25f), at(i + 1, -topW, 0.25f), at(i + 1, topW, 0.25f), at(i, topW, 0.25f), ballast);
-        b.quad(at(i, -botW, -0.1f), at(i + 1, -botW, -0.1f), at(i + 1, -topW, 0.25f), at(i, -topW, 0.25f), shade(ballast, 0.85f));
-        b.quad(at(i, topW, 0.25f), at(i + 1, topW, 0.25f), at(i + 1, botW, -0.1f), at(i, botW, -0.1f), shade(ballast, 0.85f));
+        if (far) {
+            // Far off: the bed's slopes and the rail tops; sleepers and rail sides are below a pixel.
+            b.quad(at(i, -botW, -0.1f), at(i + 1, -botW, -0.1f), at(i + 1, -topW, 0.25f), at(i, -topW, 0.25f),
+                   shade(ballast, 0.85f));
+            b.quad(at(i, topW, 0.25f), at(i + 1, topW, 0.25f), at(i + 1, botW, -0.1f), at(i, botW, -0.1f),
+                   shade(ballast, 0.85f));
+            for (float c : {-g / 2, g / 2})
+                b.quad(at(i, c - 0.05f, 0.52f), at(i + 1, c - 0.05f, 0.52f), at(i + 1, c + 0.05f, 0.52f),
+                       at(i, c + 0.05f, 0.52f), rail);
+            continue;
+        }
+        b.quad(at(i, -botW, -0.1f), at(i + 1, -botW, -0.1f), at(i + 1, -topW, 0.25f), at(i, -topW, 0.25f),
+               shade(ballast, 0.85f));
+        b.quad(at(i, topW, 0.25f), at(i + 1, topW, 0.25f), at(i + 1, botW, -0.1f), at(i, botW, -0.1f),
+               shade(ballast, 0.85f));
         // Rails: top and both sides.
         for (float c : {-g / 2, g / 2}) {
             float r0 = c - 0.04f, r1 = c + 0.04f;
@@ -551,7 +566,7 @@ void tree(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.cone({0, h * 0.68f, 0}, r * 0.8f, h * 0.32f, 7, shade(crown, 1.2f));
 }
 
-void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
+void hill(Builder& b, Vec3 s, const std::vector<Material>& m, bool far = false) {
     Color grass = matColor(m, 0, {0.34f, 0.52f, 0.24f, 1});
     const int rings = 5, segs = 12;
     auto pt = [&](int ring, int seg) {
@@ -563,6 +578,12 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
         if (ring == 0) y = -0.5f;
         return Vec3{std::cos(a) * rad * s.x / 2, y, std::sin(a) * rad * s.z / 2};
     };
+    if (far) {
+        // The foot ring up to the top: the same outline as a cone.
+        for (int seg = 0; seg < segs; ++seg)
+            b.tri(pt(0, seg), pt(rings, seg), pt(0, seg + 1), shade(grass, 0.85f + 0.25f * hash2(seg, 50)));
+        return;
+    }
     for (int ring = 0; ring < rings; ++ring)
         for (int seg = 0; seg < segs; ++seg) {
             Vec3 a = pt(ring, seg), c = pt(ring, seg + 1), d = pt(ring + 1, seg + 1), e = pt(ring + 1, seg);
@@ -647,6 +668,46 @@ Vec3 withDefault(Vec3 s, Vec3 d) {
     return s;
 }
 
+// The far level of detail: the outline of each kind in a few triangles. False: the kind has none.
+bool buildFar(Builder& b, const std::string& kind, Vec3 size, const std::vector<Material>& m,
+              const std::vector<Vec3>& waypoints) {
+    if (kind == mesh::kRailLine) {
+        railLine(b, size, m, waypoints, true);
+    } else if (kind == mesh::kTree) {
+        Vec3 s = withDefault(size, {4, 8, 4});
+        Color crown = matColor(m, 0, {0.20f, 0.48f, 0.20f, 1});
+        float h = s.y, r = std::max(0.5f, s.x) * 0.5f;
+        b.cylinderY(0, 0, h * 0.05f, 0, h * 0.3f, 3, {0.42f, 0.28f, 0.16f, 1});
+        b.cone({0, h * 0.25f, 0}, r * 1.4f, h * 0.75f, 5, shade(crown, 1.05f));
+    } else if (kind == mesh::kHill) {
+        hill(b, withDefault(size, {80, 25, 80}), m, true);
+    } else if (kind == mesh::kStation) {
+        Vec3 s = withDefault(size, {10, 6, 30});
+        Color wall = matColor(m, 0, {0.86f, 0.76f, 0.60f, 1}), roof = matColor(m, 1, {0.62f, 0.22f, 0.16f, 1});
+        float w = s.x, h = s.y, l = s.z, rh = h * 0.45f;
+        b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
+        Vec3 a{-w / 2 - 0.6f, h, -l / 2 - 0.6f}, bb{w / 2 + 0.6f, h, -l / 2 - 0.6f}, c{0, h + rh, -l / 2 - 0.6f};
+        Vec3 a2{a.x, a.y, l / 2 + 0.6f}, b2{bb.x, bb.y, l / 2 + 0.6f}, c2{0, h + rh, l / 2 + 0.6f};
+        b.quad(a, a2, c2, c, roof);
+        b.quad(c, c2, b2, bb, shade(roof, 0.8f));
+        b.box({-w / 2 - 4.5f, h * 0.72f, -l / 2 + 1}, {-w / 2, h * 0.76f, l / 2 - 1}, shade(roof, 0.9f));
+    } else if (kind == mesh::kPlatform) {
+        Vec3 s = withDefault(size, {5, 1, 120});
+        b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y, s.z / 2}, matColor(m, 0, {0.72f, 0.70f, 0.66f, 1}));
+    } else if (kind == mesh::kSignalPost) {
+        Vec3 s = withDefault(size, {1, 6, 1});
+        b.box({-0.1f, 0, -0.1f}, {0.1f, s.y - 1.7f, 0.1f}, matColor(m, 0, {0.25f, 0.26f, 0.28f, 1}));
+        b.box({-0.35f, s.y - 1.7f, -0.18f}, {0.35f, s.y + 0.1f, 0.18f}, kDark);
+    } else if (kind == mesh::kEngineIndia || kind == mesh::kEnginePakistan || kind == mesh::kCoach) {
+        Vec3 s = withDefault(size, kind == mesh::kCoach ? Vec3{3, 4, 22} : Vec3{3, 4, 16});
+        b.box({-s.x / 2, 0.3f, -s.z / 2}, {s.x / 2, s.y * 0.95f, s.z / 2},
+              paintOf(m, matColor(m, 0, {0.5f, 0.5f, 0.5f, 1})));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -712,35 +773,75 @@ MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vecto
 // ---------------------------------------------------------------------------
 // Dispatch
 
-MeshData buildMesh(const MeshRenderer& r, const std::vector<Vec3>& waypoints, const std::string& objectName) {
-    std::vector<Material> mats;
-    for (std::size_t i = 0; r.material(i); ++i) mats.push_back(*r.material(i));
-    return buildMesh(r.mesh, r.size, mats, waypoints, objectName);
+float sleeperCarry(const std::vector<Vec3>& pts, std::size_t from, std::size_t to, float carry) {
+    // The same steps as the track shape takes, so that the result matches it to the last bit.
+    const float step = 0.9f;
+    for (std::size_t i = from; i < to && i + 1 < pts.size(); ++i) {
+        if (distance(pts[i], pts[i + 1]) < 1e-4f) continue;
+        float len = length(pts[i + 1] - pts[i]);
+        for (float t = carry; t < len; t += step) carry = t + step - len;
+        if (carry < 0) carry = 0;
+    }
+    return carry;
 }
 
-MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& m, const std::vector<Vec3>& waypoints,
-                   const std::string& objectName) {
+MeshData buildTrack(Vec3 size, const std::vector<Material>& materials, const std::vector<Vec3>& waypoints,
+                    float sleeperPhase, int detail, std::size_t leadIn, std::size_t leadOut) {
+    MeshData out;
+    Builder b(out);
+    railLine(b, size, materials, waypoints, detail > 0, sleeperPhase, leadIn, leadOut);
+    return out;
+}
+
+MeshData buildMesh(const MeshRenderer& r, const std::vector<Vec3>& waypoints, const std::string& objectName,
+                   int detail) {
+    std::vector<Material> mats;
+    for (std::size_t i = 0; r.material(i); ++i) mats.push_back(*r.material(i));
+    return buildMesh(r.mesh, r.size, mats, waypoints, objectName, detail);
+}
+
+MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& m,
+                   const std::vector<Vec3>& waypoints, const std::string& objectName, int detail) {
     MeshData out;
     Builder b(out);
     // Rolling stock stands on the rail tops, which are this far above the waypoint line.
-    if (kind == mesh::kEngineIndia || kind == mesh::kEnginePakistan || kind == mesh::kCoach) b.xf = Mat4::trs({0, 0.52f, 0}, {}, {1, 1, 1});
-    if (kind == mesh::kEngineIndia) engineIndia(b, withDefault(size, {3, 4, 16}), m);
-    else if (kind == mesh::kEnginePakistan) enginePakistan(b, withDefault(size, {3, 4, 16}), m);
-    else if (kind == mesh::kCoach) coach(b, withDefault(size, {3, 4, 22}), m);
-    else if (kind == mesh::kRailLine) railLine(b, size, m, waypoints);
-    else if (kind == mesh::kPlatform) platformSlab(b, withDefault(size, {5, 1, 120}), m);
-    else if (kind == mesh::kStation) station(b, withDefault(size, {10, 6, 30}), m);
-    else if (kind == mesh::kSignalPost) signalPost(b, withDefault(size, {1, 6, 1}), m);
-    else if (kind == mesh::kLamp) lamp(b, size, m);
-    else if (kind == mesh::kSpeedBoard) speedBoard(b, withDefault(size, {1.2f, 3, 1}), m, objectName);
-    else if (kind == mesh::kTunnel) tunnel(b, withDefault(size, {9, 8, 60}), m);
-    else if (kind == mesh::kTree) tree(b, withDefault(size, {4, 8, 4}), m);
-    else if (kind == mesh::kHill) hill(b, withDefault(size, {80, 25, 80}), m);
-    else if (kind == mesh::kWater) water(b, withDefault(size, {100, 1, 100}), m);
-    else if (kind == mesh::kBoat) boat(b, withDefault(size, {3, 3, 9}), m);
-    else if (kind == mesh::kAircraft) aircraft(b, withDefault(size, {12, 3, 10}), m);
-    else if (kind == mesh::kLevelCrossing) levelCrossing(b, withDefault(size, {6, 1, 10}), m);
-    else if (kind == mesh::kBufferStop) bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
+    if (kind == mesh::kEngineIndia || kind == mesh::kEnginePakistan || kind == mesh::kCoach)
+        b.xf = Mat4::trs({0, 0.52f, 0}, {}, {1, 1, 1});
+    if (detail > 0 && buildFar(b, kind, size, m, waypoints)) return out;
+    if (kind == mesh::kEngineIndia)
+        engineIndia(b, withDefault(size, {3, 4, 16}), m);
+    else if (kind == mesh::kEnginePakistan)
+        enginePakistan(b, withDefault(size, {3, 4, 16}), m);
+    else if (kind == mesh::kCoach)
+        coach(b, withDefault(size, {3, 4, 22}), m);
+    else if (kind == mesh::kRailLine)
+        railLine(b, size, m, waypoints, false);
+    else if (kind == mesh::kPlatform)
+        platformSlab(b, withDefault(size, {5, 1, 120}), m);
+    else if (kind == mesh::kStation)
+        station(b, withDefault(size, {10, 6, 30}), m);
+    else if (kind == mesh::kSignalPost)
+        signalPost(b, withDefault(size, {1, 6, 1}), m);
+    else if (kind == mesh::kLamp)
+        lamp(b, size, m);
+    else if (kind == mesh::kSpeedBoard)
+        speedBoard(b, withDefault(size, {1.2f, 3, 1}), m, objectName);
+    else if (kind == mesh::kTunnel)
+        tunnel(b, withDefault(size, {9, 8, 60}), m);
+    else if (kind == mesh::kTree)
+        tree(b, withDefault(size, {4, 8, 4}), m);
+    else if (kind == mesh::kHill)
+        hill(b, withDefault(size, {80, 25, 80}), m);
+    else if (kind == mesh::kWater)
+        water(b, withDefault(size, {100, 1, 100}), m);
+    else if (kind == mesh::kBoat)
+        boat(b, withDefault(size, {3, 3, 9}), m);
+    else if (kind == mesh::kAircraft)
+        aircraft(b, withDefault(size, {12, 3, 10}), m);
+    else if (kind == mesh::kLevelCrossing)
+        levelCrossing(b, withDefault(size, {6, 1, 10}), m);
+    else if (kind == mesh::kBufferStop)
+        bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
     else if (kind == mesh::kSky) {
         // Drawn by the sky pass, not as geometry.
     } else {
