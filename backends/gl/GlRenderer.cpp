@@ -950,6 +950,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
                     float fall = std::fmod(static_cast<float>(now) * 1.6f + ph, 1.0f);
                     Vec3 p{box.x + (fx - 0.5f) * 50, eye.y + 14 - fall * 22, box.z + (fz - 0.5f) * 50};
+                    if (std::hypot(p.x - eye.x, p.z - eye.z) < 3) continue;  // none inside the cab
                     Vec3 top = p + Vec3{0.08f, 0.7f, 0};
                     Vec3 side = normalize(cross(top - p, p - eye)) * 0.025f;
                     Vec3 q[4] = {p - side, p + side, top + side, top - side};

@@ -269,16 +269,20 @@ void bogies(Builder& b, float w, float l, Color frame) {
     }
 }
 
-// A hollow cab with open windows, so a camera inside sees out. Front is +z.
+// A hollow cab with open windows, so a camera inside sees out. Front is +z. Inside, the walls
+// are lined in a plain cab colour and the windscreen has a dark rubber frame, so that from the
+// driver's seat the pillars and the header read as the frame of the window, not as paint.
+// The driver's desk is a separate shape ("cab_desk"), placed from the seat.
 void cabShell(Builder& b, Vec3 mn, Vec3 mx, Color paint, float wb, float wt) {
-    const float t = 0.1f, p = 0.28f;
-    Color in = shade(paint, 0.55f);
-    b.box({mn.x, mn.y, mn.z}, {mx.x, mn.y + t, mx.z}, kDark);             // floor
-    b.box({mn.x, mx.y - t, mn.z}, {mx.x, mx.y, mx.z}, paint);             // roof
-    b.box({mn.x, mn.y, mn.z}, {mx.x, mx.y, mn.z + t}, in);                // back wall
-    b.box({mn.x, mn.y, mx.z - t}, {mx.x, wb, mx.z}, paint);               // front, under the windscreen
-    b.box({mn.x, wt, mx.z - t}, {mx.x, mx.y, mx.z}, paint);               // front, over it
-    b.box({mn.x, wb, mx.z - t}, {mn.x + p, wt, mx.z}, paint);             // pillars
+    const float t = 0.1f, p = 0.16f;
+    const Color lining{0.58f, 0.60f, 0.56f, 1}, rubber{0.08f, 0.08f, 0.09f, 1};
+    Color in = lining;
+    b.box({mn.x, mn.y, mn.z}, {mx.x, mn.y + t, mx.z}, kDark);  // floor
+    b.box({mn.x, mx.y - t, mn.z}, {mx.x, mx.y, mx.z}, paint);  // roof
+    b.box({mn.x, mn.y, mn.z}, {mx.x, mx.y, mn.z + t}, in);     // back wall
+    b.box({mn.x, mn.y, mx.z - t}, {mx.x, wb, mx.z}, paint);    // front, under the windscreen
+    b.box({mn.x, wt, mx.z - t}, {mx.x, mx.y, mx.z}, paint);    // front, over it
+    b.box({mn.x, wb, mx.z - t}, {mn.x + p, wt, mx.z}, paint);  // pillars
     b.box({mx.x - p, wb, mx.z - t}, {mx.x, wt, mx.z}, paint);
     b.box({-0.06f, wb, mx.z - t}, {0.06f, wt, mx.z}, paint);
     for (float x0 : {mn.x, mx.x - t}) {
@@ -288,10 +292,26 @@ void cabShell(Builder& b, Vec3 mn, Vec3 mx, Color paint, float wb, float wt) {
         b.box({x0, wb, mx.z - p}, {x0 + t, wt, mx.z}, paint);
         b.box({x0, wb, (mn.z + mx.z) / 2 - 0.1f}, {x0 + t, wt, (mn.z + mx.z) / 2 + 0.1f}, paint);
     }
-    // Driver's desk with lit gauges.
-    float dz = mx.z - t;
-    b.box({mn.x + 0.2f, mn.y + t, dz - 0.7f}, {mx.x - 0.2f, wb - 0.05f, dz}, {0.25f, 0.26f, 0.28f, 1});
-    for (float x : {-0.6f, -0.2f, 0.2f}) b.box({x, wb - 0.06f, dz - 0.6f}, {x + 0.25f, wb - 0.04f, dz - 0.35f}, {0.6f, 0.9f, 0.7f, 1}, 0.8f);
+    // The lining: ceiling, header and side walls seen from the seat.
+    float zi = mx.z - t, xl = mn.x + t, xr = mx.x - t;
+    b.box({xl, mx.y - t - 0.03f, mn.z + t}, {xr, mx.y - t, zi}, shade(lining, 1.1f));
+    b.box({xl, wt, zi - 0.03f}, {xr, mx.y - t, zi}, in);
+    b.box({xl, mn.y + t, zi - 0.03f}, {xr, wb, zi}, shade(in, 0.8f));
+    for (float x0 : {xl, xr - 0.03f}) {
+        b.box({x0, wt, mn.z + t}, {x0 + 0.03f, mx.y - t, zi}, in);
+        b.box({x0, mn.y + t, mn.z + t}, {x0 + 0.03f, wb, zi}, shade(in, 0.85f));
+    }
+    // The windscreen's rubber frame, just inside the opening, and the pillars' inner faces.
+    for (float x0 : {xl, 0.06f}) {
+        float x1 = x0 == xl ? mn.x + p : xr - p + t;
+        b.box({x0, wb - 0.04f, zi - 0.05f}, {x1, wb + 0.02f, zi}, rubber);
+        b.box({x0, wt - 0.02f, zi - 0.05f}, {x1, wt + 0.04f, zi}, rubber);
+    }
+    for (float x : {mn.x + p, -0.06f, 0.06f, mx.x - p}) b.box({x - 0.03f, wb, zi - 0.05f}, {x + 0.03f, wt, zi}, rubber);
+    b.box({mn.x + p - 0.02f, wb, zi - 0.04f}, {-0.06f + 0.02f, wb + 0.01f, zi}, rubber);
+    b.box({xl, wb, zi - 0.05f}, {mn.x + p, wt, zi}, in);
+    b.box({mx.x - p, wb, zi - 0.05f}, {xr, wt, zi}, in);
+    b.box({-0.06f, wb, zi - 0.06f}, {0.06f, wt, zi - 0.05f}, in);
 }
 
 void engineIndia(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -302,7 +322,7 @@ void engineIndia(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-w / 2, 0.95f, -l / 2}, {w / 2, 1.35f, l / 2}, frame);                            // frame
     b.box({-w * 0.36f, 1.35f, -l / 2 + 0.4f}, {w * 0.36f, h * 0.78f, l / 2 - 3.6f}, paint);   // long hood
     b.box({-w * 0.365f, h * 0.46f, -l / 2 + 0.5f}, {w * 0.365f, h * 0.52f, l / 2 - 3.7f}, kStripe);
-    cabShell(b, {-w / 2, 1.35f, l / 2 - 3.6f}, {w / 2, h, l / 2 - 1.2f}, paint, h * 0.6f, h * 0.88f);
+    cabShell(b, {-w / 2, 1.35f, l / 2 - 3.6f}, {w / 2, h, l / 2 - 1.2f}, paint, h * 0.645f, h * 0.845f);
     b.box({-w / 2 + 0.1f, h - 0.02f, l / 2 - 3.7f}, {w / 2 - 0.1f, h + 0.15f, l / 2 - 1.1f}, shade(paint, 0.7f));
     b.box({-w * 0.40f, 1.35f, l / 2 - 1.2f}, {w * 0.40f, h * 0.55f, l / 2 - 0.1f}, paint);    // short nose
     b.box({-w * 0.41f, h * 0.40f, l / 2 - 1.15f}, {w * 0.41f, h * 0.45f, l / 2 - 0.05f}, kStripe);
@@ -324,7 +344,7 @@ void enginePakistan(Builder& b, Vec3 s, const std::vector<Material>& m) {
     bogies(b, w, l, frame);
     b.box({-w / 2, 0.95f, -l / 2}, {w / 2, 1.35f, l / 2}, frame);
     b.box({-w / 2, 1.35f, -l / 2 + 0.2f}, {w / 2, h * 0.9f, l / 2 - 2.6f}, paint);
-    cabShell(b, {-w / 2, 1.35f, l / 2 - 2.6f}, {w / 2, h * 0.9f, l / 2 - 0.2f}, paint, h * 0.58f, h * 0.84f);
+    cabShell(b, {-w / 2, 1.35f, l / 2 - 2.6f}, {w / 2, h * 0.9f, l / 2 - 0.2f}, paint, h * 0.645f, h * 0.84f);
     b.box({-w * 0.44f, h * 0.9f, -l / 2 + 0.5f}, {w * 0.44f, h, l / 2 - 0.5f}, shade(paint, 0.75f));
     b.box({-w / 2 - 0.02f, h * 0.40f, -l / 2 + 0.3f}, {w / 2 + 0.02f, h * 0.47f, l / 2 - 0.3f}, {0.93f, 0.90f, 0.82f, 1});
     // The rear cab's windows (closed: nobody drives from there).
@@ -361,6 +381,88 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
         b.box({-w / 2 - 0.03f, 1.3f, z0}, {w / 2 + 0.03f, h * 0.82f, z0 + 1.0f}, shade(paint, 0.6f));
         b.box({-w * 0.3f, 1.25f, end > 0 ? l / 2 - 0.3f : -l / 2}, {w * 0.3f, h * 0.85f, end > 0 ? l / 2 : -l / 2 + 0.3f}, kDark);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The driver's cab, seen from the seat
+
+void cabDesk(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    // In seat space: the origin is the driver's eye, +X right, +Y up, +Z ahead.
+    Color body = matColor(m, 0, {0.30f, 0.31f, 0.33f, 1});
+    const Color panel{0.14f, 0.15f, 0.17f, 1};
+    float left = mesh::kCabDeskLeft, right = s.x - left, floor = -s.y, ws = s.z, top = mesh::kCabDeskTop;
+    b.box({-left, floor, 0.45f}, {right, top, ws - 0.02f}, body);
+    b.box({-left, top, ws - 0.12f}, {right, top + 0.02f, ws - 0.02f}, shade(body, 1.25f));
+    // The instrument panel in front of the driver, square to the eye.
+    Vec3 c{mesh::kCabGauge[0], mesh::kCabGauge[1], mesh::kCabGauge[2]};
+    Vec3 f = normalize(c), u = normalize(Vec3{0, 1, 0} - f * f.y), r = cross(u, f);
+    auto on = [&](float x, float y, float lift) { return c + r * x + u * y - f * lift; };
+    b.quad(on(-0.2f, -0.17f, -0.01f), on(0.3f, -0.17f, -0.01f), on(0.3f, 0.15f, -0.01f), on(-0.2f, 0.15f, -0.01f),
+           panel);
+    Vec3 lo0 = on(-0.2f, -0.17f, -0.01f), lo1 = on(0.3f, -0.17f, -0.01f), hi0 = on(-0.2f, 0.15f, -0.01f),
+         hi1 = on(0.3f, 0.15f, -0.01f);
+    Vec3 back0 = hi0 + Vec3{0, 0, 0.25f}, back1 = hi1 + Vec3{0, 0, 0.25f};
+    b.quad(hi0, hi1, back1, back0, shade(body, 0.85f));  // the hood over it
+    b.quad(lo0, hi0, {hi0.x, top, hi0.z + 0.25f}, {lo0.x, top, lo0.z}, shade(body, 0.7f));
+    b.quad(lo1, {lo1.x, top, lo1.z}, {hi1.x, top, hi1.z + 0.25f}, hi1, shade(body, 0.7f));
+    // The speed gauge: a lit dial with a ring and marks every 20 km/h, 0 to 200 over 270 degrees.
+    float rad = mesh::kCabGaugeRadius;
+    const int segs = 24;
+    for (int i = 0; i < segs; ++i) {
+        float a0 = 2 * kPi * i / segs, a1 = 2 * kPi * (i + 1) / segs;
+        Vec3 p0 = on(std::cos(a0) * rad, std::sin(a0) * rad, 0), p1 = on(std::cos(a1) * rad, std::sin(a1) * rad, 0);
+        b.tri(on(0, 0, 0), p1, p0, {0.93f, 0.93f, 0.88f, 1}, 0.6f);
+        Vec3 q0 = on(std::cos(a0) * rad * 1.15f, std::sin(a0) * rad * 1.15f, 0.003f);
+        Vec3 q1 = on(std::cos(a1) * rad * 1.15f, std::sin(a1) * rad * 1.15f, 0.003f);
+        b.quad(p0, p1, q1, q0, {0.62f, 0.63f, 0.66f, 1});
+    }
+    for (int k = 0; k <= 10; ++k) {
+        float a = kPi * (1.25f - 1.5f * k / 10);
+        Vec3 d{std::cos(a), std::sin(a), 0}, side{-d.y, d.x, 0};
+        float r0 = rad * (k % 5 == 0 ? 0.7f : 0.8f), r1 = rad * 0.94f, tw = rad * (k % 5 == 0 ? 0.04f : 0.025f);
+        Color mark = k >= 8 ? Color{0.8f, 0.1f, 0.08f, 1} : Color{0.08f, 0.08f, 0.1f, 1};
+        b.quad(on(d.x * r0 - side.x * tw, d.y * r0 - side.y * tw, 0.002f),
+               on(d.x * r0 + side.x * tw, d.y * r0 + side.y * tw, 0.002f),
+               on(d.x * r1 + side.x * tw, d.y * r1 + side.y * tw, 0.002f),
+               on(d.x * r1 - side.x * tw, d.y * r1 - side.y * tw, 0.002f), mark, 0.4f);
+    }
+    // Lamps beside the gauge.
+    for (int i = 0; i < 3; ++i) {
+        Vec3 q = on(rad * 1.5f + i * 0.045f, rad * 0.55f, 0.002f);
+        Color lampC = i == 1 ? Color{0.95f, 0.7f, 0.2f, 1} : Color{0.3f, 0.9f, 0.4f, 1};
+        b.quad(q + r * -0.014f + u * -0.014f, q + r * 0.014f + u * -0.014f, q + r * 0.014f + u * 0.014f,
+               q + r * -0.014f + u * 0.014f, lampC, 0.9f);
+    }
+    // The quadrants the throttle and brake handles move in.
+    for (const float* p : {mesh::kCabThrottle, mesh::kCabBrake})
+        b.box({p[0] - 0.04f, top, p[2] - 0.12f}, {p[0] + 0.04f, top + 0.05f, p[2] + 0.12f}, kDark);
+}
+
+// Speed gauge needle: along +Y from its origin, flat on its local XY plane.
+void gaugeNeedle(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {0.85f, 0.12f, 0.08f, 1});
+    float len = s.y, w = s.x;
+    b.tri({-w, 0, 0}, {w, 0, 0}, {0, len, 0}, c, 0.5f);
+    b.tri({-w, 0, 0}, {0, -len * 0.2f, 0}, {w, 0, 0}, c, 0.5f);
+    b.cylinderZ(0, 0, w * 1.6f, -0.004f, 0.004f, 8, {0.15f, 0.15f, 0.15f, 1});
+}
+
+// A control handle: a rod up +Y from its pivot with a knob on top.
+void cabLever(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color knob = matColor(m, 0, {0.85f, 0.15f, 0.1f, 1});
+    float len = s.y, r = s.x;
+    b.cylinderY(0, 0, r * 0.35f, 0, len, 6, {0.55f, 0.56f, 0.58f, 1});
+    b.cylinderY(0, 0, r, len, len + r * 1.8f, 10, knob);
+    b.cylinderY(0, 0, r * 0.7f, len + r * 1.8f, len + r * 2.2f, 10, shade(knob, 1.2f));
+}
+
+// A wiper: an arm up +Y from its pivot and a rubber blade along it, flat against +Z glass.
+void wiper(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {0.10f, 0.10f, 0.11f, 1});
+    float len = s.y;
+    b.box({-0.012f, 0, 0}, {0.012f, len * 0.95f, 0.02f}, c);
+    b.box({-0.02f, len * 0.2f, 0.02f}, {0.02f, len, 0.035f}, shade(c, 0.7f));
+    b.cylinderZ(0, 0, 0.03f, 0, 0.04f, 8, c);
 }
 
 // ---------------------------------------------------------------------------
@@ -842,6 +944,14 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
         levelCrossing(b, withDefault(size, {6, 1, 10}), m);
     else if (kind == mesh::kBufferStop)
         bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
+    else if (kind == mesh::kCabDesk)
+        cabDesk(b, withDefault(size, {2.8f, 1.48f, 1}), m);
+    else if (kind == mesh::kGaugeNeedle)
+        gaugeNeedle(b, withDefault(size, {0.006f, 0.075f, 1}), m);
+    else if (kind == mesh::kCabLever)
+        cabLever(b, withDefault(size, {0.022f, 0.2f, 1}), m);
+    else if (kind == mesh::kWiper)
+        wiper(b, withDefault(size, {1, 0.62f, 1}), m);
     else if (kind == mesh::kSky) {
         // Drawn by the sky pass, not as geometry.
     } else {

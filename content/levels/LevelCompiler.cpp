@@ -257,7 +257,7 @@ private:
         //  1 chase: high behind the engine, over the first coach, the line ahead in view;
         //  2 tunnel: just ahead of the buffer beam, nothing of the train in the way;
         //  3 beside the line: the orbit view, behind and to the left (placed by its orbit).
-        const Vec3 views[] = {{-0.75f, 3.45f, 6.2f}, {0, 12, -25}, {0, 3.2f, 8.6f}, {-12, 8, -26}};
+        const Vec3 views[] = {{-0.75f, 3.45f, 5.7f}, {0, 12, -25}, {0, 3.2f, 8.6f}, {-12, 8, -26}};
         const Vec3 looks[] = {{-0.75f, 3.45f, 60}, {0, 2.5f, 45}, {0, 3, 60}, {0, 2, 0}};
         for (int i = 0; i < 4; ++i) {
             auto& cam = S.create("variousTrainCamera" + std::to_string(i), &train);

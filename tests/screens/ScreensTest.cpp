@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "support/StbImage.h"
-
 #include "content/GameScenes.h"
 #include "content/levels/LevelFile.h"
+#include "platform/render/MeshKinds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/StbImage.h"
 #include "support/TestRuntime.h"
 
 namespace ml {
@@ -377,6 +377,50 @@ TEST_F(Screens, DrivingJourneyZeroShowsTheWorldUnderTheHud) {
     EXPECT_GT(p.lumaSpread(world), 12);
     Rgb sky = p.mean({world.x, world.y, world.w, 40}), land = p.mean({world.x, world.y + world.h - 60, world.w, 60});
     EXPECT_GT(sky.b - sky.g / 2, land.b - land.g / 2) << "sky " << sky << ", land " << land;
+}
+
+// Where a point of the world lands on the canvas, seen through `camera` (60 degrees, 16:9).
+Vec2 project(GameObject& camera, Vec3 world) {
+    Vec3 local = camera.transform().rotation().conjugate() * (world - camera.transform().position());
+    float t = std::tan(30 * kDeg2Rad);
+    return {640 + local.x / (local.z * t * 16 / 9) * 640, 360 - local.y / (local.z * t) * 360};
+}
+
+TEST_F(Screens, TheCabShowsItsFrameGaugeAndHandles) {
+    const Picture& p = shot("driving");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    GameObject* cam = twin.t->findAny("variousTrainCamera0");
+    GameObject* desk = nullptr;
+    for (auto& o : twin.t->activeScene()->objects())
+        if (o->name() == "CabDesk" && o->activeInHierarchy()) desk = o.get();
+    ASSERT_TRUE(cam && desk);
+    auto at = [&](const float* seat) {
+        return project(*cam,
+                       desk->transform().position() + desk->transform().rotation() * Vec3{seat[0], seat[1], seat[2]});
+    };
+    // The speed gauge: a light dial with the red needle on it.
+    Vec2 dial = at(mesh::kCabGauge);
+    float r = mesh::kCabGaugeRadius / mesh::kCabGauge[2] / std::tan(30 * kDeg2Rad) * 360;
+    Rect face{dial.x - r * 0.7f, dial.y - r * 0.7f, r * 1.4f, r * 1.4f};
+    EXPECT_GT(p.share(face, [](const Rgb& c) { return c.luma() > 170; }), 0.5)
+        << "the dial at " << face << ": " << p.mean(face);
+    EXPECT_GT(p.share(face, reddish), 0.003) << "no needle on the dial at " << face;
+    // The windscreen's header above the line and the desk under it: cab colours, not sky or land.
+    const float header[3] = {0.3f, 0.6f, 1.0f}, under[3] = {0.9f, -0.45f, 0.8f};
+    Vec2 h = at(header), u = at(under);
+    Rect top{h.x - 30, h.y - 12, 60, 24}, bottom{u.x - 30, u.y - 12, 60, 24};
+    for (const Rect& part : {top, bottom}) {
+        EXPECT_FALSE(bluish(p.mean(part))) << "sky at " << part << ": " << p.mean(part);
+        EXPECT_FALSE(greenish(p.mean(part))) << "land at " << part << ": " << p.mean(part);
+        EXPECT_LT(p.lumaSpread(part), 25) << "not one panel at " << part;
+    }
+    // The throttle stands open, its green knob forward of the brake's red one.
+    Vec2 throttle = at(mesh::kCabThrottle), brake = at(mesh::kCabBrake);
+    Rect handles{brake.x - 50, std::min(throttle.y, brake.y) - 220, throttle.x - brake.x + 100, 220};
+    EXPECT_GT(p.share(handles, greenish), 0.01) << "no throttle knob in " << handles;
+    EXPECT_GT(p.share(handles, reddish), 0.01) << "no brake knob in " << handles;
 }
 
 TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
