@@ -671,8 +671,16 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         Vec3 pos;
         Color color;
         float size;
+        Vec3 facing;  // lamps shine ahead only
     };
     std::vector<HaloItem> halos;
+    struct LampItem {
+        const MeshData* shape;
+        Mat4 m;
+        Vec3 pos, facing;
+        bool lit;
+    };
+    std::vector<LampItem> lamps;
 
     if (scenes[0] != groundScene || (rt.activeScene() && rt.activeScene()->name() != groundSceneName)) {
         groundScene = scenes[0];
@@ -699,7 +707,8 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 if (l->kind == Light::Kind::Spot && !spot) spot = l;
             }
             Halo* halo = o.getComponent<Halo>();
-            if (halo && halo->enabled) halos.push_back({o.transform().position(), halo->color, halo->size});
+            if (halo && halo->enabled)
+                halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
             for (ParticleEffect* p : o.getComponents<ParticleEffect>())
                 if (p->enabled && p->isPlaying()) effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
             bool isGround = o.name() == mesh::kGroundObject;
@@ -716,13 +725,8 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     bool lit = !halo || halo->enabled;
                     Cached& c = cached(meshKey(*mr, o), src, o.name());
                     c.usedFrame = frame;
-                    std::size_t from = lampVerts.size();
-                    packInto(lampVerts, c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()));
-                    if (!lit)
-                        for (std::size_t i = from; i < lampVerts.size(); ++i) {
-                            PackedVertex& v = lampVerts[i];
-                            if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
-                        }
+                    lamps.push_back({&c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), t.position(),
+                                     t.forward(), lit});
                     continue;
                 }
                 Mat4 m;
@@ -778,6 +782,18 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         }
     }
     updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
+    // A lens glows towards the line it faces; from behind it is the dark back of the lamp.
+    Vec3 viewer = cam ? cam->transform().position() : Vec3{};
+    for (const LampItem& l : lamps) {
+        bool glowing = l.lit && (!cam || dot(l.facing, viewer - l.pos) > 0);
+        std::size_t from = lampVerts.size();
+        packInto(lampVerts, *l.shape, l.m);
+        if (!glowing)
+            for (std::size_t i = from; i < lampVerts.size(); ++i) {
+                PackedVertex& v = lampVerts[i];
+                if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
+            }
+    }
     // Meshes unused for a while are dropped (their data lives on in the batches).
     if (frame % 600 == 0)
         for (auto it = meshes.begin(); it != meshes.end();) {
@@ -939,7 +955,12 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a});
         };
-        for (auto& hl : halos) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f});
+        for (auto& hl : halos) {
+            // Full in front of the lamp, fading out towards its side, none behind it.
+            float ahead = dot(hl.facing, normalize(eye - hl.pos));
+            float k = std::clamp(ahead * 3, 0.0f, 1.0f);
+            if (k > 0) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f * k});
+        }
         for (auto& e : effects) {
             if (e.kind == "rain") {
                 // Streaks falling through a box that follows the camera.

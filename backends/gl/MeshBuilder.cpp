@@ -583,12 +583,32 @@ void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
 
 void signalPost(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color mast = matColor(m, 0, {0.25f, 0.26f, 0.28f, 1});
-    float h = s.y;
-    b.box({-0.4f, 0, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.55f, 0.55f, 0.55f, 1});
-    b.cylinderY(0, 0, 0.1f, 0.4f, h - 1.7f, 6, mast);
-    b.box({-0.32f, h - 1.7f, -0.18f}, {0.32f, h + 0.1f, 0.18f}, kDark);  // the head the lamps sit on
-    b.box({-0.42f, h + 0.1f, -0.25f}, {0.42f, h + 0.2f, 0.3f}, kDark);
-    b.box({-0.5f, h * 0.45f, -0.1f}, {0.5f, h * 0.45f + 0.08f, 0.5f}, {0.85f, 0.85f, 0.85f, 1});  // ladder landing
+    const Color concrete{0.58f, 0.57f, 0.54f, 1}, steel{0.62f, 0.63f, 0.65f, 1}, white{0.92f, 0.92f, 0.9f, 1};
+    float h = s.y, head = h - 1.7f, landing = head - 0.45f;
+    b.box({-0.4f, 0, -0.4f}, {0.4f, 0.4f, 0.4f}, concrete);
+    // The mast, with a white band at eye height for drivers at night.
+    b.cylinderY(0, 0, 0.1f, 0.4f, head, 8, mast);
+    b.cylinderY(0, 0, 0.105f, 1.6f, 1.9f, 8, white);
+    // The ladder up the back of the mast to a landing with a railing under the head.
+    for (float x : {-0.2f, 0.2f}) b.box({x - 0.025f, 0.4f, -0.33f}, {x + 0.025f, landing, -0.28f}, steel);
+    for (float y = 0.7f; y < landing; y += 0.3f) b.box({-0.2f, y - 0.015f, -0.32f}, {0.2f, y + 0.015f, -0.29f}, steel);
+    b.box({-0.45f, landing - 0.06f, -0.4f}, {0.45f, landing, 0.25f}, steel);
+    for (float x : {-0.45f, 0.43f}) {
+        b.box({x, landing, -0.4f}, {x + 0.02f, landing + 0.9f, -0.38f}, steel);
+        b.box({x, landing + 0.85f, -0.4f}, {x + 0.02f, landing + 0.9f, 0.25f}, steel);
+    }
+    b.box({-0.45f, landing + 0.85f, -0.4f}, {0.45f, landing + 0.9f, -0.38f}, steel);
+    // The head: lamp housing, and behind the lamps a back plate, black with a white border
+    // towards the train and plain grey behind, so that a signal is read from either side.
+    b.box({-0.26f, head, -0.15f}, {0.26f, h + 0.1f, 0.18f}, kDark);
+    b.box({-0.5f, head - 0.3f, 0.12f}, {0.5f, h + 0.4f, 0.16f}, {0.62f, 0.63f, 0.64f, 1});
+    b.box({-0.5f, head - 0.3f, 0.16f}, {0.5f, h + 0.4f, 0.19f}, {0.05f, 0.05f, 0.06f, 1});
+    const float e = 0.06f;
+    b.box({-0.5f, h + 0.4f - e, 0.19f}, {0.5f, h + 0.4f, 0.2f}, white);
+    b.box({-0.5f, head - 0.3f, 0.19f}, {0.5f, head - 0.3f + e, 0.2f}, white);
+    b.box({-0.5f, head - 0.3f, 0.19f}, {-0.5f + e, h + 0.4f, 0.2f}, white);
+    b.box({0.5f - e, head - 0.3f, 0.19f}, {0.5f, h + 0.4f, 0.2f}, white);
+    b.box({-0.3f, h + 0.1f, -0.2f}, {0.3f, h + 0.18f, 0.2f}, kDark);  // the cap
 }
 
 void lamp(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -604,7 +624,11 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
     std::string text = !m.empty() && !m[0].texture.empty() ? m[0].texture : name;
     b.box({-0.06f, 0, -0.06f}, {0.06f, h, 0.06f}, {0.3f, 0.3f, 0.32f, 1});
     float bh = w * 0.75f;
-    b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0.06f}, kDark);
+    // A dark frame round the board, and behind it the board's grey metal back.
+    b.box({-w / 2 - 0.05f, h - 0.05f, 0}, {w / 2 + 0.05f, h + bh + 0.05f, 0.06f}, kDark);
+    b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0}, {0.47f, 0.48f, 0.5f, 1});
+    for (float y : {h + bh * 0.25f, h + bh * 0.75f})
+        b.box({-w / 2, y - 0.03f, -0.08f}, {w / 2, y + 0.03f, -0.05f}, {0.4f, 0.41f, 0.43f, 1});
     b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, board, 0.25f);
     std::size_t digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
     float dh = std::min(bh * 0.6f, w * 0.9f / std::max<std::size_t>(1, digits) / 0.72f);

@@ -266,6 +266,8 @@ protected:
             // Journey 0 through the loading scene; the start lights release the train at about 6 s.
             {.name = "driving", .args = {"--level", "0"}, .script = "6 slide speedUpSlider 10\n", .at = 9,
              .tutorialSeen = true},
+            // Held at the start signal, seen from beyond it by the start view.
+            {.name = "start", .args = {"--level", "0"}, .at = 4.5, .tutorialSeen = true},
             // Offline, so that no advert covers the failure panel.
             {.name = "failure", .args = {"--level-file", shortJourneyFile().string(), "--offline"},
              .script = "0.5 tap DesableTutorial\n", .at = 9.5},
@@ -421,6 +423,29 @@ TEST_F(Screens, TheCabShowsItsFrameGaugeAndHandles) {
     Rect handles{brake.x - 50, std::min(throttle.y, brake.y) - 220, throttle.x - brake.x + 100, 220};
     EXPECT_GT(p.share(handles, greenish), 0.01) << "no throttle knob in " << handles;
     EXPECT_GT(p.share(handles, reddish), 0.01) << "no brake knob in " << handles;
+}
+
+TEST_F(Screens, ASignalSeenFromBehindShowsItsBackAndNoLight) {
+    const Picture& p = shot("start");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    GameObject* cam = twin.t->findAny("cameraObject0");
+    GameObject* post = twin.t->findAny("Signal_Start");
+    GameObject* red = twin.t->findAny("RedLight_Start");
+    ASSERT_TRUE(cam && post && red);
+    ASSERT_TRUE(red->activeSelf()) << "the signal shows red while the train is held";
+    Vec2 head = project(*cam, red->transform().position());
+    Vec2 foot = project(*cam, post->transform().position());
+    Rect plate{head.x - 20, head.y - 30, 40, 60};
+    EXPECT_FALSE(bluish(p.mean(plate))) << "no signal head at " << plate << ": " << p.mean(plate);
+    // The lit red lamp faces the train: from behind its glow does not tint the sky beside the head.
+    Rect beside{head.x + 30, head.y - 20, 30, 40};
+    EXPECT_LT(p.share(beside, [](const Rgb& c) { return c.r > 170; }), 0.05)
+        << "red glow seen from behind at " << beside << ": " << p.mean(beside);
+    // A mast with its ladder between the head and the foot: not one colour like a block.
+    Rect mast{foot.x - 20, head.y + 40, 40, foot.y - head.y - 50};
+    EXPECT_GT(p.lumaSpread(mast), 10) << "mast at " << mast;
 }
 
 TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
