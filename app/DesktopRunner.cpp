@@ -1,7 +1,6 @@
 // The game in a window: GLFW + OpenGL ES 3 + OpenAL on the session of GameSession.
-#include <sys/resource.h>
-
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -104,6 +103,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     GameSession session(o, out, err);
     if (!session.ready()) return kExitBadArguments;
     auto audio = o.screenshot ? nullptr : OpenAlAudio::open();
+    if (!audio && !o.screenshot) err << "no sound device: playing without sound\n";
     NativeDevice::Options deviceOptions;
     deviceOptions.offline = o.offline;
     auto device = std::make_unique<NativeDevice>(deviceOptions);

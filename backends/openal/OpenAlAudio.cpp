@@ -1,16 +1,61 @@
 #include "backends/openal/OpenAlAudio.h"
 
 #include <AL/al.h>
-#include <algorithm>
 #include <AL/alc.h>
+
+#include <algorithm>
 
 #include "backends/openal/ClipSynth.h"
 #include "platform/AudioSource.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 namespace ml {
 
+namespace {
+
+// The sound libraries report a missing sound card on standard error, line after line, while a
+// device opens; the front end says it once in its own words instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~QuietStderr() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
-    ALCdevice* dev = alcOpenDevice(nullptr);
+    ALCdevice* dev = nullptr;
+    {
+        QuietStderr quiet;
+        dev = alcOpenDevice(nullptr);
+    }
     if (!dev) return nullptr;
     ALCcontext* ctx = alcCreateContext(dev, nullptr);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
@@ -125,27 +170,34 @@ void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipR
         alSourcei(s, AL_LOOPING, src.loop ? AL_TRUE : AL_FALSE);
     };
     switch (action) {
-    case AudioAction::Play:
-        alSourceStop(s);
-        if (!clip) return;
-        apply();
-        if (defer_ && !buffers_.count(sound::resolve(clip->name))) {
-            waiting_[&src] = clip->name;
-            return;
+        case AudioAction::Play:
+            alSourceStop(s);
+            if (!clip) return;
+            apply();
+            if (defer_ && !buffers_.count(sound::resolve(clip->name))) {
+                waiting_[&src] = clip->name;
+                return;
+            }
+            alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
+            alSourcePlay(s);
+            break;
+        case AudioAction::Stop:
+            alSourceStop(s);
+            break;
+        case AudioAction::Pause:
+            alSourcePause(s);
+            break;
+        case AudioAction::Resume: {
+            ALint state = 0;
+            alGetSourcei(s, AL_SOURCE_STATE, &state);
+            if (state == AL_PAUSED) alSourcePlay(s);
+            break;
         }
-        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
-        alSourcePlay(s);
-        break;
-    case AudioAction::Stop: alSourceStop(s); break;
-    case AudioAction::Pause: alSourcePause(s); break;
-    case AudioAction::Resume: {
-        ALint state = 0;
-        alGetSourcei(s, AL_SOURCE_STATE, &state);
-        if (state == AL_PAUSED) alSourcePlay(s);
-        break;
-    }
-    case AudioAction::Changed: apply(); break;
-    case AudioAction::OneShot: break;
+        case AudioAction::Changed:
+            apply();
+            break;
+        case AudioAction::OneShot:
+            break;
     }
 }
 

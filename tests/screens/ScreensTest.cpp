@@ -448,6 +448,23 @@ TEST_F(Screens, ASignalSeenFromBehindShowsItsBackAndNoLight) {
     EXPECT_GT(p.lumaSpread(mast), 10) << "mast at " << mast;
 }
 
+TEST_F(Screens, WithoutASoundCardTheGameSaysSoInOneLine) {
+    // ALSA with a card that is not there: what a desktop without sound goes through.
+    fs::path dir = fs::path(MAINLINE_BINARY_DIR) / "screens" / "nosound";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=alsa ALSA_CARD=97 " + program() + " --profile " +
+                      (dir / "profile").string() + " --bench 3 --size 640x360 >" + (dir / "out.txt").string() + " 2>" +
+                      (dir / "err.txt").string();
+    ASSERT_EQ(shell(cmd), 0);
+    std::ifstream in((dir / "err.txt").string());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.empty()) GTEST_SKIP() << "a sound device opened here";
+    ASSERT_EQ(lines.size(), 1u) << "first line: " << lines[0] << "\nsecond line: " << lines[1];
+    EXPECT_EQ(lines[0], "no sound device: playing without sound");
+}
+
 TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
     const Picture& p = shot("failure");
     if (p.empty()) return;
