@@ -1,9 +1,8 @@
 #include "backends/openal/OpenAlAudio.h"
 
 #include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
+#include <AL/alc.h>
 
 #include "backends/openal/ClipSynth.h"
 #include "platform/AudioSource.h"
@@ -170,34 +169,27 @@ void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipR
         alSourcei(s, AL_LOOPING, src.loop ? AL_TRUE : AL_FALSE);
     };
     switch (action) {
-        case AudioAction::Play:
-            alSourceStop(s);
-            if (!clip) return;
-            apply();
-            if (defer_ && !buffers_.count(sound::resolve(clip->name))) {
-                waiting_[&src] = clip->name;
-                return;
-            }
-            alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
-            alSourcePlay(s);
-            break;
-        case AudioAction::Stop:
-            alSourceStop(s);
-            break;
-        case AudioAction::Pause:
-            alSourcePause(s);
-            break;
-        case AudioAction::Resume: {
-            ALint state = 0;
-            alGetSourcei(s, AL_SOURCE_STATE, &state);
-            if (state == AL_PAUSED) alSourcePlay(s);
-            break;
+    case AudioAction::Play:
+        alSourceStop(s);
+        if (!clip) return;
+        apply();
+        if (defer_ && !buffers_.count(sound::resolve(clip->name))) {
+            waiting_[&src] = clip->name;
+            return;
         }
-        case AudioAction::Changed:
-            apply();
-            break;
-        case AudioAction::OneShot:
-            break;
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer(clip->name)));
+        alSourcePlay(s);
+        break;
+    case AudioAction::Stop: alSourceStop(s); break;
+    case AudioAction::Pause: alSourcePause(s); break;
+    case AudioAction::Resume: {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(s);
+        break;
+    }
+    case AudioAction::Changed: apply(); break;
+    case AudioAction::OneShot: break;
     }
 }
 
