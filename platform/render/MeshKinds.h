@@ -110,10 +110,11 @@ inline constexpr std::string_view kBox = "box";
 inline constexpr std::string_view kSky = "sky";
 
 inline constexpr std::array<std::string_view, 23> kAll = {
-    kEngineIndia, kEnginePakistan, kCoach,       kRailLine,      kPlatform,   kStation,
-    kSignalPost,  kLamp,           kSpeedBoard,  kTunnel,        kTree,       kHill,
-    kWater,       kBoat,           kAircraft,    kLevelCrossing, kBufferStop, kBox,
-    kSky,         kCabDesk,        kGaugeNeedle, kCabLever,      kWiper};
+    kEngineIndia, kEnginePakistan, kCoach,  kRailLine,  kPlatform,     kStation,
+    kSignalPost,  kLamp,           kSpeedBoard, kTunnel, kTree,        kHill,
+    kWater,       kBoat,           kAircraft,   kLevelCrossing, kBufferStop, kBox,
+    kSky,
+    kCabDesk,     kGaugeNeedle,    kCabLever,   kWiper};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)

@@ -12,8 +12,8 @@
 #include "support/StbImage.h"
 
 #include "backends/glfw/WindowFrontEnd.h"
-#include "backends/glfw/demo/DemoScene.h"
 #include "platform/render/Camera.h"
+#include "SampleLevel.h"
 #include "support/TestRuntime.h"
 
 using namespace ml;
@@ -65,7 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(WindowTest, SampleLevelDrawsWorldAndHud) {
-    demo::load(*t, {});
+    sample::load(*t, {});
     int maxCalls = 0;
     for (int i = 0; i < 30; ++i) {
         ASSERT_TRUE(window->frame());
