@@ -600,7 +600,8 @@ void signalPost(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-0.45f, landing + 0.85f, -0.4f}, {0.45f, landing + 0.9f, -0.38f}, steel);
     // The head: lamp housing, and behind the lamps a back plate, black with a white border
     // towards the train and plain grey behind, so that a signal is read from either side.
-    b.box({-0.26f, head, -0.15f}, {0.26f, h + 0.1f, 0.18f}, kDark);
+    b.box({-0.26f, head, 0}, {0.26f, h + 0.1f, 0.18f}, kDark);
+    b.box({-0.26f, head, -0.15f}, {0.26f, h + 0.1f, 0}, {0.55f, 0.56f, 0.57f, 1});  // the housing's back
     b.box({-0.5f, head - 0.3f, 0.12f}, {0.5f, h + 0.4f, 0.16f}, {0.62f, 0.63f, 0.64f, 1});
     b.box({-0.5f, head - 0.3f, 0.16f}, {0.5f, h + 0.4f, 0.19f}, {0.05f, 0.05f, 0.06f, 1});
     const float e = 0.06f;
