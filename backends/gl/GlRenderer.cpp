@@ -12,6 +12,9 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "backends/gl/Batching.h"
 #include "backends/gl/Font.h"
@@ -371,6 +374,7 @@ struct GlRenderer::Impl {
         long long cell = 0;
         Vec3 centre;  // world bounds
         float radius = 0;
+        bool cut = false;  // a share of a large shape: only its triangles in `cell`
     };
     struct Tracked {
         std::string key;
@@ -463,7 +467,7 @@ constexpr int kStillFrames = 90;  // a moved object is drawn on its own until it
 constexpr float kGroundTileSize = 1000;
 constexpr float kTrackPieceLength = 120;
 // The full level of a cell is built a little before it is drawn and let go well after.
-constexpr float kBuildFullAhead = 150, kKeepFullBeyond = 450;
+constexpr float kBuildFullAhead = 100, kKeepFullBeyond = 250;
 
 float maxScale(const Mat4& m) {
     auto len = [&](int c) { return std::sqrt(m.m[c] * m.m[c] + m.m[c + 1] * m.m[c + 1] + m.m[c + 2] * m.m[c + 2]); };
@@ -507,6 +511,42 @@ void GlRenderer::Impl::place(Tracked& t, Source src) {
             run = 0;
         }
     } else {
+        Cached& c = cached(t.key, src, src.name);
+        if (c.radius * maxScale(t.m) > kCellSize * 0.5f) {
+            // Any other shape larger than a cell (a cutting, a long bank): each cell it reaches
+            // takes the triangles that fall in it.
+            std::map<long long, std::pair<Vec3, Vec3>> bounds;
+            const MeshData& d = shape(t.key, src, 0);
+            for (std::size_t i = 0; i + 2 < d.vertices.size(); i += 3) {
+                Vec3 a = t.m.point({d.vertices[i].px, d.vertices[i].py, d.vertices[i].pz});
+                Vec3 b = t.m.point({d.vertices[i + 1].px, d.vertices[i + 1].py, d.vertices[i + 1].pz});
+                Vec3 e = t.m.point({d.vertices[i + 2].px, d.vertices[i + 2].py, d.vertices[i + 2].pz});
+                auto& box =
+                    bounds.try_emplace(cellOf((a + b + e) / 3), Vec3{1e30f, 1e30f, 1e30f}, Vec3{-1e30f, -1e30f, -1e30f})
+                        .first->second;
+                for (Vec3 q : {a, b, e}) {
+                    box.first = {std::min(box.first.x, q.x), std::min(box.first.y, q.y), std::min(box.first.z, q.z)};
+                    box.second = {std::max(box.second.x, q.x), std::max(box.second.y, q.y),
+                                  std::max(box.second.z, q.z)};
+                }
+            }
+            for (auto& [id, box] : bounds) {
+                Piece p;
+                p.key = t.key;
+                p.src = src;
+                p.m = t.m;
+                p.cell = id;
+                p.cut = true;
+                p.centre = (box.first + box.second) * 0.5f;
+                p.radius = length(box.second - box.first) * 0.5f;
+                Cell& cell = cells[id];
+                cell.dirty[0] = cell.dirty[1] = true;
+                ++cell.pieces;
+                pieces.push_back(std::move(p));
+            }
+            t.pieces = std::move(pieces);
+            return;
+        }
         Piece p;
         p.key = t.key;
         p.src = std::move(src);
@@ -552,7 +592,11 @@ void GlRenderer::Impl::rebuildCell(long long id, Cell& cell, int detail) {
     std::vector<PackedVertex> v;
     for (const Piece* p : todo) {
         if (detail == 1 && p->radius < kFarMinRadius) continue;  // small props stay near
-        packInto(v, p->src.build(detail), p->m);
+        if (p->cut)
+            splitByCell(shape(p->key, p->src, detail), p->m, kCellSize,
+                        [&](long long c) { return c == id ? &v : nullptr; });
+        else
+            packInto(v, p->src.build(detail), p->m);
     }
     if (v.empty())
         cell.gpu[detail].release();
@@ -563,6 +607,7 @@ void GlRenderer::Impl::rebuildCell(long long id, Cell& cell, int detail) {
 }
 
 void GlRenderer::Impl::updateCells(Vec3 eye, bool haveEye) {
+    bool rebuilt = false;
     for (auto it = cells.begin(); it != cells.end();) {
         Cell& cell = it->second;
         if (cell.pieces <= 0) {
@@ -570,10 +615,10 @@ void GlRenderer::Impl::updateCells(Vec3 eye, bool haveEye) {
             it = cells.erase(it);
             continue;
         }
-        if (cell.dirty[1]) rebuildCell(it->first, cell, 1);
+        if (cell.dirty[1]) rebuildCell(it->first, cell, 1), rebuilt = true;
         float gap = haveEye ? distance(cell.centre, eye) - cell.radius : 1e30f;
         if (gap < kFullDetailDistance + kBuildFullAhead) {
-            if (cell.dirty[0] || !cell.gpu[0].vao) rebuildCell(it->first, cell, 0);
+            if (cell.dirty[0] || !cell.gpu[0].vao) rebuildCell(it->first, cell, 0), rebuilt = true;
         } else if (gap > kFullDetailDistance + kKeepFullBeyond && cell.gpu[0].vao) {
             cell.gpu[0].release();
             cell.triangles[0] = 0;
@@ -581,6 +626,13 @@ void GlRenderer::Impl::updateCells(Vec3 eye, bool haveEye) {
         }
         ++it;
     }
+#if defined(__GLIBC__)
+    // The shapes built for a batch are let go at once; hand their memory back to the system
+    // instead of keeping it for the next rebuild a few hundred metres on.
+    if (rebuilt) malloc_trim(0);
+#else
+    (void)rebuilt;
+#endif
 }
 
 void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
@@ -626,7 +678,19 @@ void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
     std::map<long long, std::vector<PackedVertex>> tiles;
     splitByCell(g, Mat4{}, kGroundTileSize, [&](long long id) { return &tiles[id]; });
     MeshData().vertices.swap(g.vertices);
+    // Tiles farther from every track than the fog reaches are never seen: the camera stays by the line.
+    const float reach = 1400 + kGroundTileSize;
     for (auto& [id, v] : tiles) {
+        Vec3 c;
+        float r = 0;
+        growBounds(v, c, r);
+        bool seen = track.empty();
+        for (Vec3 q : track)
+            if (std::hypot(q.x - c.x, q.z - c.z) < reach + r) {
+                seen = true;
+                break;
+            }
+        if (!seen) continue;
         GroundTile t;
         upload(t.gpu, v);
         t.triangles = v.size() / 3;
@@ -1109,6 +1173,7 @@ bool GlRenderer::init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, m.font.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    m.font.releaseAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

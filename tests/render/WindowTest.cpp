@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/StbImage.h"
-
+#include "SampleLevel.h"
 #include "backends/glfw/WindowFrontEnd.h"
 #include "platform/render/Camera.h"
-#include "SampleLevel.h"
+#include "platform/render/MeshKinds.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/StbImage.h"
 #include "support/TestRuntime.h"
 
 using namespace ml;
@@ -130,4 +131,23 @@ TEST_F(WindowTest, NoCameraStillDrawsTheUiAndClosingQuits) {
     ASSERT_TRUE(window->frame());
     t->requestQuit();
     EXPECT_FALSE(window->frame());
+}
+
+TEST_F(WindowTest, ALongShapeIsDrawnOnlyWhereItIsInView) {
+    // A lake three kilometres long under a camera at one end, looking along it: the part behind
+    // the camera and the part past the fog are left out, as for any shape larger than a cell.
+    t.scene("Long", [](Scene& s) {
+        GameObject& lake = s.create("Lake");
+        auto& r = lake.addComponent<MeshRenderer>();
+        r.mesh = std::string(mesh::kWater);
+        r.size = {60, 1, 3000};
+        GameObject& cam = s.create("Camera");
+        cam.transform().localPosition = {0, 20, -600};
+        cam.addComponent<Camera>();
+    });
+    const std::size_t whole = 6 * 6 * 2;  // the water sheet's triangles
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    std::size_t drawn = window->renderer().stats().triangles - 1;  // less the sky
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LE(drawn, whole * 2 / 3) << "drawn " << drawn << " of " << whole;
 }
