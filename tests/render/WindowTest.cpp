@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/StbImage.h"
+
 #include "SampleLevel.h"
 #include "backends/glfw/WindowFrontEnd.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
-#include "support/StbImage.h"
 #include "support/TestRuntime.h"
 
 using namespace ml;
