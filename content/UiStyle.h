@@ -19,10 +19,10 @@
 namespace ml::style {
 
 // ---- colours ----
-inline constexpr Color kCard{0.04f, 0.07f, 0.12f, 0.62f};   // a card over the driving view
+inline constexpr Color kCard{0.04f, 0.07f, 0.12f, 0.62f};  // a card over the driving view
 inline constexpr Color kInset{0.0f, 0.0f, 0.0f, 0.28f};
 inline constexpr Color kKey{0.10f, 0.15f, 0.23f, 0.78f};
-inline constexpr Color kDim{0, 0, 0, 0.62f};                // behind a dialog
+inline constexpr Color kDim{0, 0, 0, 0.62f};  // behind a dialog
 inline constexpr Color kDialog{0.10f, 0.14f, 0.21f, 0.97f};
 inline constexpr Color kSheet{0.12f, 0.16f, 0.24f, 0.97f};  // a menu dialog's card
 inline constexpr Color kPanel{0.18f, 0.23f, 0.33f, 1};      // an opaque menu card
@@ -30,10 +30,10 @@ inline constexpr Color kBlue{0.22f, 0.48f, 0.86f, 1};
 inline constexpr Color kGo{0.18f, 0.62f, 0.30f, 1};
 inline constexpr Color kStop{0.82f, 0.20f, 0.17f, 1};
 inline constexpr Color kGold{0.96f, 0.72f, 0.18f, 1};
-inline constexpr Color kAccent{0.95f, 0.66f, 0.18f, 1};     // menu keys
+inline constexpr Color kAccent{0.95f, 0.66f, 0.18f, 1};  // menu keys
 inline constexpr Color kAmber{0.93f, 0.55f, 0.10f, 0.92f};
-inline constexpr Color kQuiet{0.32f, 0.38f, 0.5f, 1};       // secondary keys
-inline constexpr Color kMuted{0.70f, 0.77f, 0.86f, 1};      // captions
+inline constexpr Color kQuiet{0.32f, 0.38f, 0.5f, 1};   // secondary keys
+inline constexpr Color kMuted{0.70f, 0.77f, 0.86f, 1};  // captions
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kClear{0, 0, 0, 0};
 
@@ -63,7 +63,12 @@ inline UiNode button(const std::string& name, UiPlace place, const std::string& 
 
 inline UiNode image(const std::string& name, UiPlace place, const std::string& sprite, Color color = {1, 1, 1, 1},
                     bool active = true) {
-    return {.name = name, .kind = UiKind::Image, .place = place, .sprite = sprite, .color = color, .active = active,
+    return {.name = name,
+            .kind = UiKind::Image,
+            .place = place,
+            .sprite = sprite,
+            .color = color,
+            .active = active,
             .raycast = false};
 }
 
@@ -108,7 +113,11 @@ inline UiNode captionKey(std::string name, UiPlace place, std::string sprite, st
 
 // A full-screen panel, hidden unless said otherwise.
 inline UiNode screen(const std::string& name, Color color, std::vector<UiNode> children, bool active = false) {
-    return {.name = name, .kind = UiKind::Panel, .place = fill(), .color = color, .active = active,
+    return {.name = name,
+            .kind = UiKind::Panel,
+            .place = fill(),
+            .color = color,
+            .active = active,
             .children = std::move(children)};
 }
 
@@ -140,8 +149,11 @@ inline UiNode dialog(const std::string& name, const std::string& title, const st
                                 label(name + "_Body", at(kCenter, {0, -20}, {600, 120}), body, 28, kMuted)};
     for (auto& b : buttons) card.push_back(std::move(b));
     return screen(name, kDim,
-                  {{.name = cardName.empty() ? name + "_Card" : cardName, .kind = UiKind::Panel,
-                    .place = at(kCenter, {0, 0}, {700, 400}), .color = kSheet, .children = std::move(card)}});
+                  {{.name = cardName.empty() ? name + "_Card" : cardName,
+                    .kind = UiKind::Panel,
+                    .place = at(kCenter, {0, 0}, {700, 400}),
+                    .color = kSheet,
+                    .children = std::move(card)}});
 }
 
 }  // namespace ml::style
