@@ -318,6 +318,29 @@ TEST(Flows, RetryFromThePausePanelThenHomeFromThePausePanel) {
     EXPECT_GE(r.find({"\"sound\"", "\"source\":\"MusicPlayer\"", "\"action\":\"play\""}, home), 0);
 }
 
+TEST(Flows, TheUpgradeHintOfATimeOverIsNotShownOnALaterGameOver) {
+    Phone phone("hint");
+    phone.set("First_Time_Tutorial", "int", "100");
+    // Journey 1 left standing until the clock runs out, retried, then driven flat out past
+    // the first junction without a turn: into the siding and its "Game Over".
+    GameRun r = phone.play(kMonday,
+                           "140 tap retryBtn\n"
+                           "146 slide speedUpSlider 10\n"
+                           "260 app quit\n",
+                           "--level 0 --offline");
+    expectRan(r);
+    const std::string hint = "\"text\":\"Upgrade your train & complete this level\"";
+    int timeOver = r.find({"\"gameOver\"", "\"text\":\"Time Over\""});
+    ASSERT_GE(timeOver, 0);
+    EXPECT_GE(r.find({"\"label\"", "\"name\":\"NEED_Upgrade\"", hint}, timeOver), 0) << "the hint of a time-over";
+    int retried = r.scene("Level0", timeOver);
+    ASSERT_GE(retried, 0);
+    int gameOver = r.find({"\"gameOver\"", "\"text\":\"Game Over\""}, retried);
+    ASSERT_GE(gameOver, 0) << "the siding ends the retried journey";
+    EXPECT_LT(r.find({"\"label\"", "\"name\":\"NEED_Upgrade\"", hint}, retried), 0)
+        << "the retried journey shows the time-over hint";
+}
+
 TEST(Flows, DailyRewardTwiceOnOneDayPaysOnceThenTheNextDayPaysDayTwo) {
     Phone phone("daily");
     const std::string claim = "1.0 tap FREE_XP_BTN\n1.5 tap claimBtn\n3.5 app quit\n";
