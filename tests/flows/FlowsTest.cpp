@@ -341,6 +341,26 @@ TEST(Flows, TheUpgradeHintOfATimeOverIsNotShownOnALaterGameOver) {
         << "the retried journey shows the time-over hint";
 }
 
+TEST(Flows, TheLoadingTunePlaysThroughTheLoadingSceneAndEndsWhenTheJourneyBegins) {
+    Phone phone("loading-tune");
+    expectRan(phone.play(kMonday, "0.5 tap indiaBtn\n1.0 app quit\n"));
+    phone.set("LEVEL_0_FREE_ENTRY", "int", "1");
+    GameRun r =
+        phone.play("2026-12-21T10:00:00", "0.5 tap playMenuBtn\n1.0 tap Next_BT\n1.5 tap playBtn\n5.0 app quit\n");
+    expectRan(r);
+    const std::string player = "\"source\":\"MusicPlayer\"";
+    int tune = r.find({"\"sound\"", player, "\"action\":\"play\"", "\"clip\":\"loading_music\""});
+    ASSERT_GE(tune, 0) << "PLAY starts the loading tune";
+    int loading = r.scene("Loading", tune), journey = r.scene("Level0", tune);
+    ASSERT_GE(loading, 0);
+    ASSERT_GT(journey, loading);
+    // The tune stops once, when the journey's scene has taken over, not with the home scene.
+    int stopped = r.find({"\"sound\"", player, "\"action\":\"stop\"", "\"clip\":\"loading_music\""}, tune);
+    ASSERT_GE(stopped, 0) << "no stop of the tune: its player went with the home scene";
+    EXPECT_GT(stopped, journey) << r.lines[static_cast<std::size_t>(stopped)];
+    EXPECT_LT(r.find({"\"sound\"", player}, stopped + 1), 0) << "the tune's player is gone with it";
+}
+
 TEST(Flows, DailyRewardTwiceOnOneDayPaysOnceThenTheNextDayPaysDayTwo) {
     Phone phone("daily");
     const std::string claim = "1.0 tap FREE_XP_BTN\n1.5 tap claimBtn\n3.5 app quit\n";
