@@ -429,6 +429,12 @@ TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
     EXPECT_LT(p.mean(backing).luma(), 80) << "dialog backing at " << backing << ": " << p.mean(backing);
     Rect sky{box.x + box.w + 16, 230, 80, 60};
     EXPECT_LT(p.mean(sky).luma(), 100) << "the view beside the dialog at " << sky << " is not dimmed: " << p.mean(sky);
+    // The whole HUD dims with it, also what the scenery adds to it: the light sky of the train
+    // picture and the white knob of the steering slider read dark.
+    for (const char* widget : {"Train_Img", "LFT_RGT"}) {
+        Rect r = twin.rect(widget);
+        EXPECT_LT(p.lumaAt(r, 0.95), 120) << widget << " at " << r << " is not dimmed: " << p.mean(r);
+    }
 }
 
 }  // namespace
