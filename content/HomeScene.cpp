@@ -513,7 +513,7 @@ void buildHomeScene(Scene& s) {
     hud.popupBG = {obj(s, "home"), &garage, &map, nullptr, nullptr, obj(s, "exitPanel")};
     hud.detailsTxt = {lbl(s, "journeyName")};
     // The star display of a journey button shows once the journey has been completed.
-    for (int i = 0; i < 9; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
     route.journeyName = lbl(s, "journeyName");
     route.journeyRoute = lbl(s, "journeyRoute");
     route.journeyTime = lbl(s, "totalTimeDisplay");
