@@ -260,6 +260,23 @@ TEST(Flows, DoubleXpVideoOnTheCompletionPanelPaysTheJourneyAgainOnce) {
     EXPECT_EQ(phone.get("TOTAL_XP"), "2900") << "later taps on the used offer pay nothing";
 }
 
+TEST(Flows, TheGameIsSharedFromTheHomeMenuAndFromTheCompletionPanel) {
+    const std::string share = "\"call\":\"shareText\"";
+    const std::string text = "\"text\":\"Download ";
+    Phone home("share-home");
+    GameRun r = home.play(kMonday, "0.5 tap indiaBtn\n1.0 tap shareBtn\n1.5 app quit\n");
+    expectRan(r);
+    EXPECT_GE(r.find({"\"device\"", share, text}), 0) << "SHARE on the home menu";
+
+    Phone journey("share-completed");
+    GameRun done = completeJourneyZero(journey, "shareBtn");
+    expectRan(done);
+    int completed = done.find({"\"event\":\"completed\""});
+    ASSERT_GE(completed, 0);
+    EXPECT_GE(done.find({"\"device\"", share, text}, completed), 0) << "Share on the completion panel";
+    EXPECT_GT(done.find({"\"device\"", share}), completed) << "nothing shared before the panel showed";
+}
+
 TEST(Flows, GarageButtonOfTheCompletionPanelOpensTheGarageOnce) {
     Phone phone("journey0-garage");
     GameRun r = completeJourneyZero(phone, "upgradeBtn");
