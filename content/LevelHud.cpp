@@ -259,7 +259,7 @@ std::vector<UiNode> panelTrees() {
                     .raycast = false},
                    // The offer pulses up to 1.2 times its size: the share key keeps clear of it.
                    captionKey("BT_DoubleXP", at(kTop, {-110, 236}, {340, 80}), "video", "Double XP", kGold),
-                   captionKey("shareBtn", at(kTop, {215, 236}, {190, 80}), "share", "Share", kBlue, 28),
+                   captionKey("shareBtn", at(kTop, {215, 236}, {200, 80}), "share", "Share", kBlue, 28),
                    captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 88}), "home", "Home", kBlue, 28),
                    captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 88}), "upgrade", "Garage", kBlue, 28),
                    captionKey("nextBtn", at(kBottom, {248, -32}, {232, 88}), "next", "Next", kGo, 28),
