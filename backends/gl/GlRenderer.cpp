@@ -763,9 +763,14 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             stats.triangles += cell.triangles;
             ++stats.staticBatches;
         }
+        // A moving object smaller than two pixels on the screen (a figure on a far platform)
+        // is not worth its draw call.
+        const float pixelsAtOneMetre = static_cast<float>(h) / (2 * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad));
         for (auto& d : dynamic) {
             Cached& c = meshes[d.key];
             if (c.data.vertices.empty() || !visible(d.m.point(c.centre), c.radius * 2)) continue;
+            const float away = distance(d.m.point(c.centre), eye);
+            if (away > 1 && c.radius * 2 * pixelsAtOneMetre < 2 * away) continue;
             if (!c.gpu.count) upload(c.gpu, c.data.vertices);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
             glBindVertexArray(c.gpu.vao);
