@@ -14,6 +14,7 @@
 #include "journey/GeneralFunctions.h"
 #include "journey/TextLabelUpdateScript.h"
 #include "menus/Complete_Dialog.h"
+#include "menus/Counter.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
@@ -462,6 +463,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
             if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
             if (links) links->User_Share_TextURL();
         });
+    // Closing the app during the journey still counts for the free-XP wait.
+    s.create("Counter").addComponent<Counter>().countsDown = false;
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     return out;
 }
