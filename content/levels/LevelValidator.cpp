@@ -261,12 +261,23 @@ private:
             if (racing && !level_.racer)
                 r_.error(m.where + ".name", "\"" + m.name + "\" acts on the racing opponent but the level has none",
                          "add \"racer\" or remove the marker");
-            if ((m.name == "BoatStart" && !level_.boat) || (m.name == "PlaneStart" && !level_.aircraft))
-                r_.error(
-                    m.where + ".name",
-                    "\"" + m.name + "\" starts a " + (m.name == "BoatStart" ? "boat" : "aircraft") +
-                        " the level does not have",
-                    std::string("add \"") + (m.name == "BoatStart" ? "boat" : "aircraft") + "\" or remove the marker");
+            if ((m.name == "BoatStart" || m.name == "PlaneStart") && has("TrainDetectingScript")) {
+                // The compiler places the one start marker at the mover's "start"; a second marker
+                // flips the start flag back, and passing both at once leaves the mover standing.
+                const char* mover = m.name == "BoatStart" ? "boat" : "aircraft";
+                bool present = m.name == "BoatStart" ? level_.boat.has_value() : level_.aircraft.has_value();
+                if (!present)
+                    r_.error(m.where + ".name",
+                             "\"" + m.name + "\" starts " + (m.name == "BoatStart" ? "a " : "an ") + mover +
+                                 " the level does not have",
+                             std::string("add \"") + mover + "\" or remove the marker");
+                else
+                    r_.error(m.where + ".name",
+                             "a second \"" + m.name + "\": the " + mover +
+                                 "'s start marker is placed at its \"start\", and another one would stop it again",
+                             "remove this marker; to start the " + std::string(mover) +
+                                 " here, set \"start\": " + fmt(m.at) + " in \"" + mover + "\"");
+            }
         }
     }
 
