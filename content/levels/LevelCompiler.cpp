@@ -601,7 +601,8 @@ private:
                 spots.push_back(p.at);
             else {
                 float to = p.to < 0 ? line->length() : std::min(p.to, line->length());
-                for (float s = p.at; s <= to + 1e-3f; s += p.every) spots.push_back(s);
+                for (std::size_t i = 0; p.at + static_cast<float>(i) * p.every <= to + 1e-3f; ++i)
+                    spots.push_back(p.at + static_cast<float>(i) * p.every);
             }
             for (float s : spots) {
                 auto& obj = S.create(p.obstacle ? "Obstruct" : "Prop");

@@ -197,8 +197,14 @@ std::vector<TrainPath> routeArrays(const std::string& code) {
 
 std::vector<float> sampleDistances(float from, float to, float spacing) {
     std::vector<float> out;
-    if (spacing <= 0 || to <= from) return out;
-    for (float s = from + spacing; s < to - spacing * 0.25f; s += spacing) out.push_back(s);
+    if (!(spacing > 0) || !(to > from)) return out;
+    // Each distance from its index, never by adding up: a float sum stops growing once the
+    // spacing falls below its precision (2 m at 2^25 m) and the loop would never end.
+    const double span = static_cast<double>(to) - from, step = spacing;
+    const double count = std::ceil(span / step - 0.25) - 1;  // k * step < span - step / 4
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0.0, static_cast<double>(kMaxSamples)));
+    out.reserve(n + 1);
+    for (std::size_t k = 1; k <= n; ++k) out.push_back(static_cast<float>(from + static_cast<double>(k) * step));
     out.push_back(to);
     return out;
 }

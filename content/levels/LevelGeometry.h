@@ -78,7 +78,9 @@ struct RouteSampling {
     std::vector<Vec3> path;
 };
 RouteSampling sampleRoute(const LevelDef& level, const TrackNet& net);
-// Distances at which a line is sampled: spacing, 2 spacing, …, and its end.
+// Distances at which a line is sampled: spacing, 2 spacing, …, and its end (at most
+// kMaxSamples before the end; the validator keeps levels far below that).
+constexpr std::size_t kMaxSamples = 1000000;
 std::vector<float> sampleDistances(float from, float to, float spacing);
 
 }  // namespace ml::levels

@@ -145,6 +145,62 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
     }
 }
 
+// What one file may cost: each limit refused with a message that names it, before
+// anything is built in proportion to the file (a 9 KB file once asked for 2e7 waypoints).
+TEST(LevelValidation, FilesOverALimitAreRefusedNamingIt) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loadLevelFile(MAINLINE_SOURCE_DIR "/tests/levels/huge.json", errors));
+    std::string all;
+    for (auto& e : errors) all += e + "\n";
+    EXPECT_NE(all.find("$.lines[0]: the line is 40000000 m long, over the limit of 100000 m for one line"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("$.spacing: the lines need 20000001 waypoints, over the limit of 100000"), std::string::npos)
+        << all;
+
+    std::string markers;
+    for (int i = 0; i < 5001; ++i) markers += std::string(i ? ", " : "") + R"({"name": "120", "at": 50})";
+    const std::string g = kGood;
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {replaced(g, R"({"name": "120", "at": 50}, )", markers + ", "),
+         "$.markers: 5002 markers, over the limit of 5000"},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "props": [{"mesh": "tree", "at": 0, "every": 1, "to": 1000},
+                                                              {"mesh": "tree", "position": [0, 0, 0]}],)") +
+             "",
+         ""},
+        {replaced(
+             g, R"("timer": 240,)",
+             R"("timer": 240, "spacing": 2, "props": [{"mesh": "tree", "line": "junction1", "at": 0, "every": 0.004}],)"),
+         "test.json: $: the level makes 75032 objects, over the limit of 50000"},
+    };
+    for (auto& c : cases) {
+        auto errs = errorsOf(c.text);
+        std::string got;
+        for (auto& e : errs) got += e + "\n";
+        if (c.message.empty())
+            EXPECT_EQ(got, "");
+        else
+            EXPECT_NE(got.find(c.message), std::string::npos) << got;
+    }
+}
+
+// Sampling far from the origin: 2 m steps at 2^25 m, where adding 2 to a float no longer
+// changes it, still end.
+TEST(LevelValidation, SamplingFarOutEnds) {
+    const float far = 33554432.0f;
+    auto ds = levels::sampleDistances(far, far + 100, 2);
+    ASSERT_EQ(ds.size(), 50u);
+    EXPECT_EQ(ds.back(), far + 100);
+    for (std::size_t i = 1; i < ds.size(); ++i) EXPECT_LE(ds[i - 1], ds[i]);
+    // Near the origin the steps are exact, and the end is not doubled by a last step just short of it.
+    EXPECT_EQ(levels::sampleDistances(0, 30, 10), (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(levels::sampleDistances(0, 31, 10), (std::vector<float>{10, 20, 31}));
+    EXPECT_EQ(levels::sampleDistances(0, 34, 10), (std::vector<float>{10, 20, 30, 34}));
+}
+
 TEST(LevelValidation, CutShortAnywhereItIsRefusedNotCrashed) {
     const std::string g = kGood;
     for (std::size_t n = 0; n < g.size(); ++n) {
