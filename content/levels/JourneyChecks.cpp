@@ -50,6 +50,34 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
                         "\", \"at\": " + fmt(std::max(1.0f, len - 40)) + "} to \"markers\"");
     }
 
+    // A siding must leave the main line: a train that took the turn would otherwise run over
+    // the siding's markers (its window-closing marker re-opens the used window, its
+    // "GameOver" ends the journey).
+    for (std::size_t k = 0; k < L.junctions.size() && k < net.branches.size(); ++k) {
+        std::string line = "junction" + std::to_string(k + 1);
+        float clear = levels::firstClearOnBranch(L, net, k, 0);
+        if (clear < 0) {
+            r.error(L.junctions[k].where + ".branch",
+                    "the branch not taken never gets " + fmt(levels::kSidingClearance) +
+                        " m away from the main line, so a train that took the turn would pass over its markers",
+                    "turn the branch away from the main line, e.g. begin it with {\"curve\": 60, \"radius\": 300, "
+                    "\"turn\": \"left\"} (or \"right\", away from the route)");
+            continue;
+        }
+        for (auto& m : L.markers) {
+            if (m.line != line || m.name != "GameOver" || !detects(m)) continue;
+            const levels::TrackPath& br = *net.branches[k];
+            float off = levels::distanceToLine(*main, br.placeAt(m.at, m.offset), L.junctions[k].at - m.at - 20,
+                                               L.junctions[k].at + m.at + 20);
+            if (off < levels::kSidingClearance + std::max(0.0f, m.size.x / 2 - 3))
+                r.error(m.where + ".at",
+                        "the siding's \"GameOver\" stands " + fmt(std::round(off * 10) / 10) +
+                            " m from the main line, where a train that took the turn runs over it",
+                        "move it further along the siding, to \"at\": " + fmt(std::ceil(clear + m.size.x / 2)) +
+                            " or more");
+        }
+    }
+
     // A STOP_TURN junction locks the turn buttons once its turn is taken, and nothing unlocks
     // them: every later turn would be lost.
     for (std::size_t k = 0; k + 1 < L.junctions.size(); ++k)

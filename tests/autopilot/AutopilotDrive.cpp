@@ -51,6 +51,9 @@ DriveResult driveScene(const std::string& scene, int country, bool tutorial, dou
         if (endedAt >= 0 && t->time().unscaledTime > endedAt + 1.5) break;
     }
     r.lastStatus = pilot.status();
+    r.turnTaps = pilot.counts().turnTaps;
+    r.throttleMoves = pilot.counts().throttleMoves;
+    r.brakePresses = pilot.counts().brakePresses;
     for (auto& m : movers.movers()) r.movers.push_back({m.name, m.travelled, m.waypoint, m.starts});
     r.simulated = t->time().time;
     r.accuracy = GameManager::accuracy;

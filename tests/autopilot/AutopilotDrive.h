@@ -22,6 +22,7 @@ struct DriveResult {
         int starts = 0;
     };
     std::vector<Mover> movers;  // the computer-driven movers of the scene
+    int turnTaps = 0, throttleMoves = 0, brakePresses = 0;
 };
 
 // country 1 India, 2 Pakistan; the seeded first train of that country; the first-run

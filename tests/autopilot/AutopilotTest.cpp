@@ -31,9 +31,11 @@ class AutopilotJourney : public ::testing::TestWithParam<std::tuple<int, int>> {
 TEST_P(AutopilotJourney, CompletesInTime) {
     auto [country, n] = GetParam();
     DriveResult r = driveScene("Level" + std::to_string(n), country, n == 0);
-    std::printf("Level%d country %d: %s%s accuracy %d, %d of %d s left (%.0f%%), %.1f s driven\n", n, country,
-                r.completed ? "completed" : "NOT completed ", r.failure.c_str(), r.accuracy, r.secondsLeft, r.timer,
-                r.timer ? 100.0 * r.secondsLeft / r.timer : 0.0, r.simulated);
+    std::printf(
+        "Level%d country %d: %s%s accuracy %d, %d of %d s left (%.0f%%), %.1f s driven; %d taps, %d throttle "
+        "moves, %d brakings\n",
+        n, country, r.completed ? "completed" : "NOT completed ", r.failure.c_str(), r.accuracy, r.secondsLeft, r.timer,
+        r.timer ? 100.0 * r.secondsLeft / r.timer : 0.0, r.simulated, r.turnTaps, r.throttleMoves, r.brakePresses);
     EXPECT_TRUE(r.completed) << r.failure << " / " << r.lastStatus;
     EXPECT_GE(r.accuracy, 80);
     // A good run keeps a fifth to two fifths of the time limit in hand.
