@@ -286,6 +286,49 @@ TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
     EXPECT_NE(err3.str().find("usage: mainline levels check"), std::string::npos);
 }
 
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The check drives what it accepts: a careful drive finishes (here past a siding that leaves
+// the main line slowly, whose window once re-opened behind the train and spent the next
+// same-side tap), and one that leaves the first turn untaken ends on that siding.
+TEST(LevelsCommand, DrivesEveryJourneyItAccepts) {
+    const std::string windows = fileText(MAINLINE_SOURCE_DIR "/tests/levels/windows.json");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;  // in the output (exit 0) or the errors (exit 2)
+        int exit;
+    };
+    const Case cases[] = {
+        {"drivable", windows, "windows.json: ok (route 1L2R3R, 4 markers, 0 stations); drive: completed in", 0},
+        {"too little time", replaced(windows, R"("timer": 300)", R"("timer": 30)"),
+         "windows.json: $: a careful drive does not finish the journey: \"Time Over\" at", 2},
+        {"a siding marker beside the track",
+         replaced(windows, R"({"name": "GameOver", "line": "junction1", "at": 200})",
+                  R"({"name": "GameOver", "line": "junction1", "at": 200, "offset": 30})"),
+         "windows.json: $.junctions[0]: a drive that leaves the first turn untaken must end in \"Game Over\" on its "
+         "siding, but ended \"Time Over\"",
+         2},
+    };
+    const std::string dir = ::testing::TempDir() + "/drives";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        std::ofstream(dir + "/windows.json") << c.text;
+        std::ostringstream out, err;
+        EXPECT_EQ(runLevelsCommand({"check", dir + "/windows.json"}, out, err), c.exit) << c.what << ": " << err.str();
+        const std::string& got = c.exit == 0 ? out.str() : err.str();
+        EXPECT_NE(got.find(c.expected), std::string::npos) << c.what << ": " << got;
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(runLevelsCommand({"check", MAINLINE_SOURCE_DIR "/tests/levels/windows.json"}, out, err), 0);
+    EXPECT_NE(out.str().find("; without the first turn: \"Game Over\" on its siding"), std::string::npos) << out.str();
+}
+
 TEST(LevelCompile, EveryLevelOfTheGameIsValid) {
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(std::string(MAINLINE_SOURCE_DIR) + "/levels")) {
