@@ -44,13 +44,12 @@ float nearestOn(const levels::TrackPath& line, Vec3 p) {
 }  // namespace
 
 std::string LevelDrive::describe() const {
-    std::string counts_ =
+    std::string fingers =
         std::to_string(counts.turnTaps) + " turn taps, " + std::to_string(counts.throttleMoves) + " throttle moves";
     if (completed)
         return "completed in " + std::to_string(timeUsed) + " of " + std::to_string(timer) + " s, accuracy " +
-               std::to_string(accuracy) + " (" + counts_ + ")";
+               std::to_string(accuracy) + " (" + fingers + ")";
     std::string what = failed ? "\"" + failure + "\"" : "not finished (" + status + ")";
-    if (completed) what = "completed";
     std::string out = what + " at " + metres(along) + " m along the route on " + (line.empty() ? "no line" : line);
     if (!marker.empty()) out += ", by marker \"" + marker + "\" (" + metres(markerDistance) + " m away)";
     out += ", after " + std::to_string(timeUsed) + " of " + std::to_string(timer) + " s, accuracy " +
