@@ -305,7 +305,7 @@ TEST(LevelsCommand, DrivesEveryJourneyItAccepts) {
         int exit;
     };
     const Case cases[] = {
-        {"drivable", windows, "windows.json: ok (route 1L2R3R, 4 markers, 0 stations); drive: completed in", 0},
+        {"drivable", windows, "windows.json: ok (route 1L2R3R4R, 5 markers, 0 stations); drive: completed in", 0},
         {"too little time", replaced(windows, R"("timer": 300)", R"("timer": 30)"),
          "windows.json: $: a careful drive does not finish the journey: \"Time Over\" at", 2},
         {"a siding marker beside the track",
@@ -338,6 +338,47 @@ TEST(LevelCompile, EveryLevelOfTheGameIsValid) {
         EXPECT_TRUE(loadLevelFile(entry.path().string(), errors)) << (errors.empty() ? "" : errors[0]);
     }
     EXPECT_GE(files, 1);
+}
+
+// The marker that closes a turn window stands on the siding where it has left the main line,
+// whichever way it leaves slowly: the route curving off a straight siding, or the siding
+// curving off a straight route. At the "close" of 60 m both are still 4.5 m apart.
+TEST(LevelCompile, WindowClosingMarkersStandClearOfTheMainLine) {
+    struct Shape {
+        const char* what;
+        const char* main;
+        const char* branch;
+    };
+    const Shape shapes[] = {
+        {"route curves away",
+         R"([{"straight": 300}, {"curve": 120, "radius": 400, "turn": "right"}, {"straight": 400}])",
+         R"([{"straight": 400}])"},
+        {"siding curves away", R"([{"straight": 800}])",
+         R"([{"curve": 150, "radius": 400, "turn": "left"}, {"straight": 150}])"},
+    };
+    for (const Shape& sh : shapes) {
+        std::string text =
+            std::string(R"({"route": "1L", "timer": 100, "lines": [{"id": "main", "start": [0, 0, 0], "segments": )") +
+            sh.main + R"(}], "junctions": [{"at": 300, "window": 120, "close": 60, "branch": )" + sh.branch +
+            R"(}], "markers": [{"name": "GameOver", "line": "junction1", "at": 200}]})";
+        std::vector<std::string> errors;
+        auto level = parseLevelText(text, "shape.json", errors);
+        ASSERT_TRUE(level) << sh.what << ": " << errors[0];
+        test::TestRuntime t;
+        Scene& s = t.scene("Level0", [&](Scene& sc) { buildLevelScene(*level, sc); });
+        auto net = levels::buildTrackNet(*level);
+        const levels::TrackPath& main = *net.find("main");
+        int closers = 0;
+        for (auto& o : s.objects()) {
+            if (o->name() != "FirstRight") continue;  // route "1L" reads the first right-turn window
+            float off = levels::distanceToLine(main, o->transform().position(), 0, main.length());
+            if (off < 0.5f) continue;  // the one on the main line opens the window
+            ++closers;
+            EXPECT_GE(off, levels::kSidingClearance) << sh.what;
+        }
+        EXPECT_EQ(closers, 1) << sh.what;
+    }
+    GameManager::resetToInitialValues();
 }
 
 TEST(LevelCompile, AJourneyHasTheNamesThePartsExpect) {
