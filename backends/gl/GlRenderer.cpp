@@ -27,6 +27,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace ml::gl {
 
@@ -346,9 +347,13 @@ struct GlRenderer::Impl {
         // A stretch of track: where its first sleeper lies, and the neighbours' waypoints it holds.
         float sleeperPhase = 0;
         std::size_t leadIn = 0, leadOut = 0;
+        // A figure: the clip and phase of its pose.
+        std::string clip = {};
+        float phase = 0;
         MeshData build(int detail) const {
             if (kind == mesh::kRailLine)
                 return buildTrack(size, materials, waypoints, sleeperPhase, detail, leadIn, leadOut);
+            if (kind == mesh::kFigure) return buildFigure(size, materials, clip, phase);
             return buildMesh(kind, size, materials, waypoints, name, detail);
         }
     };
@@ -771,7 +776,10 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 if (l->kind == Light::Kind::Spot && !spot) spot = l;
             }
             Halo* halo = o.getComponent<Halo>();
-            if (halo && halo->enabled)
+            // A raw image on a lamp is its blink switch (Image_Open_Close hides and shows it).
+            RawImage* blink = o.getComponent<RawImage>();
+            bool blinkOn = !blink || blink->enabled;
+            if (halo && halo->enabled && blinkOn)
                 halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
             for (ParticleEffect* p : o.getComponents<ParticleEffect>())
                 if (p->enabled && p->isPlaying()) effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
@@ -786,7 +794,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 Source src{mr->mesh, mr->size, mr->materials(), {}, o.name()};
                 if (mr->mesh == mesh::kLamp) {
                     // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
-                    bool lit = !halo || halo->enabled;
+                    bool lit = (!halo || halo->enabled) && blinkOn;
                     Cached& c = cached(meshKey(*mr, o), src, o.name());
                     c.usedFrame = frame;
                     lamps.push_back({&c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), t.position(),
@@ -807,6 +815,20 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 } else {
                     m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
                     key = meshKey(*mr, o);
+                }
+                // A figure takes the pose of its clip, in steps of 1/16 of the clip's cycle; a
+                // still pose keeps one mesh and so joins the static batches.
+                if (mr->mesh == mesh::kFigure) {
+                    auto* anim = o.getComponent<Animation>();
+                    src.clip = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
+                    float cycle = figureCycle(src.clip);
+                    if (cycle > 0) {
+                        double ph = std::fmod((now - anim->startedAt()) / cycle, 1.0);
+                        src.phase = std::floor(static_cast<float>(ph) * 16) / 16;
+                    }
+                    char buf[48];
+                    std::snprintf(buf, sizeof buf, "|%.4f", src.phase);
+                    key += "|" + src.clip + buf;
                 }
                 // A whole track is only ever built in stretches, unless it moves.
                 bool track = mr->mesh == mesh::kRailLine;
@@ -987,11 +1009,16 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             stats.triangles += cell.triangles[detail];
             ++stats.staticBatches;
         }
+        // A moving object smaller than two pixels on the screen (a figure on a far platform)
+        // is not worth its draw call.
+        const float pixelsAtOneMetre = static_cast<float>(h) / (2 * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad));
         for (auto& d : dynamic) {
             Cached& c = meshes[d.key];
             Vec3 centre = d.m.point(c.centre);
             float radius = c.radius * maxScale(d.m);
             if (!c.triangles[0] || !visible(centre, radius)) continue;
+            const float away = distance(centre, eye);
+            if (away > 1 && radius * 2 * pixelsAtOneMetre < 2 * away) continue;
             int detail = detailFor(distance(centre, eye) - radius);
             uploadShape(c, d.key, d.src, detail);
             if (!c.gpu[detail].count) continue;
