@@ -187,7 +187,7 @@ void main() {
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
     vDir = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where the world left the clear depth
 }
 )";
 
@@ -925,24 +925,9 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         float fogEnd = std::min(cam->farClip, raining ? 450.0f : 1400.0f);
         float fogStart = raining ? 30.0f : 160.0f;
 
-        // Sky.
-        glDisable(GL_DEPTH_TEST);
+        // World.
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glUseProgram(sky);
-        glUniformMatrix4fv(glGetUniformLocation(sky, "uInvViewProj"), 1, GL_FALSE, invVp.m);
-        glUniform3f(glGetUniformLocation(sky, "uHorizon"), horizon.x, horizon.y, horizon.z);
-        glUniform3f(glGetUniformLocation(sky, "uZenith"), zenith.x, zenith.y, zenith.z);
-        glUniform3f(glGetUniformLocation(sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-        glUniform3f(glGetUniformLocation(sky, "uSunColor"), raining ? 0.2f : sc.r, raining ? 0.2f : sc.g, raining ? 0.2f : sc.b);
-        glUniform1f(glGetUniformLocation(sky, "uRotation"), skyMat ? skyMat->floatProperty : 0.0f);
-        glUniform1f(glGetUniformLocation(sky, "uCloudCover"), raining ? 1.0f : 0.25f);
-        glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        stats.triangles += 1;
-
-        // World.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glUseProgram(world);
@@ -990,25 +975,8 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             return true;
         };
 
-        for (const GroundTile& g : ground) {
-            if (!g.gpu.count || !visible(g.centre, g.radius)) continue;
-            glBindVertexArray(g.gpu.vao);
-            glDrawArrays(GL_TRIANGLES, 0, g.gpu.count);
-            ++stats.drawCalls;
-            stats.triangles += g.triangles;
-        }
-        // Each batch in the detail its distance asks for; none behind the camera or past the fog.
-        for (auto& [id, cell] : cells) {
-            if (!visible(cell.centre, cell.radius)) continue;
-            int detail = detailFor(distance(cell.centre, eye) - cell.radius);
-            if (!cell.gpu[detail].count && detail == 0 && cell.dirty[0]) detail = 1;
-            if (!cell.gpu[detail].count) continue;
-            glBindVertexArray(cell.gpu[detail].vao);
-            glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
-            ++stats.drawCalls;
-            stats.triangles += cell.triangles[detail];
-            ++stats.staticBatches;
-        }
+        // Nearest first, so that the depth test spares the pixels they cover (the cab, the train):
+        // moving objects, then the batches from near to far, then the ground, then the sky.
         // A moving object smaller than two pixels on the screen (a figure on a far platform)
         // is not worth its draw call.
         const float pixelsAtOneMetre = static_cast<float>(h) / (2 * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad));
@@ -1029,6 +997,30 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             stats.triangles += c.triangles[detail];
             ++stats.dynamicObjects;
         }
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+        // Each batch in the detail its distance asks for; none behind the camera or past the fog.
+        std::vector<std::pair<float, Cell*>> order;
+        for (auto& [id, cell] : cells)
+            if (visible(cell.centre, cell.radius)) order.push_back({distance(cell.centre, eye) - cell.radius, &cell});
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [gap, cellPtr] : order) {
+            Cell& cell = *cellPtr;
+            int detail = detailFor(gap);
+            if (!cell.gpu[detail].count && detail == 0 && cell.dirty[0]) detail = 1;
+            if (!cell.gpu[detail].count) continue;
+            glBindVertexArray(cell.gpu[detail].vao);
+            glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
+            ++stats.drawCalls;
+            stats.triangles += cell.triangles[detail];
+            ++stats.staticBatches;
+        }
+        for (const GroundTile& g : ground) {
+            if (!g.gpu.count || !visible(g.centre, g.radius)) continue;
+            glBindVertexArray(g.gpu.vao);
+            glDrawArrays(GL_TRIANGLES, 0, g.gpu.count);
+            ++stats.drawCalls;
+            stats.triangles += g.triangles;
+        }
         if (!lampVerts.empty()) {
             glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
             upload(lampStream, lampVerts, GL_STREAM_DRAW);
@@ -1037,6 +1029,22 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             ++stats.drawCalls;
             stats.triangles += lampVerts.size() / 3;
         }
+
+        // Sky, behind everything: only the pixels the world left uncovered are shaded.
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky);
+        glUniformMatrix4fv(glGetUniformLocation(sky, "uInvViewProj"), 1, GL_FALSE, invVp.m);
+        glUniform3f(glGetUniformLocation(sky, "uHorizon"), horizon.x, horizon.y, horizon.z);
+        glUniform3f(glGetUniformLocation(sky, "uZenith"), zenith.x, zenith.y, zenith.z);
+        glUniform3f(glGetUniformLocation(sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+        glUniform3f(glGetUniformLocation(sky, "uSunColor"), raining ? 0.2f : sc.r, raining ? 0.2f : sc.g, raining ? 0.2f : sc.b);
+        glUniform1f(glGetUniformLocation(sky, "uRotation"), skyMat ? skyMat->floatProperty : 0.0f);
+        glUniform1f(glGetUniformLocation(sky, "uCloudCover"), raining ? 1.0f : 0.25f);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        stats.triangles += 1;
+        glDepthMask(GL_TRUE);
 
         // Effects: billboards facing the camera.
         Vec3 right = rot * Vec3{1, 0, 0}, up = rot * Vec3{0, 1, 0};
