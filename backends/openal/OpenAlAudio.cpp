@@ -43,8 +43,10 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
+#ifndef __EMSCRIPTEN__
 private:
     int saved_ = -1;
+#endif
 };
 
 }  // namespace
