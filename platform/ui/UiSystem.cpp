@@ -39,6 +39,20 @@ bool isRaycastTarget(GameObject& o) {
     return false;
 }
 
+// Where an element takes touches: its rectangle, and for a slider also the knob where it
+// reaches past the ends of the track.
+Rect touchRect(const RectTransform& rt) {
+    Rect r = rt.rect();
+    const auto* s = rt.gameObject().getComponent<Slider>();
+    if (!s || !s->enabled) return r;
+    if (s->direction == Slider::Direction::BottomToTop) {
+        float k = r.w * Slider::kKnobRadius;
+        return {r.x, r.y - k, r.w, r.h + 2 * k};
+    }
+    float k = r.h * Slider::kKnobRadius;
+    return {r.x - k, r.y, r.w + 2 * k, r.h};
+}
+
 }  // namespace
 
 void UiSystem::ensureLayout() {
@@ -66,7 +80,7 @@ GameObject* UiSystem::hitTest(Vec2 p) {
         RectTransform* rt = *it;
         GameObject& o = rt->gameObject();
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-        if (isRaycastTarget(o) && rt->rect().contains(p)) return &o;
+        if (isRaycastTarget(o) && touchRect(*rt).contains(p)) return &o;
     }
     return nullptr;
 }

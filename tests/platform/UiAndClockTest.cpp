@@ -148,6 +148,34 @@ TEST(UiInput, SliderFollowsTheDragAndReportsChanges) {
     EXPECT_EQ(u.values.size(), n);
 }
 
+TEST(UiInput, SliderKnobTakesTouchesPastTheTrackEndAndKeepsTheFinger) {
+    UiScene u;
+    int worldTouches = 0;
+    u.t.runtime->ui().onWorldPointer = [&](const PointerEvent&) { ++worldTouches; };
+    // At 0 the knob (radius 27 on a 60-high track) is centred on the left end: its outer half
+    // lies outside the slider's rectangle, which starts at x = 600.
+    u.slider->setValueWithoutNotify(0);
+    EXPECT_EQ(u.hit({578, 130}), &u.slider->gameObject());
+    EXPECT_EQ(u.hit({1024, 130}), &u.slider->gameObject());
+    EXPECT_EQ(u.hit({570, 130}), nullptr);  // beyond the knob
+
+    // A finger down on the knob's outer half drags the slider, and keeps it while it passes
+    // over a button, until it lifts there.
+    u.pointer(PointerEvent::Phase::Down, {580, 130});
+    u.pointer(PointerEvent::Phase::Move, UiSystem::sliderPoint(*u.slider, 5));
+    u.t.frames(1);
+    EXPECT_TRUE(u.slider->isHeld());
+    EXPECT_NEAR(u.slider->value(), 5, 0.05);
+    u.pointer(PointerEvent::Phase::Move, {150, 150});
+    u.pointer(PointerEvent::Phase::Up, {150, 150});
+    u.t.frames(1);
+    EXPECT_FALSE(u.slider->isHeld());
+    EXPECT_EQ(u.slider->value(), 0);  // dragged to the far left of the track
+    EXPECT_EQ(u.presses, 0);
+    EXPECT_EQ(u.frontClicks, 0);
+    EXPECT_EQ(worldTouches, 0);
+}
+
 TEST(RichText, TagsBecomeRuns) {
     auto runs = parseRichText("You are on 2<size=25>nd</size> rank");
     ASSERT_EQ(runs.size(), 3u);
