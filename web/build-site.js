@@ -34,17 +34,22 @@ for (const extra of fs.readdirSync(siteDir)) {
   if (extra.endsWith('.data') && !cached.includes(extra)) cached.push(extra);
 }
 const hash = crypto.createHash('sha256');
+// Each file's own hash too: the worker checks the copy the page already loaded against it.
+const hashes = {};
 for (const f of cached) {
   const p = path.join(siteDir, f);
   if (!fs.existsSync(p)) {
     console.error(`build-site: ${p} is missing; build the mainline_web target first`);
     process.exit(1);
   }
-  hash.update(f).update(fs.readFileSync(p));
+  const data = fs.readFileSync(p);
+  hash.update(f).update(data);
+  hashes[f === 'index.html' ? './' : f] = crypto.createHash('sha256').update(data).digest('hex');
 }
 const version = hash.digest('hex').slice(0, 16);
+// The page is cached under './', the address it is opened at, not a second time as index.html.
 const sw = fs.readFileSync(path.join(srcDir, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...cached]));
+  .replace('@FILES@', JSON.stringify(hashes));
 fs.writeFileSync(path.join(siteDir, 'sw.js'), sw);
 console.log(`site: ${siteDir} (cache ${version}, ${cached.length} files)`);

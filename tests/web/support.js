@@ -18,10 +18,24 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json', '.data': 'application/octet-stream',
 };
 
+// Compressed once per file and build, as a server with static compression would.
+const compressed = new Map();
+function encode(file, data, encoding) {
+  const key = `${file} ${encoding} ${fs.statSync(file).mtimeMs}`;
+  if (!compressed.has(key)) {
+    compressed.set(key, encoding === 'br'
+      ? zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}})
+      : zlib.gzipSync(data, {level: 9}));
+  }
+  return compressed.get(key);
+}
+
 // Serves SITE only (no path outside it), on a free port of localhost.
 // `offline` answers every request with a network error, as a phone without signal would.
-function serveSite() {
-  const state = {offline: false, requests: []};
+// With `encoding` ('gzip' or 'br') every file is sent compressed that way. `sent` lists
+// each answered request with the bytes of the body that went out.
+function serveSite({encoding} = {}) {
+  const state = {offline: false, requests: [], sent: []};
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     state.requests.push(url.pathname);
@@ -32,8 +46,16 @@ function serveSite() {
     if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404); res.end('not found'); return;
     }
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
-    fs.createReadStream(file).pipe(res);
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+    let body = fs.readFileSync(file);
+    if (encoding) {
+      body = encode(file, body, encoding);
+      headers['Content-Encoding'] = encoding;
+    }
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers);
+    res.end(body);
+    state.sent.push({path: url.pathname, bytes: body.length});
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
     state.url = `http://localhost:${server.address().port}/`;
