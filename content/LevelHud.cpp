@@ -132,12 +132,12 @@ UiNode hudTree() {
         .children = {
             card("speedPanel", at(kTopLeft, {kM, kM}, {320, 112}),
                  {
-                     label("speedLabel", at(kTopLeft, {18, 6}, {132, 74}), "0", 64, TextAlign::Right),
-                     label("speedUnit", at(kTopLeft, {156, 42}, {70, 32}), "km/h", 22, TextAlign::Left, kMuted),
-                     label("speedCaption", at(kTopLeft, {18, 78}, {200, 26}), "SPEED", 18, TextAlign::Left, kMuted),
+                     label("speedLabel", at(kTopLeft, {18, 2}, {132, 72}), "0", 60, TextAlign::Right),
+                     label("speedUnit", at(kTopLeft, {156, 40}, {70, 32}), "km/h", 24, TextAlign::Left, kMuted),
+                     label("speedCaption", at(kTopLeft, {18, 78}, {200, 28}), "SPEED", 24, TextAlign::Left, kMuted),
                      card("speedBand", at(kTopRight, {-10, 10}, {96, 92}),
                           {
-                              label("speedBandCaption", at(kTop, {0, 8}, {88, 24}), "LIMIT", 16, TextAlign::Center,
+                              label("speedBandCaption", at(kTop, {0, 6}, {88, 28}), "LIMIT", 24, TextAlign::Center,
                                     kMuted),
                               label("SpeedLimitTxt", at(kTop, {0, 36}, {92, 44}), "0-50", 26),
                           },
@@ -145,10 +145,10 @@ UiNode hudTree() {
                  }),
             card("timePanel", at(kTop, {0, kM}, {248, 112}),
                  {
-                     label("Level_No_Show", at(kTop, {0, 6}, {230, 24}), "Level 1", 18, TextAlign::Center, kMuted),
-                     label("timerLbl", at(kTop, {0, 28}, {230, 52}), "00:00", 46),
-                     label("elapsedCaption", at(kTop, {-62, 80}, {110, 26}), "ELAPSED", 16, TextAlign::Right, kMuted),
-                     label("totalTimeLbl", at(kTop, {50, 80}, {100, 26}), "00:00", 22, TextAlign::Left),
+                     label("Level_No_Show", at(kTop, {0, 2}, {230, 28}), "Level 1", 24, TextAlign::Center, kMuted),
+                     label("timerLbl", at(kTop, {0, 30}, {230, 52}), "00:00", 40),
+                     label("elapsedCaption", at(kTop, {-62, 82}, {110, 28}), "ELAPSED", 24, TextAlign::Right, kMuted),
+                     label("totalTimeLbl", at(kTop, {50, 82}, {100, 28}), "00:00", 24, TextAlign::Left),
                  }),
             card("signalImg_BG_OBJ", at(kTop, {180, kM}, {80, 112}),
                  {
@@ -158,13 +158,13 @@ UiNode hudTree() {
                       .sprite = "signal_stop",
                       .raycast = false},
                  }),
-            card("messageDisplayObject", at(kTop, {0, 144}, {600, 64}),
+            card("messageDisplayObject", at(kTop, {0, 144}, {560, 64}),
                  {
                      label("ObservationLbl", fill(16, 4, 16, 4), "", 34),
                  }),
             card("accuracyPanel", at(kTopRight, {-(kM + 88 + 12), kM}, {176, 112}),
                  {
-                     label("accuracyCaption", at(kTop, {0, 8}, {160, 24}), "ACCURACY", 18, TextAlign::Center, kMuted),
+                     label("accuracyCaption", at(kTop, {0, 6}, {160, 28}), "ACCURACY", 24, TextAlign::Center, kMuted),
                      label("accuracyLbl", at(kTop, {0, 34}, {160, 66}), "100", 52),
                  }),
             iconKey("pauseBtn", at(kTopRight, {-kM, kM}, {88, 88}), "pause"),
@@ -172,7 +172,7 @@ UiNode hudTree() {
             label("Exc_Percent_TXT", at(kTopRight, {-kM, 128}, {112, 40}), "0%", 30),
             {.name = "speedUpSlider",
              .kind = UiKind::Slider,
-             .place = at(kTopRight, {-(kM + 20), 206}, {72, 320}),
+             .place = at(kTopRight, {-(kM + 19), 214}, {90, 300}),  // 48 CSS px wide on a phone
              .color = kGo,
              .minValue = 0,
              .maxValue = 10,
@@ -255,7 +255,7 @@ std::vector<UiNode> panelTrees() {
                     .sprite = "star",
                     .active = false,
                     .raycast = false},
-                   captionKey("BT_DoubleXP", at(kTop, {0, 236}, {340, 80}), "video", "Double XP", kGold),
+                   captionKey("BT_DoubleXP", at(kTop, {0, 236}, {340, 88}), "video", "Double XP", kGold),
                    captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 88}), "home", "Home", kBlue, 28),
                    captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 88}), "upgrade", "Garage", kBlue, 28),
                    captionKey("nextBtn", at(kBottom, {248, -32}, {232, 88}), "next", "Next", kGo, 28),
@@ -266,8 +266,8 @@ std::vector<UiNode> panelTrees() {
                    captionKey("resumeBtn", at(kTop, {0, 112}, {360, 88}), "resume", "Resume", kGo),
                    captionKey("retryBtn", at(kTop, {0, 216}, {360, 88}), "retry", "Retry"),
                    captionKey("homeBtn", at(kTop, {0, 320}, {360, 88}), "home", "Home"),
-                   captionKey("soundButton", at(kBottom, {-110, -28}, {200, 72}), "sound_on", "Sound", kKey, 26),
-                   captionKey("musicButton", at(kBottom, {110, -28}, {200, 72}), "music_on", "Music", kKey, 26),
+                   captionKey("soundButton", at(kBottom, {-110, -20}, {200, 88}), "sound_on", "Sound", kKey, 26),
+                   captionKey("musicButton", at(kBottom, {110, -20}, {200, 88}), "music_on", "Music", kKey, 26),
                },
                "pauseTitle"),
         dialog("Tutorial_panel", {820, 480}, "How to drive", kBlue,
@@ -337,13 +337,16 @@ AudioSource& source(Scene& s, GameObject& parent, const std::string& name, const
 
 // The left column under the speed card: picture, then the route card.
 UiPlace hudRouteProgressPlace(bool withOpponent) {
-    return at(kTopLeft, {kM + 96, 140}, {224, withOpponent ? 124.0f : 92.0f});
+    return at(kTopLeft, {kM + 96, 140}, {248, withOpponent ? 124.0f : 92.0f});
 }
 UiPlace hudTrainPicturePlace() {
     return at(kTopLeft, {kM, 140}, {88, 92});
 }
+// Over the turn keys, 90 high (48 CSS px on a phone); the knob, which reaches past the ends
+// of the track, stays over the keys' width too.
 UiPlace hudSteeringPlace() {
-    return at(kBottomLeft, {kM, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16, 72});
+    const float knob = 90 * Slider::kKnobRadius;
+    return at(kBottomLeft, {kM + knob, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16 - 2 * knob, 90});
 }
 
 LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {

@@ -22,6 +22,7 @@
 #include "content/GameScenes.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiSystem.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
 #include "backends/openal/OpenAlAudio.h"
@@ -84,7 +85,7 @@ EM_JS(void, ml_set_drawing_buffer, (int w, int h), {
 // clang-format on
 
 // The drawing buffer follows the canvas's CSS size times the pixel ratio; the UI
-// canvas is 720 reference units high and as wide as the aspect makes it.
+// canvas follows its shape (UiSystem::canvasFor).
 void fitCanvas(WebGame& g) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
@@ -96,7 +97,7 @@ void fitCanvas(WebGame& g) {
         g.height = h;
         ml_set_drawing_buffer(w, h);
     }
-    g.runtime->ui().canvasSize = {static_cast<float>(720.0 * cssW / cssH), 720.0f};
+    g.runtime->ui().canvasSize = ml::UiSystem::canvasFor(static_cast<float>(cssW), static_cast<float>(cssH));
 }
 
 void frame() {

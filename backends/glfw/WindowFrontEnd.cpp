@@ -9,6 +9,7 @@
 
 #include "backends/native/NativeDevice.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiSystem.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -108,8 +109,8 @@ bool WindowFrontEnd::frame() {
     }
     glfwGetFramebufferSize(window_, &fbW_, &fbH_);
     glfwGetWindowSize(window_, &winW_, &winH_);
-    // The UI canvas is 720 units high; its width follows the window's shape.
-    if (fbH_ > 0) runtime_.ui().canvasSize = {720.0f * static_cast<float>(fbW_) / static_cast<float>(fbH_), 720.0f};
+    // The UI canvas follows the window's shape (UiSystem::canvasFor).
+    if (fbH_ > 0) runtime_.ui().canvasSize = UiSystem::canvasFor(static_cast<float>(fbW_), static_cast<float>(fbH_));
     double now = glfwGetTime();
     double dt = fixedDt > 0 ? fixedDt : std::clamp(now - lastTime_, 0.0, 0.1);
     lastTime_ = now;

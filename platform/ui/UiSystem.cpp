@@ -55,6 +55,13 @@ Rect touchRect(const RectTransform& rt) {
 
 }  // namespace
 
+Vec2 UiSystem::canvasFor(float width, float height) {
+    if (width <= 0 || height <= 0) return {1280, 720};
+    float aspect = width / height;
+    if (aspect >= 1280.0f / 720.0f) return {720 * aspect, 720};
+    return {1280, 1280 / aspect};
+}
+
 void UiSystem::ensureLayout() {
     if (stale_ && scenes) layout(scenes());
 }
