@@ -15,7 +15,7 @@ if (!srcDir || !siteDir) {
 }
 fs.mkdirSync(siteDir, {recursive: true});
 
-for (const f of ['index.html', 'manifest.webmanifest']) fs.copyFileSync(path.join(srcDir, f), path.join(siteDir, f));
+fs.copyFileSync(path.join(srcDir, 'manifest.webmanifest'), path.join(siteDir, 'manifest.webmanifest'));
 
 // Icons only change with their drawing code.
 const iconsSrc = fs.statSync(path.join(srcDir, 'icons.js')).mtimeMs;
@@ -28,8 +28,16 @@ if (stale) {
   for (const [name, png] of Object.entries(allIcons())) fs.writeFileSync(path.join(siteDir, name), png);
 }
 
+// The page carries its tab icon inline: the browser fetches a linked one whenever it likes,
+// which may be after the service worker has downloaded it once more.
+const favicon = fs.readFileSync(path.join(siteDir, 'favicon-32.png')).toString('base64');
+const page = fs.readFileSync(path.join(srcDir, 'index.html'), 'utf8')
+  .replace('href="favicon-32.png"', `href="data:image/png;base64,${favicon}"`);
+fs.writeFileSync(path.join(siteDir, 'index.html'), page);
+
 // Everything the page loads, in a fixed order; the module files must exist.
-const cached = ['index.html', 'manifest.webmanifest', 'mainline.js', 'mainline.wasm', ...names];
+const cached = ['index.html', 'manifest.webmanifest', 'mainline.js', 'mainline.wasm',
+  ...names.filter((n) => n !== 'favicon-32.png')];
 for (const extra of fs.readdirSync(siteDir)) {
   if (extra.endsWith('.data') && !cached.includes(extra)) cached.push(extra);
 }
