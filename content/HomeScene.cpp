@@ -25,6 +25,7 @@
 #include "menus/Level_Manager.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ScrollArea.h"
 #include "scenery/Scalling.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
@@ -259,8 +260,9 @@ UiNode levelPanel() {
                    image("Total_Star_Icon", at(kTopRight, {-230, 30}, {56, 56}), "star"),
                    label("Total_Star_TXT0", at(kTopRight, {-30, 30}, {190, 56}), "0/36", 34, {1, 1, 1, 1},
                          TextAlign::Left),
+                   // The frame takes touches: a drag on it, or on a journey, swipes the strip.
                    {.name = "levelFrame", .kind = UiKind::Panel, .place = fill(0, 140, 0, 200),
-                    .color = {0, 0, 0, 0}, .raycast = false,
+                    .color = {0, 0, 0, 0},
                     .children = {{.name = "Level_Panel", .kind = UiKind::Panel, .place = fill(0, 0, -3600, 0),
                                   .color = {0, 0, 0, 0}, .raycast = false, .children = std::move(strip)}}},
                    {.name = "journeyCard", .kind = UiKind::Panel, .place = at(kBottomLeft, {40, -24}, {760, 150}),
@@ -497,6 +499,16 @@ void buildHomeScene(Scene& s) {
     daily.FREE_XP_BTN = obj(s, "FREE_XP_BTN");
 
     lm.Level_Panel = comp<RectTransform>(s, "Level_Panel");
+    // The strip swipes and flings under a finger; a drag stops the automatic scroll to the
+    // current journey.
+    if (GameObject* frame = s.findAny("levelFrame")) {
+        auto& area = frame->addComponent<ScrollArea>();
+        area.content = lm.Level_Panel;
+        Ref<Level_Manager> manager(&lm);
+        area.onDragStart.push_back([manager] {
+            if (manager) manager->isnextpress = false;
+        });
+    }
     for (int i = 0; i < 12; ++i) {
         const std::string n = std::to_string(i);
         lm.LVL_BTN.push_back(btn(s, "LVL_BTN" + n));

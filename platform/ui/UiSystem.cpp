@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollArea.h"
 #include "platform/ui/Slider.h"
 
 namespace ml {
@@ -94,7 +96,7 @@ GameObject* UiSystem::hitTest(Vec2 p) {
 
 void UiSystem::forget(GameObject& obj) {
     for (auto it = captures_.begin(); it != captures_.end();) {
-        if (it->second.object == &obj)
+        if (it->second.object == &obj || it->second.scrollObject == &obj)
             it = captures_.erase(it);
         else
             ++it;
@@ -131,11 +133,24 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
                 if (onWorldPointer) onWorldPointer(e);
                 continue;
             }
+            // A scroll area at or above the hit may take the touch over once it moves.
+            Capture scroll;
+            for (GameObject* o = hit; o; o = o->parent())
+                if (auto* a = o->getComponent<ScrollArea>(); a && a->isActiveAndEnabled()) {
+                    scroll.scroll = a;
+                    scroll.scrollObject = o;
+                    scroll.start = e.position;
+                    captures_[e.id] = scroll;
+                    break;
+                }
             // The nearest button or slider at or above the element that was hit.
             for (GameObject* o = hit; o; o = o->parent()) {
                 if (auto* b = o->getComponent<Button>(); b && b->enabled) {
                     if (b->interactable) {
-                        captures_[e.id] = Capture{b, nullptr, o, false};
+                        Capture c = scroll;
+                        c.button = b;
+                        c.object = o;
+                        captures_[e.id] = c;
                         ++b->pressed_;
                         for (auto fn : std::vector(b->onPress)) fn();
                     }
@@ -161,11 +176,24 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
             if (e.phase != PointerEvent::Phase::Move) captures_.erase(e.id);
             continue;
         }
+        if (cap.scroll && !cap.scrollObject->activeInHierarchy()) cap.scroll = nullptr;
         if (e.phase == PointerEvent::Phase::Move) {
             if (cap.slider && cap.slider->interactable && cap.object->activeInHierarchy()) dragSlider(*cap.slider, e.position);
+            if (cap.scroll && !cap.scrolling && std::abs(e.position.x - cap.start.x) > ScrollArea::kSlop) {
+                // The touch is a drag of the area now: a key under it lets go, without a click.
+                it->second.scrolling = true;
+                if (Button* b = cap.button) {
+                    it->second.button = nullptr;
+                    b->pressed_ = std::max(0, b->pressed_ - 1);
+                    for (auto fn : std::vector(b->onRelease)) fn();
+                }
+                cap.scroll->beginDrag(e.position.x);
+            }
+            if (it->second.scrolling) cap.scroll->dragTo(e.position.x);
             continue;
         }
         captures_.erase(e.id);
+        if (cap.scroll && cap.scrolling) cap.scroll->endDrag();
         if (cap.slider) {
             cap.slider->held_ = std::max(0, cap.slider->held_ - 1);
             for (auto fn : std::vector(cap.slider->onPointerUp)) fn();

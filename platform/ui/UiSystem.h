@@ -14,6 +14,7 @@ class Scene;
 class GameObject;
 class Button;
 class Slider;
+class ScrollArea;
 
 class UiSystem {
 public:
@@ -55,6 +56,10 @@ private:
         Slider* slider = nullptr;
         GameObject* object = nullptr;
         bool world = false;
+        ScrollArea* scroll = nullptr;  // the touch may turn into a drag of this area
+        GameObject* scrollObject = nullptr;
+        Vec2 start{};
+        bool scrolling = false;
     };
     void dragSlider(Slider& s, Vec2 p);
     std::vector<RectTransform*> drawList_;

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/ScrollArea.h"
 #include "platform/ui/Slider.h"
 #include "support/TestRuntime.h"
 
@@ -174,6 +175,98 @@ TEST(UiInput, SliderKnobTakesTouchesPastTheTrackEndAndKeepsTheFinger) {
     EXPECT_EQ(u.presses, 0);
     EXPECT_EQ(u.frontClicks, 0);
     EXPECT_EQ(worldTouches, 0);
+}
+
+// A frame of 400 units with a strip of 1200 in it, a key on the strip.
+struct ScrollScene {
+    test::TestRuntime t;
+    ScrollArea* area = nullptr;
+    RectTransform* strip = nullptr;
+    Button* key = nullptr;
+    int clicks = 0;
+    ScrollScene() {
+        t.scene("S", [this](Scene& s) {
+            GameObject& canvas = s.create("Canvas");
+            canvas.addComponent<Canvas>();
+            canvas.addComponent<RectTransform>().stretch();
+            GameObject& frame = s.create("Frame", &canvas);
+            frame.addComponent<RectTransform>().place({0, 0}, {100, 100}, {400, 100}, {0, 0});
+            frame.addComponent<Image>().color = {0, 0, 0, 0};
+            area = &frame.addComponent<ScrollArea>();
+            GameObject& st = s.create("Strip", &frame);
+            strip = &st.addComponent<RectTransform>();
+            strip->stretch(0, 0, -800, 0);
+            GameObject& k = s.create("Key", &st);
+            k.addComponent<RectTransform>().place({0, 0}, {50, 10}, {100, 80}, {0, 0});
+            k.addComponent<Image>();
+            key = &k.addComponent<Button>();
+            area->content = strip;
+        });
+        key->onClick.push_back([this] { ++clicks; });
+        t.frames(1);
+    }
+    void pointer(PointerEvent::Phase ph, float x) { t.runtime->input().queuePointer({1, ph, {x, 150}}); }
+    // A finger down at x, moved by `by` over `frames` frames, lifted.
+    void swipe(float x, float by, int frames) {
+        pointer(PointerEvent::Phase::Down, x);
+        t.frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            pointer(PointerEvent::Phase::Move, x + by * static_cast<float>(i) / static_cast<float>(frames));
+            t.frames(1);
+        }
+        pointer(PointerEvent::Phase::Up, x + by);
+        t.frames(1);
+    }
+    float left() { return strip->rect().x; }
+};
+
+TEST(UiInput, ADragOnAKeyInAScrollAreaMovesTheStripWithoutAClickAndFlings) {
+    ScrollScene u;
+    // A tap on the key, and a wobble under the slop, still click it.
+    u.swipe(200, 0, 1);
+    u.swipe(200, 10, 2);
+    EXPECT_EQ(u.clicks, 2);
+    EXPECT_FLOAT_EQ(u.left(), 100);
+
+    // A slow drag to the left from the key: the strip follows the finger, the key lets go.
+    u.pointer(PointerEvent::Phase::Down, 200);
+    u.t.frames(1);
+    EXPECT_TRUE(u.key->isPressed());
+    for (int i = 1; i <= 10; ++i) {
+        u.pointer(PointerEvent::Phase::Move, 200.0f - 10.0f * static_cast<float>(i));
+        u.t.frames(1);
+    }
+    EXPECT_FALSE(u.key->isPressed());
+    EXPECT_TRUE(u.area->dragging());
+    EXPECT_FLOAT_EQ(u.left(), 100 - 80);  // the travel after the touch became a drag, 20 units out
+    u.t.frames(12);  // the finger rests, then lifts: no throw
+    u.pointer(PointerEvent::Phase::Up, 100);
+    u.t.frames(1);
+    float rested = u.left();
+    u.t.frames(30);
+    EXPECT_FLOAT_EQ(u.left(), rested);
+    EXPECT_EQ(u.clicks, 2);
+
+    // A quick flick: the strip coasts on after the lift, slows and stops.
+    u.swipe(300, -120, 4);
+    float lifted = u.left();
+    u.t.frames(10);
+    float coasting = u.left();
+    EXPECT_LT(coasting, lifted - 20);
+    u.t.seconds(3);
+    float stopped = u.left();
+    u.t.frames(10);
+    EXPECT_FLOAT_EQ(u.left(), stopped);
+    EXPECT_EQ(u.area->velocity(), 0);
+
+    // However hard it is thrown, the strip keeps covering the frame.
+    for (int i = 0; i < 3; ++i) u.swipe(450, -300, 2);
+    u.t.seconds(3);
+    EXPECT_FLOAT_EQ(u.left(), 100 - 800);
+    for (int i = 0; i < 4; ++i) u.swipe(150, 300, 2);
+    u.t.seconds(3);
+    EXPECT_FLOAT_EQ(u.left(), 100);
+    EXPECT_EQ(u.clicks, 2);
 }
 
 TEST(RichText, TagsBecomeRuns) {
