@@ -211,6 +211,7 @@ void WindowFrontEnd::onMouseButton(GLFWwindow* w, int button, int action, int) {
     e.id = button;  // each mouse button is a pointer of its own
     e.phase = action == GLFW_PRESS ? PointerEvent::Phase::Down : PointerEvent::Phase::Up;
     e.position = f->toCanvas(x, y);
+    e.time = glfwGetTime();
     if (action == GLFW_PRESS) f->buttonsDown_ |= 1u << button;
     else f->buttonsDown_ &= ~(1u << button);
     f->runtime_.input().queuePointer(e);
@@ -225,6 +226,7 @@ void WindowFrontEnd::onCursor(GLFWwindow* w, double x, double y) {
             e.id = b;
             e.phase = PointerEvent::Phase::Move;
             e.position = f->toCanvas(x, y);
+            e.time = glfwGetTime();
             f->runtime_.input().queuePointer(e);
         }
 }

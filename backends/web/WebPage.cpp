@@ -60,7 +60,7 @@ EM_JS(void, ml_page_install, (), {
                 var s = slotOf(t, phase === 0);
                 if (s === undefined) continue;
                 if (phase >= 2) delete page.slots[t.identifier];
-                _mainline_pointer(100 + s, phase, t.clientX - r.left, t.clientY - r.top, r.width, r.height);
+                _mainline_pointer(100 + s, phase, t.clientX - r.left, t.clientY - r.top, r.width, r.height, e.timeStamp / 1000);
             }
         };
     }
@@ -216,7 +216,8 @@ const ml::RectTransform* findWidget(const std::string& name) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, float width, float height) {
+EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, float width, float height,
+                                           double seconds) {
     if (!gRuntime || width <= 0 || height <= 0 || phase < 0 || phase > 3) return;
     ml::Vec2 canvas = gRuntime->ui().canvasSize;
     if (phase != 1 && gRuntime->events().enabled())
@@ -228,6 +229,7 @@ EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, 
     e.id = id;
     e.phase = static_cast<ml::PointerEvent::Phase>(phase);
     e.position = {x * canvas.x / width, y * canvas.y / height};
+    e.time = seconds;
     gRuntime->input().queuePointer(e);
 }
 

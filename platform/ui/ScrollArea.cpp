@@ -32,19 +32,21 @@ float ScrollArea::scrollBy(float dx) {
     return dx;
 }
 
-void ScrollArea::beginDrag(float x) {
+void ScrollArea::beginDrag(float x, double time) {
+    eventTimes_ = time > 0;
     dragging_ = true;
     velocity_ = 0;
     lastX_ = sampleX_ = x;
-    lastTime_ = now(gameObject());
+    lastTime_ = lastMoveTime_ = eventTimes_ ? time : now(gameObject());
     for (auto fn : std::vector(onDragStart)) fn();
 }
 
-void ScrollArea::dragTo(float x) {
+void ScrollArea::dragTo(float x, double time) {
     if (!dragging_) return;
     scrollBy(x - lastX_);
-    double t = now(gameObject());
-    // Several moves may arrive in one frame: the speed is measured between frames, smoothed.
+    double t = eventTimes_ && time > 0 ? time : now(gameObject());
+    if (x != lastX_) lastMoveTime_ = t;
+    // The speed over the last stretch, smoothed; moves of one instant add up to one sample.
     if (t > lastTime_) {
         float v = static_cast<float>((x - sampleX_) / (t - lastTime_));
         velocity_ = velocity_ == 0 ? v : 0.6f * v + 0.4f * velocity_;
@@ -54,11 +56,12 @@ void ScrollArea::dragTo(float x) {
     lastX_ = x;
 }
 
-void ScrollArea::endDrag() {
+void ScrollArea::endDrag(double time) {
     if (!dragging_) return;
     dragging_ = false;
-    // A finger that rested before it lifted throws nothing.
-    if (now(gameObject()) - lastTime_ > 0.1) velocity_ = 0;
+    // A finger that rested a tenth of a second before it lifted throws nothing.
+    double t = eventTimes_ && time > 0 ? time : now(gameObject());
+    if (t - lastMoveTime_ > 0.1) velocity_ = 0;
 }
 
 void ScrollArea::update() {

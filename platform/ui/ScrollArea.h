@@ -30,10 +30,12 @@ public:
     // Stops a fling (the content is about to be moved by other means).
     void stop() { velocity_ = 0; }
 
-    // The UI system's side: a finger's x in reference units.
-    void beginDrag(float x);
-    void dragTo(float x);
-    void endDrag();
+    // The UI system's side: a finger's x in reference units, at `time` seconds on the front
+    // end's clock (0: not known, the frame's time is taken). Several moves may come in one
+    // frame, so the speed is measured from the events' own times where they have them.
+    void beginDrag(float x, double time = 0);
+    void dragTo(float x, double time = 0);
+    void endDrag(double time = 0);
 
     void update() override;
 
@@ -42,6 +44,8 @@ private:
     float lastX_ = 0;    // the finger at the last move
     float sampleX_ = 0;  // and where it was at lastTime_, the frame of the last speed sample
     double lastTime_ = 0;
+    double lastMoveTime_ = 0;
+    bool eventTimes_ = false;  // the times come from the events
     float velocity_ = 0;
 };
 

@@ -187,13 +187,15 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
                     b->pressed_ = std::max(0, b->pressed_ - 1);
                     for (auto fn : std::vector(b->onRelease)) fn();
                 }
-                cap.scroll->beginDrag(e.position.x);
+                // From where it crossed the slop: the travel after it moves the content.
+                float dx = e.position.x - cap.start.x;
+                cap.scroll->beginDrag(cap.start.x + (dx > 0 ? ScrollArea::kSlop : -ScrollArea::kSlop), e.time);
             }
-            if (it->second.scrolling) cap.scroll->dragTo(e.position.x);
+            if (it->second.scrolling) cap.scroll->dragTo(e.position.x, e.time);
             continue;
         }
         captures_.erase(e.id);
-        if (cap.scroll && cap.scrolling) cap.scroll->endDrag();
+        if (cap.scroll && cap.scrolling) cap.scroll->endDrag(e.time);
         if (cap.slider) {
             cap.slider->held_ = std::max(0, cap.slider->held_ - 1);
             for (auto fn : std::vector(cap.slider->onPointerUp)) fn();

@@ -73,14 +73,15 @@ function chromiumPath() {
 }
 
 // One browser per test file; `userDataDir` keeps the profile (localStorage, service worker) across contexts.
-async function launch(userDataDir) {
+// `screen` replaces the phone's viewport and pixel ratio ({viewport, deviceScaleFactor, isMobile, hasTouch}).
+async function launch(userDataDir, screen = {}) {
   const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const dir = userDataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'mainline-chromium-'));
   return chromium.launchPersistentContext(dir, {
     executablePath: chromiumPath(), headless: true, args,
-    viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true, ...screen,
   });
 }
 
