@@ -238,7 +238,7 @@ TEST(UiInput, ADragOnAKeyInAScrollAreaMovesTheStripWithoutAClickAndFlings) {
     }
     EXPECT_FALSE(u.key->isPressed());
     EXPECT_TRUE(u.area->dragging());
-    EXPECT_FLOAT_EQ(u.left(), 100 - 80);  // the travel after the touch became a drag, 20 units out
+    EXPECT_FLOAT_EQ(u.left(), 100 - (100 - ScrollArea::kSlop));  // the travel past the slop
     u.t.frames(12);  // the finger rests, then lifts: no throw
     u.pointer(PointerEvent::Phase::Up, 100);
     u.t.frames(1);
