@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 // Measures the web build as a phone's first visit sees it, in headless Chromium with a
 // fresh profile for every visit:
-//   - bytes sent: every request the server answered during the first visit (the page, the
-//     module, the service worker's install), with every file compressed by gzip -9 and,
-//     in a second visit, by brotli 11, as a server with static compression sends them;
+//   - bytes sent: the body of every answer the server gave during the first visit (the page,
+//     the module, the service worker's install), with every file compressed by gzip -9 and,
+//     in a second visit, by brotli 11, as a server with static compression and entity tags
+//     sends them (a 304 to a browser checking its copy has no body);
 //   - time from opening the page to the first drawn frame on localhost (median of the
 //     runs) and on a throttled link (1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip,
 //     Chromium's network emulation, gzip), median of the throttled runs;
@@ -94,21 +95,26 @@ async function main() {
   const brotli = await firstVisit('br');
   const rows = new Map();
   for (const [list, col] of [[gzip, 'gz'], [brotli, 'br']]) {
-    for (const {path, bytes} of list) {
-      const r = rows.get(path) || {gz: 0, br: 0, gzCount: 0, brCount: 0};
+    for (const {path, bytes, status} of list) {
+      const r = rows.get(path) || {gz: 0, br: 0, gzCount: 0, brCount: 0, checks: 0};
       r[col] += bytes;
-      r[col + 'Count'] += 1;
+      if (status === 200) r[col + 'Count'] += 1;
+      else if (col === 'gz') r.checks += 1;
       rows.set(path, r);
     }
   }
-  console.log('first visit, as sent'.padEnd(28) + 'requests'.padStart(9) + 'gzip -9'.padStart(12) + 'brotli 11'.padStart(12));
-  let gz = 0, br = 0;
+  // downloads: answers with a body; checks: 304 answers to the browser asking whether its copy is current.
+  console.log('first visit, as sent'.padEnd(28) + 'downloads'.padStart(10) + 'checks'.padStart(8) + 'gzip -9'.padStart(12) + 'brotli 11'.padStart(12));
+  let gz = 0, br = 0, downloads = 0, checks = 0;
   for (const [p, r] of [...rows].sort()) {
-    console.log(p.padEnd(28) + String(r.gzCount).padStart(9) + kb(r.gz) + kb(r.br));
+    console.log(p.padEnd(28) + String(r.gzCount).padStart(10) + String(r.checks).padStart(8) + kb(r.gz) + kb(r.br));
     gz += r.gz;
     br += r.br;
+    downloads += r.gzCount;
+    checks += r.checks;
   }
-  console.log('total'.padEnd(28) + String(gzip.length).padStart(9) + kb(gz) + kb(br));
+  console.log('total'.padEnd(28) + String(downloads).padStart(10) + String(checks).padStart(8) + kb(gz) + kb(br) +
+              '  (bodies only; headers not counted)');
 
   const local = [];
   for (let i = 0; i < runs; i++) local.push(await timeToFirstFrame(false));

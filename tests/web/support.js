@@ -33,7 +33,8 @@ function encode(file, data, encoding) {
 // Serves SITE only (no path outside it), on a free port of localhost.
 // `offline` answers every request with a network error, as a phone without signal would.
 // With `encoding` ('gzip' or 'br') every file is sent compressed that way. `sent` lists
-// each answered request with the bytes of the body that went out.
+// each answered request with its status (200, or 304 for a copy the browser has) and the
+// bytes of the body that went out.
 function serveSite({encoding} = {}) {
   const state = {offline: false, requests: [], sent: []};
   const server = http.createServer((req, res) => {
@@ -46,8 +47,16 @@ function serveSite({encoding} = {}) {
     if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404); res.end('not found'); return;
     }
-    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
     let body = fs.readFileSync(file);
+    // An entity tag, as static servers send: a browser's check of a copy it has costs no download.
+    const etag = '"' + require('crypto').createHash('sha1').update(body).digest('hex').slice(0, 20) + '"';
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag};
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers);
+      res.end();
+      state.sent.push({path: url.pathname, bytes: 0, status: 304});
+      return;
+    }
     if (encoding) {
       body = encode(file, body, encoding);
       headers['Content-Encoding'] = encoding;
@@ -55,7 +64,7 @@ function serveSite({encoding} = {}) {
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
     res.end(body);
-    state.sent.push({path: url.pathname, bytes: body.length});
+    state.sent.push({path: url.pathname, bytes: body.length, status: 200});
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
     state.url = `http://localhost:${server.address().port}/`;

@@ -20,8 +20,9 @@ test('the first visit fetches every file once, and the worker caches the copies 
   for (const f of ['/', '/mainline.js', '/mainline.wasm', '/mainline.data', '/manifest.webmanifest']) {
     assert.ok(cached.includes(f), `${f} is in the worker's cache (${cached.join(' ')})`);
   }
+  // The browser may ask again whether a copy it has is current (an answer without a body).
   const counts = {};
-  for (const p of server.requests) counts[p] = (counts[p] || 0) + 1;
+  for (const {path, status} of server.sent) if (status === 200) counts[path] = (counts[path] || 0) + 1;
   const twice = Object.entries(counts).filter(([, n]) => n > 1);
   assert.deepStrictEqual(twice, [], 'no file is downloaded twice');
   assert.ok(!counts['/index.html'], 'the page is cached under the address it was opened at');
