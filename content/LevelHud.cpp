@@ -122,7 +122,7 @@ UiNode dialog(std::string name, Vec2 boxSize, std::string title, Color band, std
 //   left         steering slider over the turn keys
 //   bottom       horn, head light and camera keys; the waiting notice above them
 constexpr Vec2 kTurnKey{112, 112};
-constexpr Vec2 kSmallKey{88, 88};
+constexpr Vec2 kSmallKey{90, 90};  // 48 CSS px on a landscape phone 390 px tall
 constexpr float kBottomRowY = 720 - kM - 112;  // top of the turn, "+" and BRAKE keys
 
 UiNode hudTree() {
@@ -163,12 +163,12 @@ UiNode hudTree() {
                  {
                      label("ObservationLbl", fill(16, 4, 16, 4), "", 34),
                  }),
-            card("accuracyPanel", at(kTopRight, {-(kM + 88 + 12), kM}, {176, 112}),
+            card("accuracyPanel", at(kTopRight, {-(kM + kSmallKey.x + 12), kM}, {176, 112}),
                  {
                      label("accuracyCaption", at(kTop, {0, 6}, {160, 28}), "ACCURACY", 24, TextAlign::Center, kMuted),
                      label("accuracyLbl", at(kTop, {0, 34}, {160, 66}), "100", 52),
                  }),
-            iconKey("pauseBtn", at(kTopRight, {-kM, kM}, {88, 88}), "pause"),
+            iconKey("pauseBtn", at(kTopRight, {-kM, kM}, kSmallKey), "pause"),
             // Throttle: percentage over the slider, then the "+" nudge and the brake.
             label("Exc_Percent_TXT", at(kTopRight, {-kM, 128}, {112, 40}), "0%", 30),
             {.name = "speedUpSlider",
@@ -202,7 +202,7 @@ UiNode hudTree() {
             iconKey("hornBtn", at(kBottom, {-104, -kM}, kSmallKey), "horn"),
             iconKey("lightBtn", at(kBottom, {0, -kM}, kSmallKey), "headlight_off"),
             iconKey("CameraBtn", at(kBottom, {104, -kM}, kSmallKey), "camera"),
-            card("waitingObject", at(kBottom, {0, -(kM + 88 + 20)}, {360, 56}),
+            card("waitingObject", at(kBottom, {0, -(kM + kSmallKey.y + 20)}, {360, 56}),
                  {
                      label("waitingLbl", fill(), "Please wait", 28),
                  },

@@ -54,6 +54,19 @@ test('a thumb on the lower half of the knob at 0, outside the slider, takes the 
   assert.ok(s.sliders.speedUpSlider >= 4, `throttle at ${s.sliders.speedUpSlider} after a drag from the knob`);
 });
 
+test('every key of the driving view is at least 44 CSS px each way on this 390 px tall phone', async () => {
+  const small = [];
+  for (const name of ['pauseBtn', 'AccClicked', 'BreakClicked', 'LBtn', 'RBtn', 'hornBtn', 'lightBtn', 'CameraBtn',
+    'speedUpSlider', 'LFT_RGT']) {
+    const r = await waitForRect(page, name);
+    // A slider's knob (0.45 of the track's thickness) takes touches past the track's ends.
+    const vertical = r.h > r.w, knob = 0.45 * Math.min(r.w, r.h);
+    const w = vertical ? r.w : r.w + 2 * knob, h = vertical ? r.h + 2 * knob : r.h;
+    if (Math.min(w, h) < 44) small.push(`${name} ${w.toFixed(1)} x ${h.toFixed(1)}`);
+  }
+  assert.deepStrictEqual(small, []);
+});
+
 test('turning the phone upright pauses the journey, and turning it back shows it paused', async () => {
   await page.setViewportSize({width: 390, height: 844});
   assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none'), 'the turn-your-phone screen');
