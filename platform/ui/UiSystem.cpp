@@ -176,7 +176,15 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
             if (e.phase != PointerEvent::Phase::Move) captures_.erase(e.id);
             continue;
         }
-        if (cap.scroll && !cap.scrollObject->activeInHierarchy()) cap.scroll = nullptr;
+        if (cap.scroll && !cap.scrollObject->activeInHierarchy()) {
+            // The area went away under the finger: its drag ends here, without a throw.
+            if (cap.scrolling) {
+                cap.scroll->endDrag(e.time);
+                cap.scroll->stop();
+            }
+            it->second.scroll = cap.scroll = nullptr;
+            it->second.scrolling = cap.scrolling = false;
+        }
         if (e.phase == PointerEvent::Phase::Move) {
             if (cap.slider && cap.slider->interactable && cap.object->activeInHierarchy()) dragSlider(*cap.slider, e.position);
             if (cap.scroll && !cap.scrolling && std::abs(e.position.x - cap.start.x) > ScrollArea::kSlop) {
@@ -191,7 +199,7 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
                 float dx = e.position.x - cap.start.x;
                 cap.scroll->beginDrag(cap.start.x + (dx > 0 ? ScrollArea::kSlop : -ScrollArea::kSlop), e.time);
             }
-            if (it->second.scrolling) cap.scroll->dragTo(e.position.x, e.time);
+            if (it->second.scrolling && cap.scroll) cap.scroll->dragTo(e.position.x, e.time);
             continue;
         }
         captures_.erase(e.id);

@@ -267,6 +267,22 @@ TEST(UiInput, ADragOnAKeyInAScrollAreaMovesTheStripWithoutAClickAndFlings) {
     u.t.seconds(3);
     EXPECT_FLOAT_EQ(u.left(), 100);
     EXPECT_EQ(u.clicks, 2);
+
+    // The area hidden under a dragging finger: the drag ends there, and nothing is thrown.
+    u.pointer(PointerEvent::Phase::Down, 450);
+    u.t.frames(1);
+    u.pointer(PointerEvent::Phase::Move, 400);
+    u.t.frames(1);
+    ASSERT_TRUE(u.area->dragging());
+    u.area->gameObject().setActive(false);
+    u.pointer(PointerEvent::Phase::Move, 300);
+    u.pointer(PointerEvent::Phase::Up, 300);
+    u.t.frames(1);
+    EXPECT_FALSE(u.area->dragging());
+    u.area->gameObject().setActive(true);
+    float hidden = u.left();
+    u.t.frames(30);
+    EXPECT_FLOAT_EQ(u.left(), hidden);
 }
 
 TEST(RichText, TagsBecomeRuns) {
