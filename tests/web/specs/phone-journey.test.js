@@ -39,7 +39,7 @@ async function assertPausedAndStill(what) {
   const paused = await waitForState(page, (s) => s.timeScale === 0 && shows('resumeBtn')(s), `the pause panel ${what}`);
   await page.waitForTimeout(1200);
   const later = await state(page);
-  for (const l of ['timerLbl', 'speedLabel', 'totalTimeLbl']) {
+  for (const l of ['timerLbl', 'speedLabel', 'totalTimeLbl', 'Distance_TXT']) {
     assert.strictEqual(labelText(later, l), labelText(paused, l), `${l} stands still ${what}`);
   }
 }
