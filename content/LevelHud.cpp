@@ -211,7 +211,7 @@ UiNode hudTree() {
 }
 
 std::vector<UiNode> panelTrees() {
-    const Vec2 wide{250, 88};
+    const Vec2 wide{250, 90};  // dialog keys 90 high: 48 CSS px on a phone
     return {
         dialog("popupBG2", {660, 384}, "Journey Failed", kStop,
                {
@@ -256,19 +256,19 @@ std::vector<UiNode> panelTrees() {
                     .sprite = "star",
                     .active = false,
                     .raycast = false},
-                   captionKey("BT_DoubleXP", at(kTop, {0, 236}, {340, 88}), "video", "Double XP", kGold),
-                   captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 88}), "home", "Home", kBlue, 28),
-                   captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 88}), "upgrade", "Garage", kBlue, 28),
-                   captionKey("nextBtn", at(kBottom, {248, -32}, {232, 88}), "next", "Next", kGo, 28),
+                   captionKey("BT_DoubleXP", at(kTop, {0, 236}, {340, 90}), "video", "Double XP", kGold),
+                   captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 90}), "home", "Home", kBlue, 28),
+                   captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 90}), "upgrade", "Garage", kBlue, 28),
+                   captionKey("nextBtn", at(kBottom, {248, -32}, {232, 90}), "next", "Next", kGo, 28),
                },
                "completeTitle"),
         dialog("popupBG4", {560, 520}, "Paused", kBlue,
                {
-                   captionKey("resumeBtn", at(kTop, {0, 112}, {360, 88}), "resume", "Resume", kGo),
-                   captionKey("retryBtn", at(kTop, {0, 216}, {360, 88}), "retry", "Retry"),
-                   captionKey("homeBtn", at(kTop, {0, 320}, {360, 88}), "home", "Home"),
-                   captionKey("soundButton", at(kBottom, {-110, -20}, {200, 88}), "sound_on", "Sound", kKey, 26),
-                   captionKey("musicButton", at(kBottom, {110, -20}, {200, 88}), "music_on", "Music", kKey, 26),
+                   captionKey("resumeBtn", at(kTop, {0, 104}, {360, 90}), "resume", "Resume", kGo),
+                   captionKey("retryBtn", at(kTop, {0, 204}, {360, 90}), "retry", "Retry"),
+                   captionKey("homeBtn", at(kTop, {0, 304}, {360, 90}), "home", "Home"),
+                   captionKey("soundButton", at(kBottom, {-110, -16}, {200, 90}), "sound_on", "Sound", kKey, 26),
+                   captionKey("musicButton", at(kBottom, {110, -16}, {200, 90}), "music_on", "Music", kKey, 26),
                },
                "pauseTitle"),
         dialog("Tutorial_panel", {820, 480}, "How to drive", kBlue,
@@ -277,7 +277,7 @@ std::vector<UiNode> panelTrees() {
                          "Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
                          "signals and speed boards, take turns with the arrow keys and reach the end in time.",
                          28),
-                   captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 88}), "check", "OK", kGo),
+                   captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 90}), "check", "OK", kGo),
                },
                "tutorialTitle"),
     };
