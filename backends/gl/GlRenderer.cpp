@@ -1173,6 +1173,35 @@ bool GlRenderer::init() {
     Impl& m = *impl_;
     m.error.clear();
     if (!m.font.load(m.fontPath, m.error)) return false;
+    return createGpuObjects();
+}
+
+void GlRenderer::contextLost() {
+    Impl& m = *impl_;
+    // Every name died with the context: forget them without deleting, and have the
+    // meshes, the cells and the ground made again on the next frame.
+    m.ready = false;
+    for (auto& [k, c] : m.meshes)
+        for (GpuMesh& g : c.gpu) g = {};
+    for (auto& [k, c] : m.cells) {
+        for (GpuMesh& g : c.gpu) g = {};
+        c.dirty[0] = c.dirty[1] = true;
+    }
+    m.ground.clear();
+    m.groundScene = nullptr;
+    m.groundSceneName.clear();
+    m.lampStream = m.fxStreamMesh = m.uiStream = {};
+    m.world = m.sky = m.fx = m.uiProg = 0;
+    m.skyVao = m.atlasTex = m.fxVao = m.fxVbo = m.uiVao = m.uiVbo = 0;
+}
+
+bool GlRenderer::contextRestored() {
+    impl_->error.clear();
+    return createGpuObjects();
+}
+
+bool GlRenderer::createGpuObjects() {
+    Impl& m = *impl_;
     m.world = program(kWorldVs, kWorldFs, m.error);
     m.sky = program(kSkyVs, kSkyFs, m.error);
     m.fx = program(kFxVs, kFxFs, m.error);
@@ -1206,6 +1235,8 @@ bool GlRenderer::init() {
     glGenTextures(1, &m.atlasTex);
     glBindTexture(GL_TEXTURE_2D, m.atlasTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The atlas's CPU copy is let go once uploaded; a new context bakes it again.
+    if (m.font.atlas().empty() && !m.font.load(m.fontPath, m.error)) return false;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, m.font.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     m.font.releaseAtlas();
