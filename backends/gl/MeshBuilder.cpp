@@ -3,8 +3,10 @@
 #include "backends/gl/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/render/MeshKinds.h"
 
@@ -107,7 +109,9 @@ namespace {
 Color shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
 
-float hash2(int x, int z) {
+}  // namespace
+
+float cellHash(int x, int z) {
     unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(z) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
@@ -118,9 +122,11 @@ float valueNoise(float x, float z) {
     float fx = x - ix, fz = z - iz;
     fx = fx * fx * (3 - 2 * fx);
     fz = fz * fz * (3 - 2 * fz);
-    float a = hash2(ix, iz), b = hash2(ix + 1, iz), c = hash2(ix, iz + 1), d = hash2(ix + 1, iz + 1);
+    float a = cellHash(ix, iz), b = cellHash(ix + 1, iz), c = cellHash(ix, iz + 1), d = cellHash(ix + 1, iz + 1);
     return a + (b - a) * fx + (c - a) * fz + (a - b - c + d) * fx * fz;
 }
+
+namespace {
 
 Color matColor(const std::vector<Material>& m, std::size_t i, Color fallback) {
     if (i < m.size()) {
@@ -497,25 +503,43 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
 void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color stone = matColor(m, 0, {0.50f, 0.47f, 0.44f, 1});
     float w = s.x, h = s.y, l = s.z;
+    // Which ends open as portals, and the hill's height over each end.
+    std::string ends = m.empty() ? std::string() : m[0].texture;
+    bool front = ends.empty() || ends == "portals" || ends == "portal_front";
+    bool back = ends.empty() || ends == "portals" || ends == "portal_back";
+    float ow = w / 2 + 2.0f, oh = h + 2.0f;
+    float coverBack = std::max(oh, m.empty() ? 0.0f : m[0].floatProperty);
+    float coverFront = std::max(oh, m.size() > 1 ? m[1].floatProperty : coverBack);
+
     // Profile: walls to the spring line, then a half circle.
     std::vector<Vec2> prof;
     float r = w / 2, spring = h - r;
-    prof.push_back({-r, 0});
+    prof.push_back({-r, -0.3f});  // the walls reach under the floor: no seam
     prof.push_back({-r, spring});
     for (int i = 1; i < 10; ++i) {
         float a = kPi - kPi * i / 10;
         prof.push_back({r * std::cos(a), spring + r * std::sin(a)});
     }
     prof.push_back({r, spring});
-    prof.push_back({r, 0});
-    Color inner = shade(stone, 0.45f);
+    prof.push_back({r, -0.3f});
+    // Inside it is dark: soot-black stone lit only by the lamps along the walls.
+    Color inner{0.16f, 0.15f, 0.14f, 1};
     for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
         Vec2 p = prof[i], q = prof[i + 1];
-        b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2}, inner);
+        b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2}, shade(inner, 0.9f + 0.1f * (i % 2)));
     }
-    // Portals: a stone face between the arch and a rectangle.
+    // The floor, just under the ballast.
+    b.quad({-r, -0.05f, -l / 2}, {-r, -0.05f, l / 2}, {r, -0.05f, l / 2}, {r, -0.05f, -l / 2}, {0.12f, 0.11f, 0.10f, 1});
+    // Lamps along the walls, one side then the other.
+    int lamps = std::max(1, static_cast<int>(l / 12));
+    for (int i = 0; i < lamps; ++i) {
+        float z = -l / 2 + (static_cast<float>(i) + 0.5f) * l / static_cast<float>(lamps);
+        float x = i % 2 ? r - 0.08f : -r + 0.08f, dx = i % 2 ? -0.12f : 0.12f;
+        b.box({std::min(x, x + dx), spring * 0.75f, z - 0.35f}, {std::max(x, x + dx), spring * 0.75f + 0.22f, z + 0.35f}, {1.0f, 0.86f, 0.55f, 1}, 1);
+    }
+    // Portals: a stone face between the arch and a rectangle, a coping stone on top.
     for (float z : {-l / 2, l / 2}) {
-        float ow = r + 2.0f, oh = h + 2.0f;
+        if (!(z < 0 ? back : front)) continue;
         for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
             Vec2 p = prof[i], q = prof[i + 1];
             auto outer = [&](Vec2 v) {
@@ -528,14 +552,37 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
             b.quad({p.x, p.y, z}, {q.x, q.y, z}, {qo.x, qo.y, z}, {po.x, po.y, z}, stone);
         }
         b.box({-ow - 0.3f, oh - 0.3f, z - 0.4f}, {ow + 0.3f, oh + 0.4f, z + 0.4f}, shade(stone, 1.1f));
+        for (float sx : {-1.0f, 1.0f}) b.box({sx * ow - 0.5f, 0, z - 0.5f}, {sx * ow + 0.5f, oh - 0.3f, z + 0.5f}, shade(stone, 0.95f));
     }
-    // The earth over the tube: a grassy bank sloping to the ground, closed at the portals.
-    float ow = r + 2.0f, oh = h + 2.0f, foot = ow + 14.0f;
+    // The hill over the tube: a ridge from the portals' top up to the hill's height, its
+    // slopes down to the land on both sides.
     Color grass{0.33f, 0.50f, 0.23f, 1};
-    b.quad({-ow, oh, -l / 2}, {-ow, oh, l / 2}, {ow, oh, l / 2}, {ow, oh, -l / 2}, grass);
-    for (float sx : {-1.0f, 1.0f}) {
-        b.quad({sx * ow, oh, -l / 2}, {sx * ow, oh, l / 2}, {sx * foot, -0.2f, l / 2}, {sx * foot, -0.2f, -l / 2}, shade(grass, 0.88f));
-        for (float z : {-l / 2, l / 2}) b.tri({sx * ow, 0, z}, {sx * foot, -0.2f, z}, {sx * ow, oh, z}, shade(grass, 0.8f));
+    auto ridge = [&](float c) {
+        float foot = ow + 6 + c * 2.2f;
+        return std::array<Vec2, 6>{Vec2{-foot, -0.5f}, Vec2{-ow - c * 0.7f, c * 0.7f}, Vec2{-ow * 0.6f, c}, Vec2{ow * 0.6f, c},
+                                   Vec2{ow + c * 0.7f, c * 0.7f}, Vec2{foot, -0.5f}};
+    };
+    auto pb = ridge(coverBack), pf = ridge(coverFront);
+    for (std::size_t i = 0; i + 1 < pb.size(); ++i) {
+        Color c = shade(grass, i == 2 ? 1.05f : i < 2 ? 0.9f : 0.82f);
+        if (std::max(coverBack, coverFront) > 24 && i >= 1 && i <= 3) c = mix(c, {0.52f, 0.50f, 0.46f, 1}, 0.35f);
+        b.quad({pb[i].x, pb[i].y, -l / 2}, {pb[i + 1].x, pb[i + 1].y, -l / 2}, {pf[i + 1].x, pf[i + 1].y, l / 2},
+               {pf[i].x, pf[i].y, l / 2}, c);
+    }
+    // At a portal the hill's end closes on both sides of the stone face.
+    for (float z : {-l / 2, l / 2}) {
+        if (!(z < 0 ? back : front)) continue;
+        auto& p = z < 0 ? pb : pf;
+        Color end = shade(grass, 0.75f);
+        for (float sx : {-1.0f, 1.0f}) {
+            int o = sx < 0 ? 0 : 5, k = sx < 0 ? 1 : 4, t = sx < 0 ? 2 : 3;
+            Vec3 base{sx * ow, 0, z}, top{sx * ow, oh, z};
+            b.tri(base, {p[o].x, p[o].y, z}, {p[k].x, p[k].y, z}, end);
+            b.tri(base, {p[k].x, p[k].y, z}, top, end);
+            b.tri(top, {p[k].x, p[k].y, z}, {p[t].x, p[t].y, z}, end);
+        }
+        // Above the coping stone, between the ridge's top corners.
+        if (p[2].y > oh + 0.3f) b.quad({-ow, oh, z}, {ow, oh, z}, {p[3].x, p[3].y, z}, {p[2].x, p[2].y, z}, end);
     }
 }
 
@@ -557,9 +604,9 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
     auto pt = [&](int ring, int seg) {
         float t = static_cast<float>(ring) / rings;
         float a = 2 * kPi * seg / segs;
-        float wob = 0.8f + 0.4f * hash2(seg * 7 + 3, ring * 13 + 1);
+        float wob = 0.8f + 0.4f * cellHash(seg * 7 + 3, ring * 13 + 1);
         float rad = (1 - t) * wob;
-        float y = s.y * (ring == rings ? 1.0f : (1 - std::pow(1 - t, 2.0f)) * (0.9f + 0.2f * hash2(seg, ring)));
+        float y = s.y * (ring == rings ? 1.0f : (1 - std::pow(1 - t, 2.0f)) * (0.9f + 0.2f * cellHash(seg, ring)));
         if (ring == 0) y = -0.5f;
         return Vec3{std::cos(a) * rad * s.x / 2, y, std::sin(a) * rad * s.z / 2};
     };
@@ -567,7 +614,7 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
         for (int seg = 0; seg < segs; ++seg) {
             Vec3 a = pt(ring, seg), c = pt(ring, seg + 1), d = pt(ring + 1, seg + 1), e = pt(ring + 1, seg);
             float t = static_cast<float>(ring) / rings;
-            Color col = ring >= rings - 1 ? mix(grass, {0.55f, 0.52f, 0.48f, 1}, 0.5f) : shade(grass, 0.85f + 0.25f * hash2(seg, ring + 50) - 0.1f * t);
+            Color col = ring >= rings - 1 ? mix(grass, {0.55f, 0.52f, 0.48f, 1}, 0.5f) : shade(grass, 0.85f + 0.25f * cellHash(seg, ring + 50) - 0.1f * t);
             if (ring == rings - 1) {
                 b.tri(a, e, c, col);
             } else {
@@ -584,7 +631,7 @@ void water(Builder& b, Vec3 s, const std::vector<Material>& m) {
         for (int j = 0; j < n; ++j) {
             float x0 = -s.x / 2 + s.x * i / n, x1 = -s.x / 2 + s.x * (i + 1) / n;
             float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
-            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, shade(c, 0.92f + 0.16f * hash2(i, j)), 0.15f);
+            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, shade(c, 0.92f + 0.16f * cellHash(i, j)), 0.15f);
         }
 }
 
@@ -648,66 +695,6 @@ Vec3 withDefault(Vec3 s, Vec3 d) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Ground
-
-MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vector<Vec3>& trackPoints) {
-    MeshData out;
-    Builder b(out);
-    // A coarse distance field from the tracks: flat beside them, rolling further out, hills far off.
-    const float coarse = 40;
-    int n0 = static_cast<int>(std::ceil(halfExtent * 2 / coarse)) + 2;
-    float gx0 = centre.x - halfExtent - coarse, gz0 = centre.z - halfExtent - coarse;
-    std::vector<int> dist(static_cast<std::size_t>(n0) * n0, 1 << 20);
-    std::vector<int> queue;
-    auto idx = [&](int x, int z) { return static_cast<std::size_t>(z) * n0 + x; };
-    for (Vec3 p : trackPoints) {
-        int x = static_cast<int>((p.x - gx0) / coarse), z = static_cast<int>((p.z - gz0) / coarse);
-        if (x < 0 || z < 0 || x >= n0 || z >= n0 || dist[idx(x, z)] == 0) continue;
-        dist[idx(x, z)] = 0;
-        queue.push_back(static_cast<int>(idx(x, z)));
-    }
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-        int i = queue[q], x = i % n0, z = i / n0;
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                int nx = x + dx, nz = z + dz;
-                if (nx < 0 || nz < 0 || nx >= n0 || nz >= n0 || dist[idx(nx, nz)] <= dist[static_cast<std::size_t>(i)] + 1) continue;
-                dist[idx(nx, nz)] = dist[static_cast<std::size_t>(i)] + 1;
-                queue.push_back(static_cast<int>(idx(nx, nz)));
-            }
-    }
-    auto trackDistance = [&](float x, float z) {
-        int gx = std::clamp(static_cast<int>((x - gx0) / coarse), 0, n0 - 1), gz = std::clamp(static_cast<int>((z - gz0) / coarse), 0, n0 - 1);
-        return static_cast<float>(std::min(dist[idx(gx, gz)], 1000)) * coarse;
-    };
-    auto height = [&](float x, float z) {
-        float d = trackDistance(x, z);
-        if (d < 50) return centre.y;
-        float lift = std::clamp((d - 50) / 150, 0.0f, 1.0f);
-        float hills = std::clamp((d - 250) / 500, 0.0f, 1.0f);
-        float n = valueNoise(x / 90, z / 90) * 6 + valueNoise(x / 25, z / 25) * 1.5f;
-        return centre.y + lift * n * 0.4f + hills * hills * 70 * valueNoise(x / 220 + 7, z / 220);
-    };
-    const Color grassA{0.36f, 0.55f, 0.24f, 1}, grassB{0.47f, 0.58f, 0.26f, 1}, dry{0.60f, 0.55f, 0.35f, 1};
-    int n = static_cast<int>(halfExtent * 2 / cell);
-    float x0 = centre.x - halfExtent, z0 = centre.z - halfExtent;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            float xa = x0 + i * cell, xb = xa + cell, za = z0 + j * cell, zb = za + cell;
-            float t = valueNoise(xa / 140, za / 140);
-            Color c = mix(grassA, grassB, t);
-            if (valueNoise(xa / 60 + 40, za / 60) > 0.78f) c = mix(c, dry, 0.6f);
-            c = shade(c, 0.94f + 0.1f * hash2(i, j));
-            Vec3 p00{xa, height(xa, za), za}, p10{xb, height(xb, za), za}, p01{xa, height(xa, zb), zb}, p11{xb, height(xb, zb), zb};
-            float top = std::max({p00.y, p10.y, p01.y, p11.y}) - centre.y;
-            if (top > 25) c = mix(c, {0.55f, 0.53f, 0.50f, 1}, std::clamp((top - 25) / 30, 0.0f, 0.7f));  // rocky tops
-            b.tri(p00, p01, p11, c);
-            b.tri(p00, p11, p10, shade(c, 0.97f));
-        }
-    return out;
-}
 
 // ---------------------------------------------------------------------------
 // Dispatch

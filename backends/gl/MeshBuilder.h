@@ -63,8 +63,9 @@ MeshData buildMesh(const MeshRenderer& renderer, const std::vector<Vec3>& waypoi
 MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& materials,
                    const std::vector<Vec3>& waypoints = {}, const std::string& objectName = {});
 
-// The ground around the scene's contents: gently varied grass, flattened near the tracks.
-MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vector<Vec3>& trackPoints);
+// A repeatable number in [0, 1] for a grid cell, and smooth noise in [0, 1] over the plane.
+float cellHash(int x, int z);
+float valueNoise(float x, float z);
 
 // Paint colours by scheme name ("paint_red", ...); the material colour when the name is unknown.
 Color paintColor(const Material& m);
