@@ -460,17 +460,52 @@ private:
         }
     }
 
+    // A hill prop standing on the main line over a tunnel is that tunnel's hill: the tunnel
+    // builds it itself, rising from the portals, so that the openings stay clear.
+    const PropDef* hillOver(const TunnelDef& t) const {
+        for (auto& p : L.props) {
+            if (p.mesh != mesh::kHill || p.position || p.line != "main" || p.every > 0) continue;
+            float width = p.size.x > 0 ? p.size.x : 80;
+            if (p.at >= t.from - 20 && p.at <= t.from + t.length + 20 && std::fabs(p.offset) < width / 2) return &p;
+        }
+        return nullptr;
+    }
+
+    bool isTunnelHill(const PropDef& p) const {
+        for (auto& t : L.tunnels)
+            if (hillOver(t) == &p) return true;
+        return false;
+    }
+
     void tunnels() {
+        constexpr float kTubeHeight = 8, kPortalTop = kTubeHeight + 2;
         for (auto& t : L.tunnels) {
             float end = std::min(t.from + t.length, main->length());
             int pieces = std::max(1, static_cast<int>(std::ceil((end - t.from) / 40)));
             float len = (end - t.from) / static_cast<float>(pieces);
+            const PropDef* hill = hillOver(t);
+            float top = hill && hill->size.y > 0 ? hill->size.y : 14;
+            // The hill's height over a point of the tunnel: the portals' top at the ends,
+            // rising over the first and last stretch to the hill's top.
+            float ramp = std::max(20.0f, std::min((end - t.from) / 2, top * 2.5f));
+            auto cover = [&](float s) {
+                float k = std::clamp(std::min(s - t.from, end - s) / ramp, 0.0f, 1.0f);
+                return kPortalTop + (top - kPortalTop) * k * k * (3 - 2 * k);
+            };
             for (int i = 0; i < pieces; ++i) {
-                float mid = t.from + len * (static_cast<float>(i) + 0.5f);
+                float s0 = t.from + len * static_cast<float>(i), s1 = s0 + len, mid = (s0 + s1) / 2;
+                Vec3 a = main->pointAt(s0), b = main->pointAt(s1);
                 auto& piece = S.create("Tunnel");
-                piece.transform().setPosition(main->pointAt(mid));
-                piece.transform().setRotation(yaw(main->headingAt(mid)));
-                mesh(piece, mesh::kTunnel, {9, 8, len + 0.5f}, Color{0.5f, 0.47f, 0.42f, 1});
+                piece.transform().setPosition((a + b) * 0.5f);
+                // Along the chord, so that the tube climbs and falls with the line.
+                piece.transform().setRotation(length(b - a) > 1e-3f ? Quat::lookRotation(b - a) : yaw(main->headingAt(mid)));
+                auto& r = mesh(piece, mesh::kTunnel, {9, kTubeHeight, distance(a, b) + 0.5f}, Color{0.5f, 0.47f, 0.42f, 1});
+                auto mats = r.materials();
+                mats.push_back(mats[0]);
+                mats[0].texture = pieces == 1 ? "portals" : i == 0 ? "portal_back" : i + 1 == pieces ? "portal_front" : "inside";
+                mats[0].floatProperty = cover(s0);
+                mats[1].floatProperty = cover(s1);
+                r.setMaterials(mats);
             }
             placeMarker("TunnelEnter", "main", t.from, 0, {6, 6, 3}).addComponent<Tunnel_Camera>().Tunnel_Enter = true;
             placeMarker("TunnelExit", "main", end, 0, {6, 6, 3}).addComponent<Tunnel_Camera>().Tunnel_Exit = true;
@@ -595,6 +630,7 @@ private:
     // ---- 6. scenery ------------------------------------------------------------------------
     void props() {
         for (auto& p : L.props) {
+            if (isTunnelHill(p)) continue;  // built by its tunnel
             const TrackPath* line = p.position ? nullptr : net.find(p.line);
             std::vector<float> spots;
             if (p.position || p.every <= 0)

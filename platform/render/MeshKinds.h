@@ -52,8 +52,12 @@ inline constexpr std::string_view kLamp = "lamp";
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
 // the object's own name is shown if it is a number.
 inline constexpr std::string_view kSpeedBoard = "speed_board";
-// Tunnel: an arched tube with portals, open along Z, centred on the track.
-// size = {width, height, length}, default {9, 8, 60}. Materials: [0] stone colour.
+// Tunnel: an arched tube along Z, centred on the track, dark inside with a floor and lamps along
+// the walls, under a hill. size = {width, height, length}, default {9, 8, 60}.
+// Materials: [0] stone colour; [0].texture = which ends are portals: "portals" (both, also when
+// empty), "portal_back" (-Z), "portal_front" (+Z) or "inside" (none: a piece of a longer tunnel);
+// [0].floatProperty and [1].floatProperty = the hill's height over the -Z and +Z end (at least
+// the portals' top, height + 2).
 inline constexpr std::string_view kTunnel = "tunnel";
 // A tree: trunk and layered crown. size.y = height (default 8), size.x = crown width.
 // Materials: [0] crown colour.
