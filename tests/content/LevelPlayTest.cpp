@@ -203,5 +203,24 @@ TEST_F(LevelPlay, AJourneyWithTwoStopsCanBeDrivenToItsEnd) {
     EXPECT_EQ(failText(), "");
 }
 
+// The rainy journeys show their rain, whatever the camera: a falling-rain effect that plays
+// from the start; the dry ones have none.
+TEST(LevelWeather, RainFallsInTheRainyJourneysOnly) {
+    for (auto [scene, rainy] : {std::pair{"Level1", true}, {"Level7", true}, {"Level0", false}, {"Level2", false}}) {
+        test::TestRuntime t;
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(levelPath("journey.json"), errors);
+        ASSERT_TRUE(level);
+        LevelDef def = *level;
+        Scene& s = t.scene(scene, [def](Scene& sc) { buildLevelScene(def, sc); });
+        t.frames(2);
+        bool falling = false;
+        for (auto& o : s.objects())
+            for (ParticleEffect* p : o->getComponents<ParticleEffect>())
+                falling = falling || (p->kind == "rain" && p->isPlaying() && o->activeInHierarchy());
+        EXPECT_EQ(falling, rainy) << scene;
+    }
+}
+
 }  // namespace
 }  // namespace ml
