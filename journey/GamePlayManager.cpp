@@ -1,7 +1,5 @@
 #include "journey/GamePlayManager.h"
 
-#include "platform/render/Animation.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -277,8 +275,15 @@ Routine GamePlayManager::newStationStopSign() {
 // ---- warnings ----
 
 void GamePlayManager::Signal_Ahead() {
+    Signal_Ahead(false);
+}
+
+void GamePlayManager::Signal_Ahead(bool clear) {
     stopRoutines("waitFor_Delay_Messange");
-    showSignal(0);
+    if (clear)
+        startRoutine("waitFor_Delay_Signal_On", waitFor_Delay_Signal_On());
+    else
+        showSignal(0);
     showMessage("Signal Ahead");
     startRoutine("waitFor_Delay_Messange", waitFor_Delay_Messange());
 }

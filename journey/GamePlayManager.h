@@ -89,6 +89,7 @@ public:
     void Racing_AI_STOP();
     void Racing_AI_START();
     void Signal_Ahead();
+    void Signal_Ahead(bool clear);  // clear: the signal already shows green
     void Turn_Left_Ahead();
     void Turn_Right_Ahead();
 

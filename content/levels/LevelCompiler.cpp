@@ -414,7 +414,9 @@ private:
             }
             if (s.warn > 0) {
                 auto& warn = placeMarker("SignalAhead", "main", s.at - s.warn, 0, {6, 6, 3});
-                warn.addComponent<Turn_Signal_Ahead>().Signal = true;
+                auto& ahead = warn.addComponent<Turn_Signal_Ahead>();
+                ahead.Signal = true;
+                ahead.Green_Light = &green;
                 if (s.hint) hints.push_back(&addHint(warn));
             }
         }
@@ -498,11 +500,16 @@ private:
                 auto& piece = S.create("Tunnel");
                 piece.transform().setPosition((a + b) * 0.5f);
                 // Along the chord, so that the tube climbs and falls with the line.
-                piece.transform().setRotation(length(b - a) > 1e-3f ? Quat::lookRotation(b - a) : yaw(main->headingAt(mid)));
-                auto& r = mesh(piece, mesh::kTunnel, {9, kTubeHeight, distance(a, b) + 0.5f}, Color{0.5f, 0.47f, 0.42f, 1});
+                piece.transform().setRotation(length(b - a) > 1e-3f ? Quat::lookRotation(b - a)
+                                                                    : yaw(main->headingAt(mid)));
+                auto& r =
+                    mesh(piece, mesh::kTunnel, {9, kTubeHeight, distance(a, b) + 0.5f}, Color{0.5f, 0.47f, 0.42f, 1});
                 auto mats = r.materials();
                 mats.push_back(mats[0]);
-                mats[0].texture = pieces == 1 ? "portals" : i == 0 ? "portal_back" : i + 1 == pieces ? "portal_front" : "inside";
+                mats[0].texture = pieces == 1       ? "portals"
+                                  : i == 0          ? "portal_back"
+                                  : i + 1 == pieces ? "portal_front"
+                                                    : "inside";
                 mats[0].floatProperty = cover(s0);
                 mats[1].floatProperty = cover(s1);
                 r.setMaterials(mats);
