@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "backends/gl/Font.h"
 #include "backends/gl/GlRenderer.h"
@@ -194,4 +196,33 @@ TEST_F(UiPainterTest, UiClipsPoseTheirPanelInGameTime) {
     anim->play("ScaleOut_Ani");
     t.seconds(0.4);
     EXPECT_EQ(width(), 0);         // shrunk away
+}
+
+// The garage's engine picture wears the chosen train's paint, the one its 3-D engine has.
+TEST_F(UiPainterTest, EnginePicturesWearTheirTrainsPaint) {
+    test::TestRuntime t;
+    Image* picture = nullptr;
+    t.scene("Ui", [&](Scene& s) {
+        GameObject& c = s.create("Canvas");
+        c.addComponent<Canvas>();
+        GameObject& e = s.create("Train_Engine", &c);
+        e.addComponent<RectTransform>().place({0, 0}, {0, 0}, {500, 250}, {0, 0});
+        picture = &e.addComponent<Image>("train_1", Color{1, 1, 1, 1});
+    });
+    t.frames(1);
+    auto wears = [&](Color paint) {
+        UiPainter p(&font);
+        p.paint(t->ui(), 0);
+        int n = 0;
+        for (auto& v : p.vertices)
+            if (std::fabs(v.r - paint.r) < 0.02f && std::fabs(v.g - paint.g) < 0.02f && std::fabs(v.b - paint.b) < 0.02f) ++n;
+        return n;
+    };
+    for (int train = 1; train <= 6; ++train) {
+        picture->sprite = "train_" + std::to_string(train);
+        Color own = enginePicturePaint(train), other = enginePicturePaint(train % 6 + 1);
+        EXPECT_GT(wears(own), 6) << picture->sprite;
+        EXPECT_EQ(wears(other), 0) << picture->sprite;
+    }
+    EXPECT_NE(enginePicturePaint(1).b, enginePicturePaint(2).b);
 }

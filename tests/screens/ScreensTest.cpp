@@ -330,7 +330,9 @@ TEST_F(Screens, TheGarageShowsTheFirstIndianTrain) {
     Rect train = twin.rect("Train_Engine");
     EXPECT_GT(p.colours(train), 12u) << "Train_Engine at " << train;
     EXPECT_GT(p.lumaSpread(train), 20) << "Train_Engine at " << train;
-    EXPECT_GT(p.share(train, reddish), 0.15) << "train 1 is the red engine; Train_Engine at " << train;
+    // Train 1 wears the deep blue of its 3-D engine (not the light blue of the sky behind it).
+    EXPECT_GT(p.share(train, [](const Rgb& c) { return c.b > 110 && c.r < 70 && c.g < 110; }), 0.15)
+        << "train 1 is the blue engine; Train_Engine at " << train << ": " << p.mean(train);
     expectKeyColour(p, twin.rect("Next_BT"), greenish, "NEXT");
     for (const char* arrow : {"E_Prev_BT", "E_Next_BT"}) expectText(p, twin.rect(arrow), arrow);
     expectText(p, twin.rect("XP_TXT"), "the XP count");
