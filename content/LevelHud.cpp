@@ -124,6 +124,15 @@ constexpr Vec2 kTurnKey{112, 112};
 constexpr Vec2 kSmallKey{88, 88};
 constexpr float kBottomRowY = 720 - kM - 112;  // top of the turn, "+" and BRAKE keys
 
+// How to drive, in the words of the controls the player has: a phone's player has only the
+// on-screen keys.
+std::string tutorialText() {
+    bool touch = Runtime::exists() && rt().device().hasTouchScreen();
+    return std::string("Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
+                       "signals and speed boards, take turns with ") +
+           (touch ? "the LEFT and RIGHT keys at the bottom left" : "the arrow keys") + " and reach the end in time.";
+}
+
 UiNode hudTree() {
     return {
         .name = "HudRoot",
@@ -272,10 +281,7 @@ std::vector<UiNode> panelTrees() {
                "pauseTitle"),
         dialog("Tutorial_panel", {820, 480}, "How to drive", kBlue,
                {
-                   label("tutorialText", at(kTop, {0, 112}, {740, 230}),
-                         "Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
-                         "signals and speed boards, take turns with the arrow keys and reach the end in time.",
-                         28),
+                   label("tutorialText", at(kTop, {0, 112}, {740, 230}), tutorialText(), 28),
                    captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 88}), "check", "OK", kGo),
                },
                "tutorialTitle"),
