@@ -19,10 +19,23 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "state/SaveKeys.h"
 
 namespace ml {
 
 namespace {
+
+// Marks on the throttle where the chosen train's top speed is reached: past it the law asks
+// for no more speed. Read when the journey starts, so it moves with the speed upgrades.
+class ThrottleCap : public Behaviour {
+public:
+    Ref<Slider> slider;
+    void start() override {
+        if (!slider) return;
+        int top = rt().store().getInt(SaveKeys::trainSpeed(rt().store().getInt(SaveKeys::kSelectedTrain)));
+        slider->capValue = top > 0 ? GamePlayManager::throttleAtCap(top) : -1;
+    }
+};
 
 // The look: dark translucent cards over the view, bright values, muted captions, one accent
 // colour per kind of key (green to go, red to stop, gold for rewards). Cards carry the sprite
@@ -433,6 +446,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
 
     // Wiring.
     Ref<GamePlayManager> g(&gp);
+    if (gp.speedUpSlider) gp.speedUpSlider->gameObject().addComponent<ThrottleCap>().slider = gp.speedUpSlider;
     if (auto* slider = gp.speedUpSlider.get())
         slider->onValueChanged.push_back([g](float) {
             if (g) g->trainSpeedslider();

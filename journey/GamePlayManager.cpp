@@ -53,6 +53,13 @@ int GamePlayManager::throttleTarget(float v, int cap, int previous) {
     return previous;
 }
 
+float GamePlayManager::throttleAtCap(int cap) {
+    float at = 10;
+    for (const Tier& t : kTiers)
+        if (t.speed >= cap) at = t.above;
+    return at;
+}
+
 void GamePlayManager::awake() {
     if (!instance) instance = this;
 }

@@ -75,6 +75,9 @@ public:
     // The target speed the throttle law picks for slider value v under cap `cap`;
     // `previous` is kept when v is exactly 0.5.
     static int throttleTarget(float v, int cap, int previous);
+    // The lowest throttle at which the law reaches a top speed of `cap` (past it the throttle
+    // asks for no more); the full throttle when no tier reaches it.
+    static float throttleAtCap(int cap);
 
     // Countdown and start.
     void startTimer();

@@ -612,6 +612,17 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             roundRect(track, thick / 2, look({0.08f, 0.1f, 0.14f, 0.75f}), look({0.2f, 0.22f, 0.26f, 0.75f}));
             Rect filled = vertical ? Rect{track.x, track.y + track.h * (1 - t), track.w, track.h * t} : Rect{track.x, track.y, track.w * t, track.h};
             roundRect(filled, thick / 2, look(shade(accent, 1.15f)), look(shade(accent, 0.8f)));
+            float range = slider->maxValue - slider->minValue;
+            if (range > 0 && slider->capValue > slider->minValue && slider->capValue < slider->maxValue) {
+                // The cap: the track beyond it dimmed, a bright mark across it.
+                float c = (slider->capValue - slider->minValue) / range;
+                Rect beyond = vertical ? Rect{track.x, track.y, track.w, track.h * (1 - c)} : Rect{track.x + track.w * c, track.y, track.w * (1 - c), track.h};
+                roundRect(beyond, thick / 2, {0.02f, 0.03f, 0.05f, 0.72f}, {0.02f, 0.03f, 0.05f, 0.72f});
+                float mw = (vertical ? r.w : r.h) * 0.78f, mh = std::max(4.0f, thick * 0.2f);
+                Vec2 at = vertical ? Vec2{r.center().x, r.y + r.h * (1 - c)} : Vec2{r.x + r.w * c, r.center().y};
+                Rect mark = vertical ? Rect{at.x - mw / 2, at.y - mh / 2, mw, mh} : Rect{at.x - mh / 2, at.y - mw / 2, mh, mw};
+                roundRect(mark, mh / 2, look({1, 0.84f, 0.3f, 1}), look({1, 0.72f, 0.2f, 1}));
+            }
             Vec2 knob = vertical ? Vec2{r.center().x, r.y + r.h * (1 - t)} : Vec2{r.x + r.w * t, r.center().y};
             float kr = (vertical ? r.w : r.h) * 0.45f;
             circle(knob + Vec2{0, kr * 0.08f}, kr, {0, 0, 0, 0.25f});
