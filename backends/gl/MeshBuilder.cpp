@@ -495,6 +495,16 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
     float bh = w * 0.75f;
     b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0.06f}, kDark);
     b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, board, 0.25f);
+    if (text == "arrow_left" || text == "arrow_right") {
+        // A turn board: a black arrow pointing the way of the turn, as the driver sees it
+        // (from in front of the +Z face local +X is on the viewer's left).
+        float k = text == "arrow_left" ? 1.0f : -1.0f, cy = h + bh / 2, z = 0.12f, a = std::min(w, bh);
+        Color ink{0.05f, 0.05f, 0.05f, 1};
+        b.quad({-k * a * 0.38f, cy - a * 0.1f, z}, {k * a * 0.02f, cy - a * 0.1f, z}, {k * a * 0.02f, cy + a * 0.1f, z},
+               {-k * a * 0.38f, cy + a * 0.1f, z}, ink);
+        b.tri({k * a * 0.02f, cy - a * 0.3f, z}, {k * a * 0.42f, cy, z}, {k * a * 0.02f, cy + a * 0.3f, z}, ink);
+        return;
+    }
     std::size_t digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
     float dh = std::min(bh * 0.6f, w * 0.9f / std::max<std::size_t>(1, digits) / 0.72f);
     b.digitsZ(text, {0, h + bh / 2, 0.12f}, dh, {0.05f, 0.05f, 0.05f, 1});
@@ -668,13 +678,20 @@ void levelCrossing(Builder& b, Vec3 s, const std::vector<Material>& m) {
     for (float side : {-1.0f, 1.0f}) {
         float zb = side * 4.5f;
         float xp = side * (w / 2 + 0.6f);
+        // The posts stand beside the road; their arms are "barrier_arm" objects of their own.
         b.box({xp - 0.12f, 0, zb - 0.12f}, {xp + 0.12f, 1.3f, zb + 0.12f}, {0.3f, 0.3f, 0.3f, 1});
-        for (int i = 0; i < 5; ++i) {
-            float x0 = xp - side * (i * w / 5), x1 = xp - side * ((i + 1) * w / 5);
-            b.box({std::min(x0, x1), 1.1f, zb - 0.06f}, {std::max(x0, x1), 1.25f, zb + 0.06f}, i % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.1f, 0.1f, 1});
-        }
+        b.box({xp - 0.2f, 1.3f, zb - 0.2f}, {xp + 0.2f, 1.4f, zb + 0.2f}, {0.25f, 0.25f, 0.25f, 1});
         b.discZ({xp, 1.6f, zb + side * 0.15f}, 0.12f, 8, {1, 0.2f, 0.1f, 1}, 0.6f);
     }
+}
+
+void barrierArm(Builder& b, Vec3 s) {
+    float l = s.x;
+    for (int i = 0; i < 6; ++i) {
+        float x0 = l * i / 6, x1 = l * (i + 1) / 6;
+        b.box({x0, -0.07f, -0.05f}, {x1, 0.07f, 0.05f}, i % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.1f, 0.1f, 1});
+    }
+    b.box({-0.9f, -0.14f, -0.12f}, {-0.1f, 0.14f, 0.12f}, {0.3f, 0.3f, 0.32f, 1});  // counterweight
 }
 
 void bufferStop(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -727,6 +744,7 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
     else if (kind == mesh::kBoat) boat(b, withDefault(size, {3, 3, 9}), m);
     else if (kind == mesh::kAircraft) aircraft(b, withDefault(size, {12, 3, 10}), m);
     else if (kind == mesh::kLevelCrossing) levelCrossing(b, withDefault(size, {6, 1, 10}), m);
+    else if (kind == mesh::kBarrierArm) barrierArm(b, withDefault(size, {6, 0.15f, 0.1f}));
     else if (kind == mesh::kBufferStop) bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
     else if (kind == mesh::kSky) {
         // Drawn by the sky pass, not as geometry.

@@ -29,6 +29,7 @@
 #include "platform/ui/Slider.h"
 #include "state/SaveKeys.h"
 #include "trackside/CrossingDetector.h"
+#include "trackside/Crossing_Barrier.h"
 #include "trackside/Min_SpeedLimit.h"
 #include "trackside/RedLight.h"
 #include "trackside/STOP_TURN.h"
@@ -380,7 +381,10 @@ private:
             auto& sign = S.create("TurnSign");
             sign.transform().setPosition(main->placeAt(signAt, left ? -3.6f : 3.6f));
             sign.transform().setRotation(yaw(main->headingAt(signAt) + 180));
-            mesh(sign, mesh::kSpeedBoard, {1.6f, 3.4f, 1}, Color{1, 0.85f, 0.1f, 1});
+            auto& board = mesh(sign, mesh::kSpeedBoard, {1.6f, 3.4f, 1}, Color{1, 0.85f, 0.1f, 1});
+            auto mats = board.materials();
+            mats[0].texture = left ? "arrow_left" : "arrow_right";  // shown from the start, then blinking
+            board.setMaterials(mats);
             auto& blink = sign.addComponent<TurnIndication>();
             blink.indicator = TurnIndication::MyEnum::Arrow;
             blink.tIndicators = {left ? "arrow_left" : "arrow_right", ""};
@@ -658,12 +662,28 @@ private:
                 Vec3 size = p.size;
                 if (size.x <= 0 && size.y <= 0 && size.z <= 0) size = defaultSize(p.mesh);
                 mesh(obj, p.mesh, size, p.color.value_or(defaultColor(p.mesh)));
+                if (p.mesh == mesh::kLevelCrossing) crossingBarriers(obj, size);
                 if (p.obstacle) {
                     box(obj, size, false, p.mesh == mesh::kBox ? 0 : size.y / 2);
                     obj.addComponent<TrainDetectingScript>();
                 }
             }
         }
+    }
+
+    // The crossing's two arms, one at each post, lowered across the road while a train passes.
+    void crossingBarriers(GameObject& crossing, Vec3 size) {
+        auto& gate = crossing.addComponent<Crossing_Barrier>();
+        for (float side : {-1.0f, 1.0f}) {
+            auto& arm = S.create("BarrierArm", &crossing);
+            arm.transform().localPosition = {side * (size.x / 2 + 0.6f), 1.2f, side * 4.5f};
+            arm.transform().localRotation = yaw(side > 0 ? 180.0f : 0.0f);  // pointing across the road
+            mesh(arm, mesh::kBarrierArm, {size.x, 0.15f, 0.1f}, Color{1, 1, 1, 1});
+            gate.arms.emplace_back(&arm);
+        }
+        if (trainObj) gate.trains.emplace_back(trainObj);
+        for (auto& t : aiTrainObjs) gate.trains.push_back(t);
+        if (racerObj) gate.trains.emplace_back(racerObj);
     }
 
     static Vec3 defaultSize(const std::string& kind) {

@@ -50,7 +50,8 @@ inline constexpr std::string_view kSignalPost = "signal_post";
 inline constexpr std::string_view kLamp = "lamp";
 // Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
-// the object's own name is shown if it is a number.
+// the object's own name is shown if it is a number. "arrow_left" / "arrow_right" make it a turn
+// board with an arrow pointing that way as seen from in front of it.
 inline constexpr std::string_view kSpeedBoard = "speed_board";
 // Tunnel: an arched tube along Z, centred on the track, dark inside with a floor and lamps along
 // the walls, under a hill. size = {width, height, length}, default {9, 8, 60}.
@@ -73,9 +74,13 @@ inline constexpr std::string_view kBoat = "boat";
 // A propeller aircraft, nose along +Z. size = {span, height, length}, default {12, 3, 10}.
 // Materials: [0] body colour.
 inline constexpr std::string_view kAircraft = "aircraft";
-// Road crossing with barrier arms on both sides of the track. size = {road width, 1, road length}.
-// Materials: [0] road colour.
+// Road crossing: the road across the track and a barrier post beside the road on each side of
+// the track (at z = ±4.5, x = ±(road width / 2 + 0.6)). size = {road width, 1, road length}.
+// Materials: [0] road colour. The arms are "barrier_arm" objects, so that they can move.
 inline constexpr std::string_view kLevelCrossing = "level_crossing";
+// A crossing's barrier arm, red and white, from its pivot (the origin) along +X, with a
+// counterweight behind the pivot. size.x = length (default 6). Materials unused.
+inline constexpr std::string_view kBarrierArm = "barrier_arm";
 // Buffer stop at the end of a line, facing +Z (the incoming train comes from +Z).
 // size = {width, height, depth}, default {3, 1.5, 2}. Materials: [0] colour.
 inline constexpr std::string_view kBufferStop = "buffer_stop";
@@ -91,11 +96,11 @@ inline constexpr std::string_view kBox = "box";
 // floatProperty = cloud-layer rotation in degrees (the scene's "_Rotation").
 inline constexpr std::string_view kSky = "sky";
 
-inline constexpr std::array<std::string_view, 19> kAll = {
+inline constexpr std::array<std::string_view, 20> kAll = {
     kEngineIndia, kEnginePakistan, kCoach,  kRailLine,  kPlatform,     kStation,
     kSignalPost,  kLamp,           kSpeedBoard, kTunnel, kTree,        kHill,
-    kWater,       kBoat,           kAircraft,   kLevelCrossing, kBufferStop, kBox,
-    kSky};
+    kWater,       kBoat,           kAircraft,   kLevelCrossing, kBarrierArm, kBufferStop,
+    kBox,         kSky};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)
