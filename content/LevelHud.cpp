@@ -277,7 +277,12 @@ std::vector<UiNode> panelTrees() {
                     .sprite = "star",
                     .active = false,
                     .raycast = false},
-                   captionKey("BT_DoubleXP", at(kTop, {0, 236}, {340, 80}), "video", "Double XP", kGold),
+                   [] {
+                       UiNode place = label("racePlace", at(kTop, {0, 214}, {600, 30}), "", 24, TextAlign::Center, kGold);
+                       place.active = false;  // shown when a race is won
+                       return place;
+                   }(),
+                   captionKey("BT_DoubleXP", at(kTop, {0, 252}, {340, 80}), "video", "Double XP", kGold),
                    captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 88}), "home", "Home", kBlue, 28),
                    captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 88}), "upgrade", "Garage", kBlue, 28),
                    captionKey("nextBtn", at(kBottom, {248, -32}, {232, 88}), "next", "Next", kGo, 28),
@@ -439,8 +444,12 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     hud.hornSound = &source(s, all, "hornSound", "horn");
     hud.breakSound = &source(s, all, "breakSound", "brake");
     hud.trainBlastSound = &source(s, all, "trainBlastSound", "explosion");
+    hud.failSound = &source(s, all, "failSound", "level_fail");
+    hud.racePlace = comp<Label>(s, "racePlace");
+    gp.speedLimitLbl = comp<Label>(s, "SpeedLimitTxt");
     if (Runtime::exists()) {
         gp.counterSound = rt().audio().clip("countdown_beep");
+        gp.penaltyClip = rt().audio().clip("alert");
         hud.buttonClip = rt().audio().clip("click");
     }
 

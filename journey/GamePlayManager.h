@@ -91,6 +91,12 @@ public:
     void RAcing_AI_Speed_Limit();
     void Racing_AI_STOP();
     void Racing_AI_START();
+    // The way the last turn warning pointed ("left", "right"; empty before the first).
+    static inline std::string lastTurnWarned;
+    // The over-speed penalty: its alert and the speed-limit label that flashes (optional).
+    ClipRef penaltyClip;
+    Ref<Label> speedLimitLbl;
+    Routine waitForLimitFlash();
     void Signal_Ahead();
     void Signal_Ahead(bool clear);  // clear: the signal already shows green
     void Turn_Left_Ahead();
