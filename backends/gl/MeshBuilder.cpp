@@ -441,10 +441,86 @@ void platformSlab(Builder& b, Vec3 s, const std::vector<Material>& m) {
     }
 }
 
+// Capital letters as strokes on a 4 x 6 grid: "x0 y0 x1 y1" per stroke.
+const char* letterStrokes(char c) {
+    static const char* kLetters[26] = {
+        "0004 0426 2644 4440 0343", "0006 0636 3645 4544 4433 0333 3342 4241 4130 3000", "4606 0600 0040",
+        "0006 0636 3645 4541 4130 3000", "4606 0600 0040 0333", "4606 0600 0333", "4606 0600 0040 4043 4323",
+        "0006 4046 0343", "0646 2620 0040", "0646 3630 3010 1001", "0006 0346 0340", "0600 0040",
+        "0006 0623 2346 4640", "0006 0640 4046", "0006 0646 4640 4000", "0006 0646 4643 4303",
+        "0006 0646 4640 4000 2240", "0006 0646 4643 4303 0340", "4606 0603 0343 4340 4000", "0646 2620",
+        "0600 0040 4046", "0620 2046", "0610 1023 2330 3046", "0046 0640", "0623 4623 2320", "0646 4600 0040"};
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+    if (c == '-') return "0343";
+    return "";
+}
+
+// A line of capitals centred at c on the plane z = c.z, read from +Z (front) or from -Z.
+void lettersZ(Builder& b, const std::string& text, Vec3 c, float h, Color col, bool front) {
+    float u = h / 6, t = h * 0.075f, adv = u * 5.5f;
+    float x = -adv * static_cast<float>(text.size()) / 2 + u * 0.75f;
+    for (char ch : text) {
+        for (const char* p = letterStrokes(ch); p[0] && p[1] && p[2] && p[3]; p += p[4] ? 5 : 4) {
+            Vec2 a{x + (p[0] - '0') * u, c.y - h / 2 + (p[1] - '0') * u}, e{x + (p[2] - '0') * u, c.y - h / 2 + (p[3] - '0') * u};
+            Vec2 d = e - a;
+            float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len < 1e-4f) continue;
+            Vec2 n{-d.y / len * t, d.x / len * t}, k{d.x / len * t, d.y / len * t};
+            Vec2 q[4] = {a - n - k, e - n + k, e + n + k, a + n - k};
+            // Seen from in front of a +Z face, local +X runs to the viewer's left: mirror there.
+            float sx = front ? -1.0f : 1.0f;
+            b.quad({c.x + sx * q[0].x, q[0].y, c.z}, {c.x + sx * q[1].x, q[1].y, c.z}, {c.x + sx * q[2].x, q[2].y, c.z},
+                   {c.x + sx * q[3].x, q[3].y, c.z}, col);
+            if (!p[4]) break;
+        }
+        x += adv;
+    }
+}
+
+// A station's name board on two posts, the name on both faces. size = {width, post height, 1}.
+void nameBoard(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    std::string text = m.empty() ? std::string() : m[0].texture;
+    float bh = 1.3f, w = std::max(s.x, 0.75f * 5.5f / 6 * static_cast<float>(text.size()) + 1.0f), ph = s.y;
+    for (float x : {-w / 2 + 0.3f, w / 2 - 0.3f}) b.box({x - 0.07f, 0, -0.07f}, {x + 0.07f, ph, 0.07f}, {0.2f, 0.2f, 0.22f, 1});
+    b.box({-w / 2 - 0.06f, ph - 0.06f, -0.06f}, {w / 2 + 0.06f, ph + bh + 0.06f, 0.06f}, kDark);
+    b.box({-w / 2, ph, -0.07f}, {w / 2, ph + bh, 0.07f}, {0.97f, 0.82f, 0.12f, 1}, 0.2f);
+    lettersZ(b, text, {0, ph + bh / 2, 0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, true);
+    lettersZ(b, text, {0, ph + bh / 2, -0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, false);
+}
+
 void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color wall = matColor(m, 0, {0.86f, 0.76f, 0.60f, 1});
     Color roof = matColor(m, 1, {0.62f, 0.22f, 0.16f, 1});
     float w = s.x, h = s.y, l = s.z;
+    // Which of the buildings: 0 gabled hall, 1 flat roof with a clock tower, 2 arcaded with a hipped roof.
+    int style = m.empty() ? 0 : static_cast<int>(m[0].floatProperty) % 3;
+    if (style == 1) {
+        b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
+        b.box({-w / 2 - 0.2f, h, -l / 2 - 0.2f}, {w / 2 + 0.2f, h + 0.5f, l / 2 + 0.2f}, shade(wall, 0.85f));  // parapet
+        float tw = std::min(w, 5.0f);
+        b.box({-tw / 2, h, -tw / 2}, {tw / 2, h * 1.9f, tw / 2}, shade(wall, 0.95f));  // tower
+        b.discZ({0, h * 1.65f, -tw / 2 - 0.02f}, tw * 0.3f, 16, {0.95f, 0.95f, 0.9f, 1}, 0.3f);
+        b.discZ({0, h * 1.65f, tw / 2 + 0.02f}, tw * 0.3f, 16, {0.95f, 0.95f, 0.9f, 1}, 0.3f);
+        b.cone({0, h * 1.9f, 0}, tw * 0.75f, h * 0.5f, 4, roof);
+    } else if (style == 2) {
+        b.box({-w / 2, 0, -l / 2}, {w / 2, h * 0.8f, l / 2}, wall);
+        // Hipped roof: four slopes to a short ridge.
+        float y0 = h * 0.8f, y1 = h * 1.25f, o = 0.7f, r = l / 4;
+        Vec3 a{-w / 2 - o, y0, -l / 2 - o}, c{w / 2 + o, y0, -l / 2 - o}, d{w / 2 + o, y0, l / 2 + o}, e{-w / 2 - o, y0, l / 2 + o};
+        Vec3 r0{0, y1, -r}, r1{0, y1, r};
+        b.quad(a, e, r1, r0, roof);
+        b.quad(c, r0, r1, d, shade(roof, 0.8f));
+        b.tri(a, r0, c, shade(roof, 0.9f));
+        b.tri(e, d, r1, shade(roof, 0.9f));
+        for (float z = -l / 2 + 2; z < l / 2 - 1.5f; z += 3.2f)  // arches on the track side
+            b.box({-w / 2 - 0.06f, 0, z}, {-w / 2, h * 0.5f, z + 2}, shade(wall, 0.55f));
+    }
+    if (style != 0) {
+        b.box({-w / 2 - 4.5f, h * 0.62f, -l / 2 + 1}, {-w / 2, h * 0.66f, l / 2 - 1}, shade(roof, 0.9f));
+        for (float z = -l / 2 + 2; z <= l / 2 - 2; z += 6) b.box({-w / 2 - 4.2f, 0, z - 0.1f}, {-w / 2 - 4.0f, h * 0.62f, z + 0.1f}, {0.9f, 0.9f, 0.88f, 1});
+        return;
+    }
     b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
     // Gabled roof along z.
     float rh = h * 0.45f;
@@ -744,6 +820,7 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
     else if (kind == mesh::kBoat) boat(b, withDefault(size, {3, 3, 9}), m);
     else if (kind == mesh::kAircraft) aircraft(b, withDefault(size, {12, 3, 10}), m);
     else if (kind == mesh::kLevelCrossing) levelCrossing(b, withDefault(size, {6, 1, 10}), m);
+    else if (kind == mesh::kNameBoard) nameBoard(b, withDefault(size, {4, 2.2f, 1}), m);
     else if (kind == mesh::kBarrierArm) barrierArm(b, withDefault(size, {6, 0.15f, 0.1f}));
     else if (kind == mesh::kBufferStop) bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
     else if (kind == mesh::kSky) {

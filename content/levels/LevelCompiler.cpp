@@ -442,7 +442,25 @@ private:
             auto& building = S.create("StationBuilding", &obj);
             building.transform().localPosition = {st.side * 13.0f, 0, 0};
             building.transform().localRotation = yaw(st.side < 0 ? 180.0f : 0.0f);
-            mesh(building, mesh::kStation, {10, 6, std::min(30.0f, st.length * 0.6f)}, Color{0.85f, 0.75f, 0.55f, 1});
+            // One of a few buildings and wall colours, the same for a station on every run.
+            unsigned pick = 0;
+            for (char ch : st.name) pick = pick * 31u + static_cast<unsigned char>(ch);
+            static const Color kWalls[] = {{0.85f, 0.75f, 0.55f, 1}, {0.80f, 0.45f, 0.35f, 1}, {0.90f, 0.88f, 0.80f, 1},
+                                           {0.72f, 0.78f, 0.62f, 1}};
+            auto& house = mesh(building, mesh::kStation, {10, 6, std::min(30.0f, st.length * 0.6f)}, kWalls[pick % 4]);
+            auto hm = house.materials();
+            hm[0].floatProperty = static_cast<float>(pick / 4 % 3);
+            house.setMaterials(hm);
+            // Name boards at both ends of the platform, along its back edge, facing the line.
+            for (float end : {-1.0f, 1.0f}) {
+                auto& board = S.create("StationNameBoard", &obj);
+                board.transform().localPosition = {st.side * 6.4f, 0.9f, end * st.length * 0.32f};
+                board.transform().localRotation = yaw(st.side < 0 ? 90.0f : -90.0f);
+                auto& r = mesh(board, mesh::kNameBoard, {4, 2.2f, 1}, Color{1, 1, 1, 1});
+                auto bm = r.materials();
+                bm[0].texture = st.name;
+                r.setMaterials(bm);
+            }
             if (st.stop) {
                 auto& stop = S.create("StationStop");
                 stop.transform().setPosition(centre);

@@ -37,8 +37,14 @@ inline constexpr std::string_view kRailLine = "rail_line";
 // Materials: [0] slab colour; the yellow edge line is built in.
 inline constexpr std::string_view kPlatform = "platform";
 // Station building with roof and canopy. size = {width, height, length}, default {10, 6, 30}.
-// Materials: [0] wall colour, [1] roof colour. The long side faces -X (towards the track).
+// Materials: [0] wall colour, [0].floatProperty = which building (0 a gabled hall, 1 a flat roof
+// with a clock tower, 2 arcaded under a hipped roof), [1] roof colour. The long side faces -X
+// (towards the track).
 inline constexpr std::string_view kStation = "station";
+// A station's name board: a yellow board on two posts with the name in black capitals on both
+// faces (A to Z, space and "-"). size = {least width, height of the board's foot, 1}, default
+// {4, 2.2, 1}; the board widens to its name. Materials: [0].texture = the name.
+inline constexpr std::string_view kNameBoard = "name_board";
 // Signal mast with its head box. size.y = the height of the head's top (default 6); the head
 // spans from size.y - 1.7 to size.y + 0.1 with its face at z = 0.18, so lamps go at heights in
 // that span and z = 0.2 to 0.35. Materials: [0] mast colour.
@@ -96,8 +102,8 @@ inline constexpr std::string_view kBox = "box";
 // floatProperty = cloud-layer rotation in degrees (the scene's "_Rotation").
 inline constexpr std::string_view kSky = "sky";
 
-inline constexpr std::array<std::string_view, 20> kAll = {
-    kEngineIndia, kEnginePakistan, kCoach,  kRailLine,  kPlatform,     kStation,
+inline constexpr std::array<std::string_view, 21> kAll = {
+    kEngineIndia, kEnginePakistan, kCoach,  kRailLine,  kPlatform,     kStation,     kNameBoard,
     kSignalPost,  kLamp,           kSpeedBoard, kTunnel, kTree,        kHill,
     kWater,       kBoat,           kAircraft,   kLevelCrossing, kBarrierArm, kBufferStop,
     kBox,         kSky};

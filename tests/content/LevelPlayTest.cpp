@@ -2,6 +2,8 @@
 // shows one behaviour of the line.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/levels/LevelFile.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
@@ -9,6 +11,8 @@
 #include "motion/RACING_AITrainScript.h"
 #include "motion/TrainScript.h"
 #include "platform/render/Animation.h"
+#include "platform/render/MeshKinds.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
@@ -220,6 +224,42 @@ TEST(LevelWeather, RainFallsInTheRainyJourneysOnly) {
                 falling = falling || (p->kind == "rain" && p->isPlaying() && o->activeInHierarchy());
         EXPECT_EQ(falling, rainy) << scene;
     }
+}
+
+// Every station of the shipped journeys carries its name on boards at its platform, and the
+// buildings are not all alike.
+TEST(LevelStations, NameBoardsAndAFewBuildings) {
+    std::set<std::pair<int, int>> looks;  // building, wall colour
+    int stations = 0;
+    for (int n = 0; n <= 11; ++n) {
+        test::TestRuntime t;
+        std::vector<std::string> errors;
+        auto level =
+            loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
+        ASSERT_TRUE(level);
+        LevelDef def = *level;
+        Scene& s = t.scene("Journey", [def](Scene& sc) { buildLevelScene(def, sc); });
+        for (auto& st : def.stations) {
+            GameObject* obj = s.find(st.name);
+            ASSERT_TRUE(obj) << st.name;
+            int boards = 0;
+            for (Transform* c : obj->transform().children()) {
+                auto* r = c->gameObject().getComponent<MeshRenderer>();
+                if (!r) continue;
+                if (r->mesh == mesh::kNameBoard) {
+                    EXPECT_EQ(r->material(0)->texture, st.name);
+                    ++boards;
+                }
+                if (r->mesh == mesh::kStation)
+                    looks.insert({static_cast<int>(r->material(0)->floatProperty),
+                                  static_cast<int>(r->material(0)->color.g * 100)});
+            }
+            EXPECT_EQ(boards, 2) << st.name;
+            ++stations;
+        }
+    }
+    EXPECT_GT(stations, 10);
+    EXPECT_GE(looks.size(), 4u) << "the stations look alike";
 }
 
 }  // namespace
