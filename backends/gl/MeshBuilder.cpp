@@ -713,12 +713,23 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
 void water(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color c = matColor(m, 0, {0.20f, 0.45f, 0.65f, 1});
     const int n = 6;
+    const float y = 0.35f;  // a boat on the line beneath floats with its hull just under
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             float x0 = -s.x / 2 + s.x * i / n, x1 = -s.x / 2 + s.x * (i + 1) / n;
             float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
-            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, shade(c, 0.92f + 0.16f * cellHash(i, j)), 0.15f);
+            b.quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, shade(c, 0.92f + 0.16f * cellHash(i, j)), 0.15f);
         }
+    // Banks along both long sides: earth up from the water's edge, grass down to the land.
+    const Color earth{0.45f, 0.38f, 0.26f, 1}, grass{0.36f, 0.52f, 0.24f, 1};
+    for (float sx : {-1.0f, 1.0f}) {
+        float e = sx * s.x / 2, top = sx * (s.x / 2 + 4), foot = sx * (s.x / 2 + 10);
+        for (int j = 0; j < n; ++j) {
+            float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
+            b.quad({e, y - 0.3f, z0}, {e, y - 0.3f, z1}, {top, 1.3f, z1}, {top, 1.3f, z0}, shade(earth, 0.9f + 0.1f * cellHash(j, 7)));
+            b.quad({top, 1.3f, z0}, {top, 1.3f, z1}, {foot, -0.4f, z1}, {foot, -0.4f, z0}, shade(grass, 0.95f));
+        }
+    }
 }
 
 void boat(Builder& b, Vec3 s, const std::vector<Material>& m) {

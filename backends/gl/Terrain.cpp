@@ -59,6 +59,9 @@ Terrain::Input Terrain::gather(const std::vector<Scene*>& scenes) {
                 std::vector<Vec3> line;
                 for (Transform* c : o->transform().children()) line.push_back(c->position()), grow(line.back());
                 if (!line.empty()) in.lines.push_back(std::move(line));
+            } else if (mr->mesh == mesh::kWater) {
+                Vec3 sc = o->transform().lossyScale();
+                in.waters.push_back({o->transform().position(), o->transform().rotation(), {mr->size.x * sc.x, 1, mr->size.z * sc.z}});
             } else if (mr->mesh == mesh::kEngineIndia || mr->mesh == mesh::kEnginePakistan ||
                        mr->mesh == mesh::kCoach || mr->mesh == mesh::kPlatform) {
                 in.points.push_back(o->transform().position());
@@ -167,6 +170,16 @@ Terrain Terrain::build(const Input& in) {
         for (int j = std::max(0, j0); j <= std::min(n, j1); ++j)
             for (int i = std::max(0, i0); i <= std::min(n, i1); ++i)
                 h[vidx(i, j)] = std::min(h[vidx(i, j)], p.y - kUnder);
+    }
+    // Under water the land lies well below the surface: the channel and its banks show.
+    for (auto& w : in.waters) {
+        Quat inv = w.rotation.conjugate();
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                Vec3 local = inv * (Vec3{x0 + static_cast<float>(i) * cell, w.position.y, z0 + static_cast<float>(j) * cell} - w.position);
+                if (std::fabs(local.x) <= w.size.x / 2 + 4 && std::fabs(local.z) <= w.size.z / 2 + 4)
+                    h[vidx(i, j)] = std::min(h[vidx(i, j)], w.position.y - 1.5f);
+            }
     }
     // The grid's surface at any point, as its triangles draw it.
     auto gridHeight = [&](float x, float z) {

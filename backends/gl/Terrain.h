@@ -26,6 +26,12 @@ public:
         float cell = 40;                       // grid cell of the coarse land
         std::vector<std::vector<Vec3>> lines;  // track polylines (world points), each gets a bed
         std::vector<Vec3> points;              // other things standing on the land (trains, platforms)
+        struct Water {
+            Vec3 position;  // the middle of its surface's footprint
+            Quat rotation;
+            Vec3 size;  // width (x) and length (z)
+        };
+        std::vector<Water> waters;  // the land is dug out under each, so that it shows
     };
     // What the renderer lays the land under: the rail lines, trains and platforms of the scenes,
     // within the scene's "Ground" box if it has one. Empty (halfExtent 0) when there is nothing.

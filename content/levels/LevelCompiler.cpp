@@ -454,7 +454,7 @@ private:
             // Name boards at both ends of the platform, along its back edge, facing the line.
             for (float end : {-1.0f, 1.0f}) {
                 auto& board = S.create("StationNameBoard", &obj);
-                board.transform().localPosition = {st.side * 6.4f, 0.9f, end * st.length * 0.32f};
+                board.transform().localPosition = {st.side * 6.4f, 0.9f, end * st.length * 0.18f};
                 board.transform().localRotation = yaw(st.side < 0 ? 90.0f : -90.0f);
                 auto& r = mesh(board, mesh::kNameBoard, {4, 2.2f, 1}, Color{1, 1, 1, 1});
                 auto bm = r.materials();

@@ -262,5 +262,22 @@ TEST(LevelStations, NameBoardsAndAFewBuildings) {
     EXPECT_GE(looks.size(), 4u) << "the stations look alike";
 }
 
+// The boat and the aircraft start once: one start marker each (a second one at the same place
+// would stop them again at once).
+TEST(LevelMovers, EachMoverHasOneStartMarker) {
+    for (int n = 0; n <= 11; ++n) {
+        test::TestRuntime t;
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
+        ASSERT_TRUE(level);
+        LevelDef def = *level;
+        Scene& s = t.scene("Journey", [def](Scene& sc) { buildLevelScene(def, sc); });
+        int boat = 0, plane = 0;
+        for (auto& o : s.objects()) boat += o->name() == "BoatStart", plane += o->name() == "PlaneStart";
+        EXPECT_EQ(boat, def.boat ? 1 : 0) << "journey " << n + 1;
+        EXPECT_EQ(plane, def.aircraft ? 1 : 0) << "journey " << n + 1;
+    }
+}
+
 }  // namespace
 }  // namespace ml
