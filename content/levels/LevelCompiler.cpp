@@ -637,7 +637,7 @@ private:
 
     void movers() {
         if (L.boat) boatObj = mover(*L.boat, "Boat", mesh::kBoat, {3, 3, 9}, "BoatStart");
-        if (L.aircraft) planeObj = mover(*L.aircraft, "Aircraft", mesh::kAircraft, {12, 3, 10}, "PlaneStart");
+        if (L.aircraft) planeObj = mover(*L.aircraft, "Aircraft", mesh::kAircraft, {22, 5, 18}, "PlaneStart");  // big enough to read overhead
     }
 
     void racer() {
