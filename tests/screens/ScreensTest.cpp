@@ -266,6 +266,10 @@ protected:
             // Journey 0 through the loading scene; the start lights release the train at about 6 s.
             {.name = "driving", .args = {"--level", "0"}, .script = "6 slide speedUpSlider 10\n", .at = 9,
              .tutorialSeen = true},
+            // Journey 4 under the autopilot: at 30 s its first tunnel's portal lies ahead, at 60 s
+            // the line runs 20 m lower, past that tunnel.
+            {.name = "portal", .args = {"--level", "3", "--autopilot"}, .at = 30, .tutorialSeen = true},
+            {.name = "valley", .args = {"--level", "3", "--autopilot"}, .at = 60, .tutorialSeen = true},
             // Offline, so that no advert covers the failure panel.
             {.name = "failure", .args = {"--level-file", shortJourneyFile().string(), "--offline"},
              .script = "0.5 tap DesableTutorial\n", .at = 9.5},
@@ -379,6 +383,29 @@ TEST_F(Screens, DrivingJourneyZeroShowsTheWorldUnderTheHud) {
     EXPECT_GT(p.lumaSpread(world), 12);
     Rgb sky = p.mean({world.x, world.y, world.w, 40}), land = p.mean({world.x, world.y + world.h - 60, world.w, 60});
     EXPECT_GT(sky.b - sky.g / 2, land.b - land.g / 2) << "sky " << sky << ", land " << land;
+}
+
+// Where the line has fallen 20 m, the land came down with it: grass on both sides of the track
+// below the horizon, not the sky seen under the line.
+TEST_F(Screens, TheLandLiesUnderTheLineWhereItHasFallen) {
+    const Picture& p = shot("valley");
+    if (p.empty()) return;
+    for (Rect side : {Rect{250, 440, 280, 110}, Rect{760, 440, 220, 110}}) {
+        EXPECT_GT(p.share(side, greenish), 0.6) << "land beside the line at " << side << ": " << p.mean(side);
+        EXPECT_LT(p.share(side, bluish), 0.05) << "sky under the line at " << side;
+    }
+}
+
+// The tunnel ahead opens in its portal: dark inside the arch, the hill green around it, and no
+// bank of grass across the opening.
+TEST_F(Screens, TheTunnelOpensInItsPortal) {
+    const Picture& p = shot("portal");
+    if (p.empty()) return;
+    Rect opening{626, 345, 36, 28};
+    EXPECT_LT(p.mean(opening).luma(), 60) << "the opening at " << opening << " is not dark: " << p.mean(opening);
+    EXPECT_LT(p.share(opening, greenish), 0.1) << "grass across the opening";
+    Rect hill{470, 335, 90, 30};
+    EXPECT_GT(p.share(hill, greenish), 0.6) << "the hill beside the portal at " << hill << ": " << p.mean(hill);
 }
 
 TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
