@@ -119,21 +119,44 @@ UiNode homePanel() {
         // The country's train on the line; Country_change swaps the picture.
         image("homeTrain", at(kTop, {0, 556}, {460, 230}, {0.5f, 1}), "train_1"),
         button("playMenuBtn", at(kTop, {0, 200}, {380, 104}), "PLAY", kGo, 50),
-        {.name = "FREE_XP_BTN", .kind = UiKind::Button, .place = at(kTop, {-400, 204}, {250, 96}),
-         .text = "DAILY XP", .color = kAccent, .fontSize = 28,
+        {.name = "FREE_XP_BTN",
+         .kind = UiKind::Button,
+         .place = at(kTop, {-400, 204}, {250, 96}),
+         .text = "DAILY XP",
+         .color = kAccent,
+         .fontSize = 28,
          .children = {image("dailyBtnIcon", at(kLeft, {14, 0}, {44, 44}, {0, 0.5f}), "xp")}},
-        {.name = "FreeXP_BT2", .kind = UiKind::Button, .place = at(kTop, {400, 204}, {250, 96}), .text = "FREE XP",
-         .color = kAccent, .fontSize = 28,
+        {.name = "FreeXP_BT2",
+         .kind = UiKind::Button,
+         .place = at(kTop, {400, 204}, {250, 96}),
+         .text = "FREE XP",
+         .color = kAccent,
+         .fontSize = 28,
          .children = {image("freeXpBtnIcon", at(kLeft, {14, 0}, {44, 44}, {0, 0.5f}), "coin")}},
         label("Enable_Time_Lbl", at(kTop, {400, 306}, {250, 36}), "", 26, kMuted),
-        {.name = "settingBtn", .kind = UiKind::Button, .place = at(kBottom, {-390, -44}, {220, 76}),
-         .text = "   SETTINGS", .color = kQuiet, .fontSize = 26,
+        {.name = "settingBtn",
+         .kind = UiKind::Button,
+         .place = at(kBottom, {-464, -44}, {212, 76}),
+         .text = "   SETTINGS",
+         .color = kQuiet,
+         .fontSize = 26,
          .children = {image("settingBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "settings")}},
-        {.name = "countryBtn", .kind = UiKind::Button, .place = at(kBottom, {-130, -44}, {220, 76}),
-         .text = "   COUNTRY", .color = kQuiet, .fontSize = 26,
+        {.name = "countryBtn",
+         .kind = UiKind::Button,
+         .place = at(kBottom, {-232, -44}, {212, 76}),
+         .text = "   COUNTRY",
+         .color = kQuiet,
+         .fontSize = 26,
          .children = {image("homeFlag", at(kLeft, {14, 0}, {48, 32}, {0, 0.5f}), "flag_india")}},
-        button("rateBtn", at(kBottom, {130, -44}, {220, 76}), "RATE", kQuiet, 26),
-        button("moreGamesBtn", at(kBottom, {390, -44}, {220, 76}), "MORE GAMES", kQuiet, 26),
+        button("rateBtn", at(kBottom, {0, -44}, {212, 76}), "RATE", kQuiet, 26),
+        {.name = "shareBtn",
+         .kind = UiKind::Button,
+         .place = at(kBottom, {232, -44}, {212, 76}),
+         .text = "   SHARE",
+         .color = kQuiet,
+         .fontSize = 26,
+         .children = {image("shareBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "share")}},
+        button("moreGamesBtn", at(kBottom, {464, -44}, {212, 76}), "MORE GAMES", kQuiet, 26),
     };
     for (auto& n : xpBadge("XP_TXT3")) c.push_back(n);
     return screen("home", kClear, std::move(c), true);
@@ -534,7 +557,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     hud.popupBG = {obj(s, "home"), &garage, &map, nullptr, nullptr, obj(s, "exitPanel")};
     hud.detailsTxt = {lbl(s, "journeyName")};
     // The star display of a journey button shows once the journey has been completed.
-    for (int i = 0; i < 9; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
     route.journeyName = lbl(s, "journeyName");
     route.journeyRoute = lbl(s, "journeyRoute");
     route.journeyTime = lbl(s, "totalTimeDisplay");
@@ -586,10 +609,10 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
         setActive(*S, "FREE_XP_BTN", false);  // claimed for today
     });
     navigate(s, "dailyCloseBtn", "DailyXP_Canvas", "home");
-    // Free XP: the video, and the wait restarts once the video can be asked for.
+    // Free XP: the wait starts only with a video on screen; otherwise the player was told why
+    // (offline, or the video still loading) and the offer stays open.
     auto freeXp = [E, C] {
-        E->BT_FreeXP();
-        if (rt().device().isInternetReachable()) C->FreeCoin_Disable();
+        if (E->BT_FreeXP()) C->FreeCoin_Disable();
     };
     onClick(s, "FreeXP_BT", freeXp);
     onClick(s, "FreeXP_BT2", freeXp);
@@ -610,6 +633,10 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
         setActive(*S, "rateUs", false);
         setActive(*S, "home", true);
         E->hide_Banner_Ad();
+    });
+    onClick(s, "shareBtn", [R] {
+        click();
+        R->User_Share_TextURL();
     });
     onClick(s, "moreGamesBtn", [S, E] {
         alert();

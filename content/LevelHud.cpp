@@ -6,12 +6,15 @@
 #include <string>
 
 #include "ads/FBAds.h"
+#include "ads/RateUS_Share.h"
+#include "audio/Sound_Manager.h"
 #include "content/SceneryDressing.h"
 #include "content/UiLayout.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/TextLabelUpdateScript.h"
 #include "menus/Complete_Dialog.h"
+#include "menus/Counter.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
@@ -282,7 +285,9 @@ std::vector<UiNode> panelTrees() {
                        place.active = false;  // shown when a race is won
                        return place;
                    }(),
-                   captionKey("BT_DoubleXP", at(kTop, {0, 252}, {340, 80}), "video", "Double XP", kGold),
+                   // The offer pulses up to 1.2 times its size: the share key keeps clear of it.
+                   captionKey("BT_DoubleXP", at(kTop, {-110, 252}, {340, 80}), "video", "Double XP", kGold),
+                   captionKey("shareBtn", at(kTop, {215, 252}, {200, 80}), "share", "Share", kBlue, 28),
                    captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 88}), "home", "Home", kBlue, 28),
                    captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 88}), "upgrade", "Garage", kBlue, 28),
                    captionKey("nextBtn", at(kBottom, {248, -32}, {232, 88}), "next", "Next", kGo, 28),
@@ -345,7 +350,7 @@ void wireCommands(GameObject& root, GeneralFunctions& hud) {
             b->onClick.push_back([h] {
                 if (h) h->musicOnOff();
             });
-        } else if (n != "DesableTutorial" && n != "BT_DoubleXP") {
+        } else if (n != "DesableTutorial" && n != "BT_DoubleXP" && n != "shareBtn") {
             b->onClick.push_back(send(n));
         }
     }
@@ -480,6 +485,15 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
                 if (FBAds::instance) FBAds::instance->ShowRewardedVideo();
             });
     }
+    // Sharing the game from the completion panel, as from the home menu.
+    Ref<RateUS_Share> links(&s.create("RateUS_Share").addComponent<RateUS_Share>());
+    if (auto* b = comp<Button>(s, "shareBtn"))
+        b->onClick.push_back([links] {
+            if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+            if (links) links->User_Share_TextURL();
+        });
+    // Closing the app during the journey still counts for the free-XP wait.
+    s.create("Counter").addComponent<Counter>().countsDown = false;
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     return out;
 }

@@ -112,6 +112,7 @@ public:
     Routine waitForTrainAccedent(Ref<GameObject> obj);
     Routine ShowTutorial(float f);
     void DesableTutorial();
+    bool tutorialShowing() const;
     Routine waitForLeftHandTutorial();
     Routine waitForRightHandTutorial();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <cmath>
 
 #include "content/levels/LevelFile.h"
 #include "journey/GamePlayManager.h"
@@ -277,6 +278,25 @@ TEST(LevelMovers, EachMoverHasOneStartMarker) {
         EXPECT_EQ(boat, def.boat ? 1 : 0) << "journey " << n + 1;
         EXPECT_EQ(plane, def.aircraft ? 1 : 0) << "journey " << n + 1;
     }
+}
+
+// The arrow keys look out of the cab as a drag does: held right turns the view right, and
+// behind the pause panel it stands still.
+TEST_F(LevelPlay, HeldArrowKeysTurnTheCabView) {
+    load("journey.json");
+    GameObject* pivot = scene->findAny("Intiriar_CAMERA_Obj");
+    ASSERT_TRUE(pivot);
+    auto yaw = [&] { return pivot->transform().localRotation.eulerAngles().y; };
+    const float before = yaw();
+    t->runtime->input().queueKey(Key::Right, true);
+    t->seconds(0.5);
+    const float turned = yaw();
+    EXPECT_GT(std::fabs(turned - before), 10.0f) << "half a second of the right arrow turns the view";
+    GeneralFunctions::instance->buttonClicked("pauseBtn");
+    t->seconds(0.5);
+    EXPECT_FLOAT_EQ(yaw(), turned);
+    t->runtime->input().queueKey(Key::Right, false);
+    t->frames(1);
 }
 
 }  // namespace
