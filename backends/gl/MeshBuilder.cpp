@@ -723,11 +723,12 @@ void water(Builder& b, Vec3 s, const std::vector<Material>& m) {
     // Banks along both long sides: earth up from the water's edge, grass down to the land.
     const Color earth{0.45f, 0.38f, 0.26f, 1}, grass{0.36f, 0.52f, 0.24f, 1};
     for (float sx : {-1.0f, 1.0f}) {
-        float e = sx * s.x / 2, top = sx * (s.x / 2 + 4), foot = sx * (s.x / 2 + 10);
+        // Low enough that a boat near the bank still shows over it from the line.
+        float e = sx * s.x / 2, top = sx * (s.x / 2 + 3), foot = sx * (s.x / 2 + 8);
         for (int j = 0; j < n; ++j) {
             float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
-            b.quad({e, y - 0.3f, z0}, {e, y - 0.3f, z1}, {top, 1.3f, z1}, {top, 1.3f, z0}, shade(earth, 0.9f + 0.1f * cellHash(j, 7)));
-            b.quad({top, 1.3f, z0}, {top, 1.3f, z1}, {foot, -0.4f, z1}, {foot, -0.4f, z0}, shade(grass, 0.95f));
+            b.quad({e, y - 0.3f, z0}, {e, y - 0.3f, z1}, {top, 0.75f, z1}, {top, 0.75f, z0}, shade(earth, 0.9f + 0.1f * cellHash(j, 7)));
+            b.quad({top, 0.75f, z0}, {top, 0.75f, z1}, {foot, -0.4f, z1}, {foot, -0.4f, z0}, shade(grass, 0.95f));
         }
     }
 }

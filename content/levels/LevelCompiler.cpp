@@ -639,7 +639,7 @@ private:
     }
 
     void movers() {
-        if (L.boat) boatObj = mover(*L.boat, "Boat", mesh::kBoat, {3, 3, 9}, "BoatStart");
+        if (L.boat) boatObj = mover(*L.boat, "Boat", mesh::kBoat, {5, 4.5f, 15}, "BoatStart");  // a river boat that reads across the water
         if (L.aircraft) planeObj = mover(*L.aircraft, "Aircraft", mesh::kAircraft, {22, 5, 18}, "PlaneStart");  // big enough to read overhead
     }
 
