@@ -633,7 +633,7 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
                 roundRect(mark, mh / 2, look({1, 0.84f, 0.3f, 1}), look({1, 0.72f, 0.2f, 1}));
             }
             Vec2 knob = vertical ? Vec2{r.center().x, r.y + r.h * (1 - t)} : Vec2{r.x + r.w * t, r.center().y};
-            float kr = (vertical ? r.w : r.h) * 0.45f;
+            float kr = (vertical ? r.w : r.h) * Slider::kKnobRadius;
             circle(knob + Vec2{0, kr * 0.08f}, kr, {0, 0, 0, 0.25f});
             circle(knob, kr, look({0.96f, 0.97f, 1.0f, 1}));
             circle(knob, kr * 0.55f, look(accent));
