@@ -227,14 +227,14 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
         };
     }
 
-    // The rainy journeys turn their clouds and start the rain.
-    if (strcasecmp(s.name().c_str(), "Level1") == 0 || strcasecmp(s.name().c_str(), "Level7") == 0)
-        if (GameObject* sky = s.findAny("Sky")) {
-            sky->addComponent<Sky_Rotation>();
-            auto& rain = sky->addComponent<ParticleEffect>();
-            rain.kind = "rain";
-            rain.playOnAwake = true;
-        }
+    // The rainy journeys turn their clouds, start the rain's sound and let it fall: streaks
+    // around whichever camera shows the world, under a darker sky and a duller light.
+    if (strcasecmp(s.name().c_str(), "Level1") == 0 || strcasecmp(s.name().c_str(), "Level7") == 0) {
+        if (GameObject* sky = s.findAny("Sky")) sky->addComponent<Sky_Rotation>();
+        auto& rain = s.create("Rain").addComponent<ParticleEffect>();
+        rain.kind = "rain";
+        rain.playOnAwake = true;
+    }
 
     UiNode steer;
     steer.name = "LFT_RGT";

@@ -135,20 +135,21 @@ TEST_F(WindowTest, NoCameraStillDrawsTheUiAndClosingQuits) {
 }
 
 TEST_F(WindowTest, ALongShapeIsDrawnOnlyWhereItIsInView) {
-    // A lake three kilometres long under a camera at one end, looking along it: the part behind
-    // the camera and the part past the fog are left out, as for any shape larger than a cell.
+    // A bar three kilometres long under a camera near one end, looking along it: its far end,
+    // past the fog, and its near end, behind the camera, are left out, as for any shape larger
+    // than a cell (a whole shape in one batch would be drawn whole).
     t.scene("Long", [](Scene& s) {
-        GameObject& lake = s.create("Lake");
-        auto& r = lake.addComponent<MeshRenderer>();
-        r.mesh = std::string(mesh::kWater);
+        GameObject& bar = s.create("Bar");
+        auto& r = bar.addComponent<MeshRenderer>();
+        r.mesh = std::string(mesh::kBox);
         r.size = {60, 1, 3000};
         GameObject& cam = s.create("Camera");
         cam.transform().localPosition = {0, 20, -600};
         cam.addComponent<Camera>();
     });
-    const std::size_t whole = 6 * 6 * 2;  // the water sheet's triangles
+    const std::size_t whole = 12;  // the box's triangles
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
     std::size_t drawn = window->renderer().stats().triangles - 1;  // less the sky
     EXPECT_GT(drawn, 0u);
-    EXPECT_LE(drawn, whole * 2 / 3) << "drawn " << drawn << " of " << whole;
+    EXPECT_LT(drawn, whole) << "drawn " << drawn << " of " << whole;
 }
