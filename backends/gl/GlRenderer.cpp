@@ -647,14 +647,18 @@ void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
     Terrain::Input in = Terrain::gather(scenes);
     std::vector<Vec3> track = in.points;
     for (const auto& line : in.lines) track.insert(track.end(), line.begin(), line.end());
-    Terrain land = Terrain::build(in);
-    const MeshData& g = land.mesh();
-    if (g.vertices.empty()) return;
-    // In tiles, so that only those in view are drawn.
+    // In tiles, so that only those in view are drawn; the land's own mesh goes before the upload.
     std::map<long long, std::vector<PackedVertex>> tiles;
-    splitByCell(g, Mat4{}, kGroundTileSize, [&](long long id) { return &tiles[id]; });
+    {
+        Terrain land = Terrain::build(in);
+        splitByCell(land.mesh(), Mat4{}, kGroundTileSize, [&](long long id) { return &tiles[id]; });
+    }
+    if (tiles.empty()) return;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
     // Tiles farther from every track than the fog reaches are never seen: the camera stays by the line.
-    const float reach = 1400 + kGroundTileSize;
+    const float reach = 1500;
     for (auto& [id, v] : tiles) {
         Vec3 c;
         float r = 0;
