@@ -291,14 +291,19 @@ void GeneralFunctions::gameOver(const std::string& msg) {
 }
 
 void GeneralFunctions::levelCompleted() {
-    scoreCalculation();
+    {
+        // The completion, its XP, its stars, the star total and the unlock reach the file together.
+        SettingsStore::Batch batch(store());
+        scoreCalculation();
+        int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
+        int have = store().getInt(SaveKeys::kAllLvlStar);
+        int unlocked = GameManager::getLevelUnlocked();
+        if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
+            GameManager::setLevelUnlocked(unlocked + 1);
+    }
     GameManager::isGameOver = true;
     showPanel(3, true);
     if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
-    int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
-    int have = store().getInt(SaveKeys::kAllLvlStar);
-    int unlocked = GameManager::getLevelUnlocked();
-    if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11) GameManager::setLevelUnlocked(unlocked + 1);
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 

@@ -8,12 +8,15 @@ namespace ml {
 
 namespace {
 
-SettingsStore& store() { return rt().store(); }
+SettingsStore& store() {
+    return rt().store();
+}
 
 }  // namespace
 
 void Counter::start() {
     if (store().getInt(SaveKeys::kOneTimeSet) == 0) {
+        SettingsStore::Batch batch(store());
         store().setFloat(SaveKeys::kFreecoinEnableTime, 0.0f);
         store().setInt(SaveKeys::kFoucusSss, 0);
         store().setInt(SaveKeys::kOneTimeSet, 1);
@@ -23,8 +26,12 @@ void Counter::start() {
     if (timeLeft_Tap10X > 0 && store().getInt(SaveKeys::kFoucusSss) == 0) startCountdown();
 }
 
-void Counter::onApplicationPause(bool) { leaving(); }
-void Counter::onApplicationQuit() { leaving(); }
+void Counter::onApplicationPause(bool) {
+    leaving();
+}
+void Counter::onApplicationQuit() {
+    leaving();
+}
 
 void Counter::leaving() {
     if (store().getInt(SaveKeys::kFoucusSss) == 0) {

@@ -17,12 +17,16 @@ namespace ml {
 
 namespace {
 
-SettingsStore& store() { return rt().store(); }
+SettingsStore& store() {
+    return rt().store();
+}
 
 void show(const Ref<GameObject>& o, bool on) {
     if (o) o->setActive(on);
 }
-bool showing(const Ref<GameObject>& o) { return o && o->activeSelf(); }
+bool showing(const Ref<GameObject>& o) {
+    return o && o->activeSelf();
+}
 void setText(const Ref<Label>& l, const std::string& text) {
     if (l) l->setText(text);
 }
@@ -50,12 +54,16 @@ std::string Engine_UPGRADE::shortest(float v) {
 int Engine_UPGRADE::trainPrice(int n, int previous) {
     switch (n) {
         case 1:
-        case 4: return 0;
+        case 4:
+            return 0;
         case 2:
-        case 5: return 2000;
+        case 5:
+            return 2000;
         case 3:
-        case 6: return 3000;
-        default: return previous;
+        case 6:
+            return 3000;
+        default:
+            return previous;
     }
 }
 
@@ -246,8 +254,11 @@ void Engine_UPGRADE::BT_Train_Buy_Claim() {
     SettingsStore& s = store();
     int xp = s.getInt(SaveKeys::kTotalXp);
     if (s.getInt(SaveKeys::trainBuy(TRAIN_INDEX)) != 0 || xp < Train_Buy_Price) return;
-    s.setInt(SaveKeys::kTotalXp, xp - Train_Buy_Price);
-    s.setInt(SaveKeys::trainBuy(TRAIN_INDEX), 1);
+    {
+        SettingsStore::Batch purchase(s);  // the price and the train land together
+        s.setInt(SaveKeys::kTotalXp, xp - Train_Buy_Price);
+        s.setInt(SaveKeys::trainBuy(TRAIN_INDEX), 1);
+    }
     usable(Next_BT, true);
     show(Train_Lock_Obj, false);
     BT_BuySound();
@@ -290,22 +301,23 @@ void Engine_UPGRADE::BT_Upgrade_Brake() {
 void Engine_UPGRADE::BT_Upgrade_Control() {
     BT_Sound();
     int n = TRAIN_INDEX;
-    Calculate(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n), SaveKeys::trainControlSlot(n),
-              Control_Val);
+    Calculate(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n), SaveKeys::trainControlSlot(n), Control_Val);
 }
 
-void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2, const std::string& str3,
-                               float value) {
+void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2, const std::string& str3, float value) {
     SettingsStore& s = store();
     int xp = s.getInt(SaveKeys::kTotalXp);
     float counter = s.getFloat(str3);
     if (value <= static_cast<float>(xp) && counter < 6) {
-        s.setInt(SaveKeys::kTotalXp, xp - static_cast<int>(value));
-        int remaining = static_cast<int>(6 - counter);
-        int current = s.getInt(str1);
-        int step = remaining != 0 ? (s.getInt(str2) - current) / remaining : 0;
-        s.setInt(str1, current + step);
-        s.setFloat(str3, counter + 1);
+        {
+            SettingsStore::Batch upgrade(s);  // the price, the value and the slot land together
+            s.setInt(SaveKeys::kTotalXp, xp - static_cast<int>(value));
+            int remaining = static_cast<int>(6 - counter);
+            int current = s.getInt(str1);
+            int step = remaining != 0 ? (s.getInt(str2) - current) / remaining : 0;
+            s.setInt(str1, current + step);
+            s.setFloat(str3, counter + 1);
+        }
         BT_BuySound();
         SetNextValue();
         if (TrainUpgrade) TrainUpgrade->play();
@@ -332,8 +344,8 @@ void Engine_UPGRADE::SetNextValue() {
         ShowNextUpgradeValue(SaveKeys::trainSpeed(n), SaveKeys::trainSpeedMax(n), SaveKeys::trainSpeedSlot(n)));
     put(CurrentBrake,
         ShowNextUpgradeValue(SaveKeys::trainBrake(n), SaveKeys::trainBrakeMax(n), SaveKeys::trainBrakeSlot(n)));
-    put(CurrentCont, ShowNextUpgradeValue(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n),
-                                          SaveKeys::trainControlSlot(n)));
+    put(CurrentCont,
+        ShowNextUpgradeValue(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n), SaveKeys::trainControlSlot(n)));
 }
 
 // ---- entry fee and free XP -----------------------------------------------------------
@@ -363,6 +375,7 @@ void Engine_UPGRADE::BT_LVL_Require_XP_Claim() {
     SettingsStore& s = store();
     int xp = s.getInt(SaveKeys::kTotalXp);
     if (xp < 100) return;
+    SettingsStore::Batch entryFee(s);
     s.setInt(SaveKeys::kTotalXp, xp - 100);
     s.setInt(SaveKeys::levelFreeEntry(GameManager::levelNo), 1);
 }
@@ -375,7 +388,9 @@ void Engine_UPGRADE::BT_FreeXP() {
     }
 }
 
-void Engine_UPGRADE::giveFreeXp() { store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + 500); }
+void Engine_UPGRADE::giveFreeXp() {
+    store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + 500);
+}
 
 void Engine_UPGRADE::show_Banner_Ad() {
     if (FBAds::instance) FBAds::instance->Show_Banner_ADS();
@@ -407,8 +422,12 @@ void Engine_UPGRADE::chooseCountry(int type) {
     if (Country_change::instance) Country_change::instance->Country_Change(type);
 }
 
-void Engine_UPGRADE::BT_IndianTrain() { chooseCountry(1); }
-void Engine_UPGRADE::BT_PakistaniTrain() { chooseCountry(2); }
+void Engine_UPGRADE::BT_IndianTrain() {
+    chooseCountry(1);
+}
+void Engine_UPGRADE::BT_PakistaniTrain() {
+    chooseCountry(2);
+}
 
 void Engine_UPGRADE::BT_Setting_IN_Animation() {
     if (Setting_Ani) Setting_Ani->play("ScaleIn_Ani");

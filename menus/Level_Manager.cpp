@@ -14,7 +14,9 @@ Ref<Level_Manager> Level_Manager::instance;
 
 namespace {
 
-float lerpClamped(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerpClamped(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -34,22 +36,33 @@ int Level_Manager::storedCurrentLevel() const {
 
 float Level_Manager::scrollLeftTarget(int level) {
     switch (level) {
-        case 2: return -200;
-        case 3: return -650;
-        case 4: return -1100;
-        case 5: return -1550;
-        case 6: return -2000;
-        case 7: return -2450;
-        case 8: return -2900;
-        case 9: return -3350;
+        case 2:
+            return -200;
+        case 3:
+            return -650;
+        case 4:
+            return -1100;
+        case 5:
+            return -1550;
+        case 6:
+            return -2000;
+        case 7:
+            return -2450;
+        case 8:
+            return -2900;
+        case 9:
+            return -3350;
         case 10:
-        case 11: return -3600;
-        default: return 0;
+        case 11:
+            return -3600;
+        default:
+            return 0;
     }
 }
 
 void Level_Manager::Check_STAR_VALUE() {
     SettingsStore& s = rt().store();
+    SettingsStore::Batch refresh(s);  // the star total, thresholds and unlock reach the file together
     const bool india = s.getInt(SaveKeys::kTrainType) == 1;
     // 1. current journey
     Current_LVL = storedCurrentLevel();
@@ -69,8 +82,9 @@ void Level_Manager::Check_STAR_VALUE() {
             NeedStar_TXT[i]->setText(std::to_string(s.getInt(SaveKeys::lvlNeedStar(static_cast<int>(i)))));
     // 6. unlocks follow completions, capped at the last button
     const int completed = s.getInt(SaveKeys::lvlCompleted(india ? 1 : 2));
-    for (std::size_t i = 0; i < LVL_BTN.size(); ++i)
-        if (completed >= static_cast<int>(i)) s.setInt(SaveKeys::unlockedLevel(india), static_cast<int>(i));
+    // (only the final value is written: stepping through 0, 1, ... would lower it on the way)
+    if (!LVL_BTN.empty() && completed >= 0)
+        s.setInt(SaveKeys::unlockedLevel(india), std::min(completed, static_cast<int>(LVL_BTN.size()) - 1));
     // 7. locks
     starCalculate();
 }

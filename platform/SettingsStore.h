@@ -112,8 +112,19 @@ private:
 
 // A store that forgets everything when it goes away: tests and throw-away runs.
 class MemoryStore final : public SettingsStore {
+public:
+    // With `recordTransactions` on, the keys of each write or batch as they reached the
+    // store, one entry per would-be transaction (tests of what lands together).
+    bool recordTransactions = false;
+    std::vector<std::vector<std::string>> transactions;
+
 protected:
-    void persist(const std::string&, const StoredValue&) override {}
+    void persist(const std::string& key, const StoredValue&) override {
+        if (recordTransactions) transactions.push_back({key});
+    }
+    void persistBatch(const std::vector<std::string>& keys) override {
+        if (recordTransactions) transactions.push_back(keys);
+    }
 };
 
 }  // namespace ml

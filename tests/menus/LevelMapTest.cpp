@@ -40,7 +40,8 @@ Map buildMap(test::TestRuntime& t, bool active = true) {
             m.lm->starLevel.push_back(&s.create("starLevel" + n, &b));
         }
         for (int i = 0; i < 2; ++i) {
-            m.lm->Total_Star_TXT.push_back(&s.create("Total_Star_TXT" + std::to_string(i), m.panel).addComponent<Label>());
+            m.lm->Total_Star_TXT.push_back(
+                &s.create("Total_Star_TXT" + std::to_string(i), m.panel).addComponent<Label>());
             m.lm->Selection_Title.push_back(&s.create("Selection_Title" + std::to_string(i), m.panel));
         }
     });
@@ -77,7 +78,14 @@ TEST(LevelMap, UnlocksFollowCompletionsWhateverTheStarsAndPerCountry) {
     t.store.setInt(SaveKeys::kCurrentLvlInd, 3);
     t.store.setInt(SaveKeys::kCurrentLvlPak, 7);
     Map m = buildMap(t);
+    std::vector<int> unlockWrites;
+    t.store.setObserver([&](const std::string& key, const StoredValue& v) {
+        if (key == SaveKeys::kUnlockedLevel) unlockWrites.push_back(v.i);
+    });
+    t.store.recordTransactions = true;
     m.lm->Check_STAR_VALUE();
+    EXPECT_EQ(unlockWrites, std::vector<int>{5}) << "only the final unlock is written, never a lower one on the way";
+    EXPECT_EQ(t.store.transactions.size(), 1u) << "the refresh reaches the file as one transaction";
     EXPECT_EQ(t.store.getInt(SaveKeys::kUnlockedLevel), 5);
     EXPECT_EQ(t.store.getInt(SaveKeys::kAllLvlStar), 5);
     EXPECT_EQ(GameManager::levelNo, 3);
@@ -98,10 +106,9 @@ TEST(LevelMap, ScrollTargetsByCurrentJourney) {
     const struct {
         int level;
         float left, rht;
-    } rows[] = {{0, 0, -3600},     {1, 0, -3600},      {2, -200, -3400},  {3, -650, -2950},
-                {4, -1100, -2500}, {5, -1550, -2050},  {6, -2000, -1600}, {7, -2450, -1150},
-                {8, -2900, -700},  {9, -3350, -250},   {10, -3600, 0},    {11, -3600, 0},
-                {12, -3600, 0},    {-4, 0, -3600}};
+    } rows[] = {{0, 0, -3600},     {1, 0, -3600},     {2, -200, -3400},  {3, -650, -2950}, {4, -1100, -2500},
+                {5, -1550, -2050}, {6, -2000, -1600}, {7, -2450, -1150}, {8, -2900, -700}, {9, -3350, -250},
+                {10, -3600, 0},    {11, -3600, 0},    {12, -3600, 0},    {-4, 0, -3600}};
     for (const auto& r : rows) {
         test::TestRuntime t;
         t.store.setInt(SaveKeys::kTrainType, 1);
@@ -185,7 +192,8 @@ TEST(EarnStars, PicturesFollowTheStoredStarsWhenTheMapIsShown) {
         panel->setActive(false);
         es = &panel->addComponent<EarnStarScript>();
         es->totalStar = {"star0", "star1", "star2", "star3"};
-        for (int i = 0; i < 3; ++i) es->starLevel.push_back(&s.create("s" + std::to_string(i), panel).addComponent<Image>());
+        for (int i = 0; i < 3; ++i)
+            es->starLevel.push_back(&s.create("s" + std::to_string(i), panel).addComponent<Image>());
     });
     panel->setActive(true);
     EXPECT_EQ(es->starLevel[0]->sprite, "star0");
@@ -199,7 +207,8 @@ TEST(CompletionDialog, StarsByAccuracyAndTheDoubleXpOffer) {
     const struct {
         int accuracy;
         bool second, third;
-    } rows[] = {{0, false, false}, {59, false, false}, {60, true, false}, {79, true, false}, {80, true, true}, {100, true, true}};
+    } rows[] = {{0, false, false}, {59, false, false}, {60, true, false},
+                {79, true, false}, {80, true, true},   {100, true, true}};
     for (const auto& r : rows) {
         test::TestRuntime t;
         GameObject* panel = nullptr;
