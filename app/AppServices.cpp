@@ -11,7 +11,9 @@
 
 namespace ml {
 
-std::string profileDir(const RunOptions& o) { return o.profile ? *o.profile : SqliteStore::defaultProfileDir(); }
+std::string profileDir(const RunOptions& o) {
+    return o.profile ? *o.profile : SqliteStore::defaultProfileDir();
+}
 
 AppServices::AppServices(const RunOptions& o, std::string& error) {
     if (o.throwawayStore) {
@@ -25,7 +27,12 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
             return;
         }
         store_ = std::make_unique<SqliteStore>((std::filesystem::path(dir) / "progress.db").string(),
-                                               [this](const std::string& line) { storeLog += line + "\n"; });
+                                               [this](const std::string& line) {
+                                                   if (storeSink_)
+                                                       storeSink_(line);
+                                                   else
+                                                       storeLines_.push_back(line);
+                                               });
     }
     if (o.now) {
         auto civil = parseIsoLocal(*o.now);
@@ -33,8 +40,8 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
     } else {
         clock_ = std::make_unique<SystemClock>();
     }
-    unsigned seed = o.seed ? *o.seed
-                           : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned seed =
+        o.seed ? *o.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     random_ = std::make_unique<SeededRandom>(seed);
     HeadlessDevice::Identity id;
 #ifdef MAINLINE_PACKAGE_ID
@@ -53,11 +60,21 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
 
 AppServices::~AppServices() = default;
 
+void AppServices::setStoreLogSink(std::function<void(const std::string&)> sink) {
+    storeSink_ = std::move(sink);
+    if (!storeSink_) return;
+    std::vector<std::string> earlier;
+    earlier.swap(storeLines_);
+    for (const auto& line : earlier) storeSink_(line);
+}
+
 void AppServices::setDevice(std::unique_ptr<DeviceServices> device) {
     device_ = std::move(device);
     headless_ = nullptr;
 }
 
-Services AppServices::services() { return Services{store_.get(), clock_.get(), device_.get(), random_.get(), audio_, ads_}; }
+Services AppServices::services() {
+    return Services{store_.get(), clock_.get(), device_.get(), random_.get(), audio_, ads_};
+}
 
 }  // namespace ml

@@ -114,10 +114,10 @@ void SettingsStore::setProblemListener(ProblemListener l) {
         for (const auto& p : told) problemListener_(p);
 }
 
-void SettingsStore::reportProblem(const std::string& cause, const std::string& message) {
+void SettingsStore::reportProblem(const std::string& cause, const std::string& reason, const std::string& message) {
     for (const auto& p : problems_)
         if (p.cause == cause) return;
-    problems_.push_back({cause, message});
+    problems_.push_back({cause, reason, message});
     if (problemListener_) problemListener_(problems_.back());
 }
 

@@ -39,9 +39,11 @@ struct StoredValue {
 };
 
 // Why progress cannot be saved, for the player: `cause` is a short fixed word
-// ("full", "read-only", ...), `message` a sentence in plain words.
+// ("full", "read-only", ...), `reason` a few plain words ("the disk is full"),
+// `message` what the player is shown (lines split at '\n').
 struct SaveProblem {
     std::string cause;
+    std::string reason;
     std::string message;
     friend bool operator==(const SaveProblem&, const SaveProblem&) = default;
 };
@@ -94,7 +96,7 @@ protected:
     // The default persists them one by one.
     virtual void persistBatch(const std::vector<std::string>& keys);
     // Once per cause: later reports of a cause already told are dropped.
-    void reportProblem(const std::string& cause, const std::string& message);
+    void reportProblem(const std::string& cause, const std::string& reason, const std::string& message);
     // For backends filling the memory copy when they open.
     void load(const std::string& key, StoredValue value) { values_[key] = std::move(value); }
     void clearMemory() { values_.clear(); }

@@ -25,7 +25,8 @@ public:
     bool quitCalled = false;
     std::vector<std::string> opened;  // addresses opened, for tests
     std::vector<std::string> toasts;
-    std::string progressDialog;       // empty while none is shown
+    std::vector<std::string> notices;
+    std::string progressDialog;  // empty while none is shown
 
     void keepScreenAwake(bool on) override;
     bool isInternetReachable() const override { return online; }
@@ -37,6 +38,7 @@ public:
     void showProgressDialog(const std::string& title, const std::string& message) override;
     void hideProgressDialog() override;
     void showToast(const std::string& text) override;
+    void showNotice(const std::string& text) override;
     void quitApp() override;
 
 private:

@@ -60,18 +60,16 @@ int writeErrno(const std::string& path) {
     return 0;
 }
 
+std::string reasonOf(const std::string& cause) {
+    if (cause == "full") return "the disk is full";
+    if (cause == "read-only") return "the save file or its folder is read-only";
+    if (cause == "in use") return "another program is using the save file";
+    return "the save file cannot be opened or written";
+}
+
 std::string playerMessage(const std::string& cause) {
-    std::string why;
-    if (cause == "full")
-        why = "the disk is full. Free some space to keep your progress.";
-    else if (cause == "read-only")
-        why = "the save file or its folder is read-only.";
-    else if (cause == "in use")
-        why = "another program is using the save file.";
-    else
-        why = "the save file cannot be opened or written.";
-    return "Progress cannot be saved: " + why +
-           " The game keeps trying; until then, progress made now lasts only until the game closes.";
+    return "Progress cannot be saved: " + reasonOf(cause) + (cause == "full" ? ". Free some space to keep it." : ".") +
+           "\nThe game keeps trying; until then, progress made now lasts only until the game closes.";
 }
 
 bool fileExists(const std::string& p) {
@@ -169,7 +167,7 @@ SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), 
             closeFile();
         }
         say(line + "progress made now is kept in memory only until the file can be written");
-        reportProblem(causeOf(rc, sysErrno), playerMessage(causeOf(rc, sysErrno)));
+        reportProblem(causeOf(rc, sysErrno), reasonOf(causeOf(rc, sysErrno)), playerMessage(causeOf(rc, sysErrno)));
         failing_ = true;
     }
 }
@@ -475,7 +473,7 @@ void SqliteStore::flush(const std::string& what) {
         say("saved progress: cannot write " + what + " to " + inQuotes(path_) + " (" + why +
             "); kept in memory and written again with the next change");
     }
-    reportProblem(cause, playerMessage(cause));
+    reportProblem(cause, reasonOf(cause), playerMessage(cause));
     failing_ = true;
 }
 
