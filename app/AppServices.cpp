@@ -11,9 +11,7 @@
 
 namespace ml {
 
-std::string profileDir(const RunOptions& o) {
-    return o.profile ? *o.profile : SqliteStore::defaultProfileDir();
-}
+std::string profileDir(const RunOptions& o) { return o.profile ? *o.profile : SqliteStore::defaultProfileDir(); }
 
 AppServices::AppServices(const RunOptions& o, std::string& error) {
     if (o.throwawayStore) {
@@ -40,8 +38,8 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
     } else {
         clock_ = std::make_unique<SystemClock>();
     }
-    unsigned seed =
-        o.seed ? *o.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned seed = o.seed ? *o.seed
+                           : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     random_ = std::make_unique<SeededRandom>(seed);
     HeadlessDevice::Identity id;
 #ifdef MAINLINE_PACKAGE_ID
@@ -73,8 +71,6 @@ void AppServices::setDevice(std::unique_ptr<DeviceServices> device) {
     headless_ = nullptr;
 }
 
-Services AppServices::services() {
-    return Services{store_.get(), clock_.get(), device_.get(), random_.get(), audio_, ads_};
-}
+Services AppServices::services() { return Services{store_.get(), clock_.get(), device_.get(), random_.get(), audio_, ads_}; }
 
 }  // namespace ml

@@ -22,9 +22,7 @@ public:
     Services services();
     SettingsStore& store() { return *store_; }
     DeviceServices& device() { return *device_; }
-    class HeadlessDevice* headlessDevice() {
-        return headless_;
-    }
+    class HeadlessDevice* headlessDevice() { return headless_; }
     void setAudio(AudioBackend* audio) { audio_ = audio; }
     // A device that is not the headless one (the desktop's), replacing it.
     void setDevice(std::unique_ptr<DeviceServices> device);

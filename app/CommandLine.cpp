@@ -73,8 +73,7 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
         } else if (a == "--level") {
-            if (!value(v) || !parseInt(v, 0, 999, n))
-                return fail("--level needs a journey number from 0, got '" + v + "'");
+            if (!value(v) || !parseInt(v, 0, 999, n)) return fail("--level needs a journey number from 0, got '" + v + "'");
             o.level = static_cast<int>(n);
         } else if (a == "--level-file") {
             if (!value(v) || v.empty()) return fail("--level-file needs a file");
@@ -84,19 +83,16 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
                 return fail("--country must be india or pakistan, got '" + v + "'");
             o.country = v;
         } else if (a == "--train") {
-            if (!value(v) || !parseInt(v, 1, 6, n))
-                return fail("--train must be a train number 1 to 6, got '" + v + "'");
+            if (!value(v) || !parseInt(v, 1, 6, n)) return fail("--train must be a train number 1 to 6, got '" + v + "'");
             o.train = static_cast<int>(n);
         } else if (a == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file");
             o.script = v;
         } else if (a == "--now") {
-            if (!value(v) || !parseIsoLocal(v))
-                return fail("--now must look like 2026-12-21T09:30:00, got '" + v + "'");
+            if (!value(v) || !parseIsoLocal(v)) return fail("--now must look like 2026-12-21T09:30:00, got '" + v + "'");
             o.now = v;
         } else if (a == "--seed") {
-            if (!value(v) || !parseInt(v, 0, 4294967295LL, n))
-                return fail("--seed must be a whole number, got '" + v + "'");
+            if (!value(v) || !parseInt(v, 0, 4294967295LL, n)) return fail("--seed must be a whole number, got '" + v + "'");
             o.seed = static_cast<unsigned>(n);
         } else if (a == "--seconds") {
             if (!value(v) || !parseSeconds(v, d)) return fail("--seconds must be a number of seconds, got '" + v + "'");
@@ -105,8 +101,7 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseSeconds(v, d)) return fail("--at must be a number of seconds, got '" + v + "'");
             o.screenshotAt = d;
         } else if (a == "--fps") {
-            if (!value(v) || !parseInt(v, 1, 1000, n))
-                return fail("--fps must be a whole number from 1 to 1000, got '" + v + "'");
+            if (!value(v) || !parseInt(v, 1, 1000, n)) return fail("--fps must be a whole number from 1 to 1000, got '" + v + "'");
             o.fps = static_cast<int>(n);
         } else if (a == "--profile") {
             if (!value(v) || v.empty()) return fail("--profile needs a folder");
@@ -121,8 +116,7 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             long long w = 0, h = 0;
             auto x = value(v) ? v.find('x') : std::string::npos;
-            if (x == std::string::npos || !parseInt(v.substr(0, x), 320, 8192, w) ||
-                !parseInt(v.substr(x + 1), 200, 8192, h))
+            if (x == std::string::npos || !parseInt(v.substr(0, x), 320, 8192, w) || !parseInt(v.substr(x + 1), 200, 8192, h))
                 return fail("--size must look like 1280x720, got '" + v + "'");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);

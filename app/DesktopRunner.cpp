@@ -1,6 +1,7 @@
 // The game in a window: GLFW + OpenGL ES 3 + OpenAL on the session of GameSession.
-#include <GLES3/gl3.h>
 #include <sys/resource.h>
+
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,20 +60,13 @@ public:
             << " s each, no vsync, on " << (gl ? gl : "unknown GL") << "\n";
         if (n == 0) return;
         out << std::setprecision(1);
-        line(
-            out, "draw calls per frame", [](const Frame& f) { return static_cast<double>(f.drawCalls); }, 1, "");
-        line(
-            out, "triangles per frame", [](const Frame& f) { return static_cast<double>(f.triangles); }, 1, "");
-        line(
-            out, "game logic per frame", [](const Frame& f) { return f.logic; }, 1000, " ms", 3);
-        line(
-            out, "render submission per frame", [](const Frame& f) { return f.submit; }, 1000, " ms", 3);
-        line(
-            out, "logic + submission per frame", [](const Frame& f) { return f.logic + f.submit; }, 1000, " ms", 3);
-        line(
-            out, "buffer swap (rasterising) per frame", [](const Frame& f) { return f.present; }, 1000, " ms", 3);
-        line(
-            out, "window events per frame", [](const Frame& f) { return f.poll; }, 1000, " ms", 3);
+        line(out, "draw calls per frame", [](const Frame& f) { return static_cast<double>(f.drawCalls); }, 1, "");
+        line(out, "triangles per frame", [](const Frame& f) { return static_cast<double>(f.triangles); }, 1, "");
+        line(out, "game logic per frame", [](const Frame& f) { return f.logic; }, 1000, " ms", 3);
+        line(out, "render submission per frame", [](const Frame& f) { return f.submit; }, 1000, " ms", 3);
+        line(out, "logic + submission per frame", [](const Frame& f) { return f.logic + f.submit; }, 1000, " ms", 3);
+        line(out, "buffer swap (rasterising) per frame", [](const Frame& f) { return f.present; }, 1000, " ms", 3);
+        line(out, "window events per frame", [](const Frame& f) { return f.poll; }, 1000, " ms", 3);
         out << std::setprecision(1) << "  frames per second: " << static_cast<double>(n) / wallSeconds << " ("
             << std::setprecision(2) << wallSeconds << " s wall time)\n";
         rusage usage{};
@@ -143,9 +137,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     };
 
     using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double>(b - a).count();
-    };
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     BenchMeter bench;
     double submitSeconds = 0;
     if (o.bench) {

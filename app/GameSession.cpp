@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "app/JourneyStart.h"
@@ -113,8 +114,8 @@ void GameSession::narrate(const std::string& line) {
     else if (kind == "gameOver")
         out_ << stamp << "journey failed: " << stripRichText(j.value("text", "")) << "\n";
     else if (kind == "completed")
-        out_ << stamp << "journey completed: " << j.value("stars", 0) << " stars, " << j.value("xp", 0)
-             << " XP, accuracy " << j.value("accuracy", 0) << "\n";
+        out_ << stamp << "journey completed: " << j.value("stars", 0) << " stars, " << j.value("xp", 0) << " XP, accuracy "
+             << j.value("accuracy", 0) << "\n";
 }
 
 void GameSession::beforeFrame(double now) {

@@ -68,8 +68,7 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
             a.name = w[2];
             a.value = static_cast<float>(v);
         } else if (a.verb == "key") {
-            if (w.size() != 4 || (w[2] != "escape" && w[2] != "up" && w[2] != "down") ||
-                (w[3] != "down" && w[3] != "up"))
+            if (w.size() != 4 || (w[2] != "escape" && w[2] != "up" && w[2] != "down") || (w[3] != "down" && w[3] != "up"))
                 return bad("key needs escape|up|down and then down|up");
             a.name = w[2];
             a.arg = w[3];

@@ -18,9 +18,7 @@ constexpr const char* kCompletionPanel = "popupBG3";
 constexpr const char* kFailureLabel = "gameOverMsg";
 }  // namespace
 
-bool StateWatch::inLevelScene() const {
-    return rt_.activeScene() && rt_.activeScene()->findAny("speedUpSlider");
-}
+bool StateWatch::inLevelScene() const { return rt_.activeScene() && rt_.activeScene()->findAny("speedUpSlider"); }
 
 void StateWatch::ended(Outcome o) {
     outcome_ = o;
@@ -65,13 +63,10 @@ void StateWatch::sceneActivated(Scene& scene) {
 }
 
 void StateWatch::afterFrame() {
-    auto state = [&](const char* member, int value) {
-        rt_.events().emit("state", {{"member", member}, {"value", value}});
-    };
+    auto state = [&](const char* member, int value) { rt_.events().emit("state", {{"member", member}, {"value", value}}); };
     if (!haveState_ || GameManager::speed != speed_) state("speed", GameManager::speed);
     if (!haveState_ || GameManager::accuracy != accuracy_) state("accuracy", GameManager::accuracy);
-    if (haveState_ && GameManager::msgDisplay != message_)
-        rt_.events().emit("message", {{"text", GameManager::msgDisplay}});
+    if (haveState_ && GameManager::msgDisplay != message_) rt_.events().emit("message", {{"text", GameManager::msgDisplay}});
     speed_ = GameManager::speed;
     accuracy_ = GameManager::accuracy;
     message_ = GameManager::msgDisplay;

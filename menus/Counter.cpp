@@ -8,9 +8,7 @@ namespace ml {
 
 namespace {
 
-SettingsStore& store() {
-    return rt().store();
-}
+SettingsStore& store() { return rt().store(); }
 
 }  // namespace
 
@@ -26,12 +24,8 @@ void Counter::start() {
     if (timeLeft_Tap10X > 0 && store().getInt(SaveKeys::kFoucusSss) == 0) startCountdown();
 }
 
-void Counter::onApplicationPause(bool) {
-    leaving();
-}
-void Counter::onApplicationQuit() {
-    leaving();
-}
+void Counter::onApplicationPause(bool) { leaving(); }
+void Counter::onApplicationQuit() { leaving(); }
 
 void Counter::leaving() {
     if (store().getInt(SaveKeys::kFoucusSss) == 0) {

@@ -7,9 +7,7 @@
 
 namespace ml {
 
-int Daily_Reward::amountOfDay(int n, int previous) {
-    return n >= 1 && n <= 7 ? kAmounts[n - 1] : previous;
-}
+int Daily_Reward::amountOfDay(int n, int previous) { return n >= 1 && n <= 7 ? kAmounts[n - 1] : previous; }
 
 void Daily_Reward::start() {
     SettingsStore& s = rt().store();

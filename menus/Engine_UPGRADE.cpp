@@ -17,16 +17,12 @@ namespace ml {
 
 namespace {
 
-SettingsStore& store() {
-    return rt().store();
-}
+SettingsStore& store() { return rt().store(); }
 
 void show(const Ref<GameObject>& o, bool on) {
     if (o) o->setActive(on);
 }
-bool showing(const Ref<GameObject>& o) {
-    return o && o->activeSelf();
-}
+bool showing(const Ref<GameObject>& o) { return o && o->activeSelf(); }
 void setText(const Ref<Label>& l, const std::string& text) {
     if (l) l->setText(text);
 }
@@ -54,16 +50,12 @@ std::string Engine_UPGRADE::shortest(float v) {
 int Engine_UPGRADE::trainPrice(int n, int previous) {
     switch (n) {
         case 1:
-        case 4:
-            return 0;
+        case 4: return 0;
         case 2:
-        case 5:
-            return 2000;
+        case 5: return 2000;
         case 3:
-        case 6:
-            return 3000;
-        default:
-            return previous;
+        case 6: return 3000;
+        default: return previous;
     }
 }
 
@@ -301,10 +293,12 @@ void Engine_UPGRADE::BT_Upgrade_Brake() {
 void Engine_UPGRADE::BT_Upgrade_Control() {
     BT_Sound();
     int n = TRAIN_INDEX;
-    Calculate(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n), SaveKeys::trainControlSlot(n), Control_Val);
+    Calculate(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n), SaveKeys::trainControlSlot(n),
+              Control_Val);
 }
 
-void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2, const std::string& str3, float value) {
+void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2, const std::string& str3,
+                               float value) {
     SettingsStore& s = store();
     int xp = s.getInt(SaveKeys::kTotalXp);
     float counter = s.getFloat(str3);
@@ -344,8 +338,8 @@ void Engine_UPGRADE::SetNextValue() {
         ShowNextUpgradeValue(SaveKeys::trainSpeed(n), SaveKeys::trainSpeedMax(n), SaveKeys::trainSpeedSlot(n)));
     put(CurrentBrake,
         ShowNextUpgradeValue(SaveKeys::trainBrake(n), SaveKeys::trainBrakeMax(n), SaveKeys::trainBrakeSlot(n)));
-    put(CurrentCont,
-        ShowNextUpgradeValue(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n), SaveKeys::trainControlSlot(n)));
+    put(CurrentCont, ShowNextUpgradeValue(SaveKeys::trainControl(n), SaveKeys::trainControlMax(n),
+                                          SaveKeys::trainControlSlot(n)));
 }
 
 // ---- entry fee and free XP -----------------------------------------------------------
@@ -388,9 +382,7 @@ void Engine_UPGRADE::BT_FreeXP() {
     }
 }
 
-void Engine_UPGRADE::giveFreeXp() {
-    store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + 500);
-}
+void Engine_UPGRADE::giveFreeXp() { store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + 500); }
 
 void Engine_UPGRADE::show_Banner_Ad() {
     if (FBAds::instance) FBAds::instance->Show_Banner_ADS();
@@ -422,12 +414,8 @@ void Engine_UPGRADE::chooseCountry(int type) {
     if (Country_change::instance) Country_change::instance->Country_Change(type);
 }
 
-void Engine_UPGRADE::BT_IndianTrain() {
-    chooseCountry(1);
-}
-void Engine_UPGRADE::BT_PakistaniTrain() {
-    chooseCountry(2);
-}
+void Engine_UPGRADE::BT_IndianTrain() { chooseCountry(1); }
+void Engine_UPGRADE::BT_PakistaniTrain() { chooseCountry(2); }
 
 void Engine_UPGRADE::BT_Setting_IN_Animation() {
     if (Setting_Ani) Setting_Ani->play("ScaleIn_Ani");

@@ -14,9 +14,7 @@ Ref<Level_Manager> Level_Manager::instance;
 
 namespace {
 
-float lerpClamped(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
+float lerpClamped(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -36,27 +34,17 @@ int Level_Manager::storedCurrentLevel() const {
 
 float Level_Manager::scrollLeftTarget(int level) {
     switch (level) {
-        case 2:
-            return -200;
-        case 3:
-            return -650;
-        case 4:
-            return -1100;
-        case 5:
-            return -1550;
-        case 6:
-            return -2000;
-        case 7:
-            return -2450;
-        case 8:
-            return -2900;
-        case 9:
-            return -3350;
+        case 2: return -200;
+        case 3: return -650;
+        case 4: return -1100;
+        case 5: return -1550;
+        case 6: return -2000;
+        case 7: return -2450;
+        case 8: return -2900;
+        case 9: return -3350;
         case 10:
-        case 11:
-            return -3600;
-        default:
-            return 0;
+        case 11: return -3600;
+        default: return 0;
     }
 }
 

@@ -38,9 +38,7 @@ Routine Loading_Script::LoadNewScene() {
     startRoutine("LoadNewScene", LoadNewScene());
 }
 
-void Loading_Script::update() {
-    showProgress();
-}
+void Loading_Script::update() { showProgress(); }
 
 void Loading_Script::showProgress() {
     if (Count_TXT) Count_TXT->setText(std::to_string(static_cast<int>(counter)) + " %");

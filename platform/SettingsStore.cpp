@@ -9,27 +9,22 @@ namespace ml {
 
 std::string StoredValue::typeName() const {
     switch (type) {
-        case Type::Int:
-            return "int";
-        case Type::Float:
-            return "float";
-        case Type::String:
-            return "string";
+        case Type::Int: return "int";
+        case Type::Float: return "float";
+        case Type::String: return "string";
     }
     return "int";
 }
 
 std::string StoredValue::text() const {
     switch (type) {
-        case Type::Int:
-            return std::to_string(i);
+        case Type::Int: return std::to_string(i);
         case Type::Float: {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
             return buf;
         }
-        case Type::String:
-            return s;
+        case Type::String: return s;
     }
     return {};
 }
@@ -66,12 +61,8 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
     return v && v->type == StoredValue::Type::String ? v->s : def;
 }
 
-void SettingsStore::setInt(const std::string& key, std::int32_t value) {
-    write(key, StoredValue::ofInt(value));
-}
-void SettingsStore::setFloat(const std::string& key, float value) {
-    write(key, StoredValue::ofFloat(value));
-}
+void SettingsStore::setInt(const std::string& key, std::int32_t value) { write(key, StoredValue::ofInt(value)); }
+void SettingsStore::setFloat(const std::string& key, float value) { write(key, StoredValue::ofFloat(value)); }
 void SettingsStore::setString(const std::string& key, const std::string& value) {
     write(key, StoredValue::ofString(value));
 }

@@ -17,8 +17,8 @@
 // with this rule every reader sees the same number of seconds.
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <unordered_map>
+#include <string>
 #include <vector>
 
 namespace ml {

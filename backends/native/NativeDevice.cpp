@@ -90,8 +90,7 @@ bool spawnDetached(const std::vector<std::string>& argv, const std::string& inpu
     close(fds[0]);
     // The grandchild owns the read end now; a short text fits in the pipe buffer.
     // A program that died at once must not take the game with it through SIGPIPE.
-    struct sigaction ignore {
-    }, previous{};
+    struct sigaction ignore {}, previous {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
     std::size_t off = 0;
@@ -160,8 +159,7 @@ bool NativeDevice::hasDefaultRoute(const std::string& ipv4Routes, const std::str
         if (!(f >> dest >> destLen >> src >> srcLen >> next >> metric >> ref >> use >> flags >> iface)) continue;
         if (iface == "lo") continue;
         unsigned long fl = std::strtoul(flags.c_str(), nullptr, 16);
-        if (dest == std::string(32, '0') && destLen == "00" && (fl & 1u) && !(fl & 0x0200u))
-            return true;  // up, not reject
+        if (dest == std::string(32, '0') && destLen == "00" && (fl & 1u) && !(fl & 0x0200u)) return true;  // up, not reject
     }
     return false;
 }
@@ -201,27 +199,21 @@ void NativeDevice::showProgressDialog(const std::string& title, const std::strin
     dialog_ = ProgressDialog{title, message};
 }
 
-void NativeDevice::hideProgressDialog() {
-    dialog_.reset();
-}
+void NativeDevice::hideProgressDialog() { dialog_.reset(); }
 
 void NativeDevice::showToast(const std::string& text) {
     toast_ = text;
     toastUntil_ = now() + options_.toastSeconds;
 }
 
+std::string NativeDevice::currentToast() const { return now() < toastUntil_ ? toast_ : std::string(); }
+
 void NativeDevice::showNotice(const std::string& text) {
     notice_ = text;
     noticeUntil_ = now() + options_.noticeSeconds;
 }
 
-std::string NativeDevice::currentNotice() const {
-    return now() < noticeUntil_ ? notice_ : std::string();
-}
-
-std::string NativeDevice::currentToast() const {
-    return now() < toastUntil_ ? toast_ : std::string();
-}
+std::string NativeDevice::currentNotice() const { return now() < noticeUntil_ ? notice_ : std::string(); }
 
 void NativeDevice::quitApp() {
     quit_ = true;

@@ -19,11 +19,11 @@ namespace ml {
 class NativeDevice final : public DeviceServices {
 public:
     struct Options {
-        bool offline = false;         // --offline
-        std::string packageId;        // empty: the build's MAINLINE_PACKAGE_ID
-        std::string productName;      // empty: MAINLINE_PRODUCT_NAME
-        std::string companyName;      // empty: MAINLINE_COMPANY_NAME
-        double toastSeconds = 2.0;    // a short toast
+        bool offline = false;  // --offline
+        std::string packageId;    // empty: the build's MAINLINE_PACKAGE_ID
+        std::string productName;  // empty: MAINLINE_PRODUCT_NAME
+        std::string companyName;  // empty: MAINLINE_COMPANY_NAME
+        double toastSeconds = 2.0;  // a short toast
         double noticeSeconds = 10.0;  // a notice the player must read
     };
     NativeDevice();

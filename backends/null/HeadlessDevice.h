@@ -26,7 +26,7 @@ public:
     std::vector<std::string> opened;  // addresses opened, for tests
     std::vector<std::string> toasts;
     std::vector<std::string> notices;
-    std::string progressDialog;  // empty while none is shown
+    std::string progressDialog;       // empty while none is shown
 
     void keepScreenAwake(bool on) override;
     bool isInternetReachable() const override { return online; }

@@ -15,20 +15,23 @@ EM_JS(void, ml_dev_overlay, (const char* id, const char* text, int centred, int 
         el = document.createElement("div");
         el.id = UTF8ToString(id);
         el.setAttribute("role", "status");
-        el.style.cssText =
-            "position:fixed;left:50%;transform:translate(-50%,-50%);z-index:20;max-width:80vw;" +
+        el.style.cssText = "position:fixed;left:50%;transform:translate(-50%,-50%);z-index:20;max-width:80vw;" +
             "padding:12px 20px;border-radius:12px;background:rgba(20,24,32,0.88);color:#fff;" +
             "font:16px/1.4 system-ui,sans-serif;text-align:center;pointer-events:none;white-space:pre-line;";
         document.body.appendChild(el);
     }
-    el.style.top = centred == 2 ? "15%" : centred ? "50%" : "85%";
-    if (centred == 2) el.style.background = "rgba(140,30,25,0.94)";
+    if (centred == 2) {
+        // A notice hangs from the top edge, whatever its height, and stands out from a toast.
+        el.style.top = "12px";
+        el.style.transform = "translate(-50%,0)";
+        el.style.background = "rgba(140,30,25,0.94)";
+    } else {
+        el.style.top = centred ? "50%" : "85%";
+    }
     el.textContent = UTF8ToString(text);
     el.hidden = false;
     if (el.mlTimer) clearTimeout(el.mlTimer);
-    el.mlTimer = seconds > 0 ? setTimeout(
-                                   function() { el.hidden = true; }, seconds * 1000)
-                             : 0;
+    el.mlTimer = seconds > 0 ? setTimeout(function() { el.hidden = true; }, seconds * 1000) : 0;
 });
 
 EM_JS(void, ml_dev_overlay_hide, (const char* id), {
@@ -37,39 +40,26 @@ EM_JS(void, ml_dev_overlay_hide, (const char* id), {
 });
 
 EM_JS(void, ml_dev_wake_lock, (int on), {
-    var w = Module.mainlineWake || (Module.mainlineWake = {wanted : false, sentinel : null});
+    var w = Module.mainlineWake || (Module.mainlineWake = {wanted: false, sentinel: null});
     w.wanted = !!on;
     function take() {
-        if (!w.wanted || w.sentinel || !navigator.wakeLock || document.visibilityState != = "visible") return;
-        navigator.wakeLock.request("screen").then(
-            function(s) {
-                if (!w.wanted) {
-                    s.release();
-                    return;
-                }
-                w.sentinel = s;
-                s.addEventListener(
-                    "release", function() {
-                        if (w.sentinel == = s) w.sentinel = null;
-                    });
-            },
-            function(){});
+        if (!w.wanted || w.sentinel || !navigator.wakeLock || document.visibilityState !== "visible") return;
+        navigator.wakeLock.request("screen").then(function(s) {
+            if (!w.wanted) { s.release(); return; }
+            w.sentinel = s;
+            s.addEventListener("release", function() { if (w.sentinel === s) w.sentinel = null; });
+        }, function() {});
     }
     if (!w.listening) {
         // The browser drops the lock whenever the page is hidden; take it again on return.
         w.listening = true;
         document.addEventListener("visibilitychange", take);
     }
-    if (w.wanted)
-        take();
-    else if (w.sentinel) {
-        var s = w.sentinel;
-        w.sentinel = null;
-        s.release();
-    }
+    if (w.wanted) take();
+    else if (w.sentinel) { var s = w.sentinel; w.sentinel = null; s.release(); }
 });
 
-EM_JS(int, ml_dev_online, (), { return navigator.onLine == = false ? 0 : 1; });
+EM_JS(int, ml_dev_online, (), { return navigator.onLine === false ? 0 : 1; });
 
 EM_JS(void, ml_dev_open, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -80,15 +70,15 @@ EM_JS(void, ml_dev_open, (const char* url), {
 EM_JS(int, ml_dev_share, (const char* subject, const char* text), {
     var s = UTF8ToString(subject), t = UTF8ToString(text);
     if (navigator.share) {
-        var data = {text : t};
+        var data = {text: t};
         if (s) data.title = s;
         if (!navigator.canShare || navigator.canShare(data)) {
-            navigator.share(data).catch(function(){});
+            navigator.share(data).catch(function() {});
             return 1;
         }
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(t).catch(function(){});
+        navigator.clipboard.writeText(t).catch(function() {});
         return 2;
     }
     try {
@@ -121,13 +111,9 @@ bool WebDevice::isOpenableUrl(const std::string& url) {
     return first != '/' && first != '?' && first != '#';
 }
 
-void WebDevice::keepScreenAwake(bool on) {
-    ml_dev_wake_lock(on ? 1 : 0);
-}
+void WebDevice::keepScreenAwake(bool on) { ml_dev_wake_lock(on ? 1 : 0); }
 
-bool WebDevice::isInternetReachable() const {
-    return ml_dev_online() != 0;
-}
+bool WebDevice::isInternetReachable() const { return ml_dev_online() != 0; }
 
 void WebDevice::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
@@ -139,10 +125,8 @@ void WebDevice::openUrl(const std::string& url) {
 
 void WebDevice::shareText(const std::string& subject, const std::string& text) {
     int how = ml_dev_share(subject.c_str(), text.c_str());
-    if (how == 2)
-        showToast("Copied to the clipboard:\n" + text);
-    else if (how == 0)
-        showToast(text);
+    if (how == 2) showToast("Copied to the clipboard:\n" + text);
+    else if (how == 0) showToast(text);
 }
 
 void WebDevice::showProgressDialog(const std::string& title, const std::string& message) {
@@ -150,17 +134,11 @@ void WebDevice::showProgressDialog(const std::string& title, const std::string& 
     ml_dev_overlay("mainline-progress", text.c_str(), 1, 0);
 }
 
-void WebDevice::hideProgressDialog() {
-    ml_dev_overlay_hide("mainline-progress");
-}
+void WebDevice::hideProgressDialog() { ml_dev_overlay_hide("mainline-progress"); }
 
-void WebDevice::showToast(const std::string& text) {
-    ml_dev_overlay("mainline-toast", text.c_str(), 0, 3);
-}
+void WebDevice::showToast(const std::string& text) { ml_dev_overlay("mainline-toast", text.c_str(), 0, 3); }
 
-void WebDevice::showNotice(const std::string& text) {
-    ml_dev_overlay("mainline-notice", text.c_str(), 2, 12);
-}
+void WebDevice::showNotice(const std::string& text) { ml_dev_overlay("mainline-notice", text.c_str(), 2, 12); }
 
 void WebDevice::quitApp() {
     if (quitting_) return;

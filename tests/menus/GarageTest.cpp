@@ -83,9 +83,7 @@ Garage buildGarage(test::TestRuntime& t) {
     return g;
 }
 
-int xp(test::TestRuntime& t) {
-    return t.store.getInt(SaveKeys::kTotalXp);
-}
+int xp(test::TestRuntime& t) { return t.store.getInt(SaveKeys::kTotalXp); }
 
 TEST(Garage, FirstStartSeedsOnceAndShowsTheCountryChoice) {
     test::TestRuntime t;
@@ -299,18 +297,12 @@ TEST(HomeMenu, BackKeyTable) {
         const char* showing;
         const char* shows;
     } rows[] = {
-        {"home", "exitPanel"},
-        {"exitPanel", "home"},
-        {"setting", "home"},
-        {"moreGames", "home"},
-        {"rateUs", "home"},
-        {"trainUpgrade", "home"},
-        {"upgradeObj", "trainUpgrade"},
-        {"levelSelection", "trainUpgrade"},
-        {"puchaseTrain", "trainUpgrade"},
+        {"home", "exitPanel"},          {"exitPanel", "home"},          {"setting", "home"},
+        {"moreGames", "home"},          {"rateUs", "home"},             {"trainUpgrade", "home"},
+        {"upgradeObj", "trainUpgrade"}, {"levelSelection", "trainUpgrade"}, {"puchaseTrain", "trainUpgrade"},
         {"levelEntry", "levelSelection"},
     };
-    const char* panels[] = {"home",       "exitPanel",      "setting",      "moreGames",  "rateUs",    "trainUpgrade",
+    const char* panels[] = {"home", "exitPanel", "setting", "moreGames", "rateUs", "trainUpgrade",
                             "upgradeObj", "levelSelection", "puchaseTrain", "levelEntry", "notEnough", "trainSelect"};
     for (const auto& r : rows) {
         test::TestRuntime t;

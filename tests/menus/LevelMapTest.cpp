@@ -40,8 +40,7 @@ Map buildMap(test::TestRuntime& t, bool active = true) {
             m.lm->starLevel.push_back(&s.create("starLevel" + n, &b));
         }
         for (int i = 0; i < 2; ++i) {
-            m.lm->Total_Star_TXT.push_back(
-                &s.create("Total_Star_TXT" + std::to_string(i), m.panel).addComponent<Label>());
+            m.lm->Total_Star_TXT.push_back(&s.create("Total_Star_TXT" + std::to_string(i), m.panel).addComponent<Label>());
             m.lm->Selection_Title.push_back(&s.create("Selection_Title" + std::to_string(i), m.panel));
         }
     });
@@ -106,9 +105,10 @@ TEST(LevelMap, ScrollTargetsByCurrentJourney) {
     const struct {
         int level;
         float left, rht;
-    } rows[] = {{0, 0, -3600},     {1, 0, -3600},     {2, -200, -3400},  {3, -650, -2950}, {4, -1100, -2500},
-                {5, -1550, -2050}, {6, -2000, -1600}, {7, -2450, -1150}, {8, -2900, -700}, {9, -3350, -250},
-                {10, -3600, 0},    {11, -3600, 0},    {12, -3600, 0},    {-4, 0, -3600}};
+    } rows[] = {{0, 0, -3600},     {1, 0, -3600},      {2, -200, -3400},  {3, -650, -2950},
+                {4, -1100, -2500}, {5, -1550, -2050},  {6, -2000, -1600}, {7, -2450, -1150},
+                {8, -2900, -700},  {9, -3350, -250},   {10, -3600, 0},    {11, -3600, 0},
+                {12, -3600, 0},    {-4, 0, -3600}};
     for (const auto& r : rows) {
         test::TestRuntime t;
         t.store.setInt(SaveKeys::kTrainType, 1);
@@ -192,8 +192,7 @@ TEST(EarnStars, PicturesFollowTheStoredStarsWhenTheMapIsShown) {
         panel->setActive(false);
         es = &panel->addComponent<EarnStarScript>();
         es->totalStar = {"star0", "star1", "star2", "star3"};
-        for (int i = 0; i < 3; ++i)
-            es->starLevel.push_back(&s.create("s" + std::to_string(i), panel).addComponent<Image>());
+        for (int i = 0; i < 3; ++i) es->starLevel.push_back(&s.create("s" + std::to_string(i), panel).addComponent<Image>());
     });
     panel->setActive(true);
     EXPECT_EQ(es->starLevel[0]->sprite, "star0");
@@ -207,8 +206,7 @@ TEST(CompletionDialog, StarsByAccuracyAndTheDoubleXpOffer) {
     const struct {
         int accuracy;
         bool second, third;
-    } rows[] = {{0, false, false}, {59, false, false}, {60, true, false},
-                {79, true, false}, {80, true, true},   {100, true, true}};
+    } rows[] = {{0, false, false}, {59, false, false}, {60, true, false}, {79, true, false}, {80, true, true}, {100, true, true}};
     for (const auto& r : rows) {
         test::TestRuntime t;
         GameObject* panel = nullptr;

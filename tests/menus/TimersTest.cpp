@@ -119,9 +119,7 @@ Home homeWithCounter(test::TestRuntime& t) {
     return h;
 }
 
-float wait(test::TestRuntime& t) {
-    return t.store.getFloat(SaveKeys::kFreecoinEnableTime);
-}
+float wait(test::TestRuntime& t) { return t.store.getFloat(SaveKeys::kFreecoinEnableTime); }
 
 TEST(FreeXpTimer, CountsDownOncePerSecondAndTheLabelShowsMinutesAndSeconds) {
     test::TestRuntime t;
