@@ -315,7 +315,8 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
 
 int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
-    if (pages >= kWalHardLimitPages || (pages >= kCheckpointPages && !store->checkpointer_->ok()))
+    const bool thread = store->checkpointer_ && store->checkpointer_->ok();
+    if (pages >= kWalHardLimitPages || (pages >= kCheckpointPages && !thread))
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     else if (pages >= kCheckpointPages)
         store->checkpointer_->request();
