@@ -27,6 +27,9 @@ constexpr const char* kUpsert =
 constexpr int kBusyTimeoutMs = 2000;
 // The checkpoint thread is asked once the WAL holds this many pages (512 KiB)...
 constexpr int kCheckpointPages = 128;
+// ... a write copies the last pages itself once the WAL reached this (2 MiB) and the thread
+// has copied all but 128 pages of it ...
+constexpr int kTailCheckpointPages = 512;
 // ... and the main loop checkpoints by itself only if the WAL still grew to this (16 MiB).
 constexpr int kWalHardLimitPages = 4096;
 // A WAL that once grew past this is cut back to it when it restarts.
@@ -316,10 +319,20 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
 int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
     const bool thread = store->checkpointer_ && store->checkpointer_->ok();
-    if (pages >= kWalHardLimitPages || (pages >= kCheckpointPages && !thread))
+    if (pages < store->checkpointAt_ - kCheckpointPages) store->checkpointAt_ = kCheckpointPages;  // the WAL restarted
+    const int tail = thread ? pages - store->checkpointer_->backfilled() : pages;
+    if (pages >= kWalHardLimitPages || (pages >= kCheckpointPages && !thread) ||
+        (pages >= kTailCheckpointPages && tail >= 0 && tail <= kCheckpointPages)) {
+        // Writes that never pause keep the thread's checkpoints one step behind, and a WAL
+        // restarts only once it is copied whole: here the thread has copied all but a short
+        // tail, which this write copies itself (a few pages and two syncs) so the WAL restarts.
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    else if (pages >= kCheckpointPages)
+    } else if (pages >= store->checkpointAt_) {
+        // Once per 128 pages: asking after every write would keep the thread checkpointing
+        // (and syncing) without a pause while a busy writer keeps the WAL from restarting.
         store->checkpointer_->request();
+        store->checkpointAt_ = pages + kCheckpointPages;
+    }
     return SQLITE_OK;
 }
 

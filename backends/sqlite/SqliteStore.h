@@ -103,6 +103,7 @@ private:
     int lastRc_ = 0;  // the SQLite code and errno of the last failure to open or write
     int lastErrno_ = 0;
     std::unique_ptr<WalCheckpointer> checkpointer_;
+    int checkpointAt_ = 128;  // WAL pages at which the checkpoint thread is asked next
 };
 
 }  // namespace ml

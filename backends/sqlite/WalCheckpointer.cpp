@@ -13,6 +13,13 @@ WalCheckpointer::WalCheckpointer(const std::string& path) {
     }
     // A checkpoint that meets the writer gives up at once (PASSIVE); it is asked again soon.
     sqlite3_busy_timeout(db_, 0);
+    // A connection learns that the file is in WAL mode from its first read; until then a
+    // checkpoint on it does nothing at all.
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return;
+    }
     thread_ = std::thread([this] { run(); });
 }
 
@@ -50,7 +57,8 @@ void WalCheckpointer::run() {
         int logFrames = 0, done = 0;
         int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
         lock.lock();
-        if (rc == SQLITE_OK && done == logFrames) ++completed_;
+        if (rc == SQLITE_OK) backfilled_.store(done, std::memory_order_relaxed);
+        if (rc == SQLITE_OK && logFrames > 0 && done == logFrames) ++completed_;
     }
 }
 

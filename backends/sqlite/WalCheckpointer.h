@@ -6,6 +6,7 @@
 // request() never waits. The connection is opened at construction, on the file the
 // store has just opened, so that a later checkpoint never touches another file
 // that took the same name. Destroying it waits for a checkpoint in progress.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -27,6 +28,8 @@ public:
     void request();
     // Checkpoints run to their end so far (for tests).
     int completed() const;
+    // WAL frames copied into the database by the last checkpoint (0 before the first).
+    int backfilled() const { return backfilled_.load(std::memory_order_relaxed); }
 
 private:
     void run();
@@ -36,6 +39,7 @@ private:
     bool wanted_ = false;
     bool stop_ = false;
     int completed_ = 0;
+    std::atomic<int> backfilled_{0};
     std::thread thread_;
 };
 

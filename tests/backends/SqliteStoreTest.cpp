@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "backends/StoreFiles.h"
 #include "backends/sqlite/SqliteStore.h"
@@ -368,8 +370,15 @@ TEST(SqliteStore, WalStaysBoundedWithoutCheckpointsInWrites) {
         s.setInt("KEY_" + std::to_string(n % 200), n);
         if (n % 100 == 0) largest = std::max(largest, std::filesystem::file_size(tmp.file("progress.db-wal")));
     }
-    EXPECT_GT(s.checkpoints(), 0);
-    EXPECT_LT(largest, 16u * 1024 * 1024 + 64 * 1024);
+    EXPECT_LT(largest, 16u * 1024 * 1024 + 64 * 1024) << "writes without a pause stay under the backstop";
+    // As the game writes, with pauses: the thread copies the WAL whole.
+    for (int n = 0; n < 50; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (s.checkpoints() > 0) break;
+        s.setInt("KEY_0", n);
+    }
+    EXPECT_GT(s.checkpoints(), 0) << "no checkpoint ran to its end on the thread";
+    s.setInt("KEY_199", 3999);
     SqliteStore again(tmp.file());
     EXPECT_EQ(again.getInt("KEY_199"), 3999);
 }
