@@ -25,15 +25,10 @@ constexpr const char* kUpsert =
     "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr int kBusyTimeoutMs = 2000;
-// The checkpoint thread is asked once the WAL holds this many pages (512 KiB)...
-constexpr int kCheckpointPages = 128;
-// ... a write copies the last pages itself once the WAL reached this (2 MiB) and the thread
-// has copied all but 128 pages of it ...
-constexpr int kTailCheckpointPages = 512;
+// The checkpoint thread is asked once the WAL holds this many pages (4 MiB)...
+constexpr int kCheckpointPages = 1000;
 // ... and the main loop checkpoints by itself only if the WAL still grew to this (16 MiB).
 constexpr int kWalHardLimitPages = 4096;
-// A WAL that once grew past this is cut back to it when it restarts.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=4194304";
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 bool isDamage(int rc) {
@@ -284,7 +279,6 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
             return OpenResult::Failed;
         }
         rc = runSql(db_, "PRAGMA synchronous=NORMAL");
-        if (rc == SQLITE_OK) rc = runSql(db_, kJournalSizeLimit);
         if (rc != SQLITE_OK) return fail(rc, "synchronous");
     }
     if (!haveTable && mode != OpenMode::ReadOnly) {
@@ -319,19 +313,17 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
 int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
     const bool thread = store->checkpointer_ && store->checkpointer_->ok();
-    if (pages < store->checkpointAt_ - kCheckpointPages) store->checkpointAt_ = kCheckpointPages;  // the WAL restarted
-    const int tail = thread ? pages - store->checkpointer_->backfilled() : pages;
-    if (pages >= kWalHardLimitPages || (pages >= kCheckpointPages && !thread) ||
-        (pages >= kTailCheckpointPages && tail >= 0 && tail <= kCheckpointPages)) {
-        // Writes that never pause keep the thread's checkpoints one step behind, and a WAL
-        // restarts only once it is copied whole: here the thread has copied all but a short
-        // tail, which this write copies itself (a few pages and two syncs) so the WAL restarts.
+    if (pages >= kWalHardLimitPages) {
+        // The backstop: waits (busy timeout) for a checkpoint of the thread in progress, then
+        // copies the rest, so that the next write restarts the WAL.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages && !thread) {
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    } else if (pages >= store->checkpointAt_) {
-        // Once per 128 pages: asking after every write would keep the thread checkpointing
-        // (and syncing) without a pause while a busy writer keeps the WAL from restarting.
+    } else if (pages >= kCheckpointPages) {
+        // Asked after every write until the WAL restarts (a WAL restarts only once it is copied
+        // whole); the thread pauses between checkpoints, so a writer that never stops does not
+        // keep it syncing without end.
         store->checkpointer_->request();
-        store->checkpointAt_ = pages + kCheckpointPages;
     }
     return SQLITE_OK;
 }

@@ -7,13 +7,20 @@
 // a string as TEXT (bytes kept as given).
 //
 // Durability: WAL journal with synchronous=NORMAL, every write (or batch of
-// writes, see SettingsStore::Batch) its own transaction. When setX() returns, the transaction is in the WAL file
-// through write(2), so it survives the process being killed (SIGKILL, a crash, the OS ending the app); the kill test in
-// tests/backends checks exactly that. A power cut may lose the writes since the last checkpoint but never corrupts the
-// file (WAL with NORMAL syncs at every checkpoint). synchronous=FULL would add an fsync to every write: 4 ms median and
-// 11 ms p99 on our disks, against a budget of 1 ms on the main loop (bench/store_bench.cpp); NORMAL is about 20 us. The
-// WAL checkpoint runs on a thread of its own (WalCheckpointer) once the WAL holds 128 pages, never inside a write; a
-// write checkpoints by itself only if the WAL still reached 16 MiB, which bounds it whatever happens to the thread.
+// writes, see SettingsStore::Batch) its own transaction. When setX() returns,
+// the transaction is in the WAL file through write(2), so it survives the
+// process being killed (SIGKILL, a crash, the OS ending the app); the kill test
+// in tests/backends checks exactly that. A power cut may lose the writes since
+// the last checkpoint but never corrupts the file (WAL with NORMAL syncs at
+// every checkpoint). synchronous=FULL would add an fsync to every write: 4 ms
+// median and 11 ms p99 on our disks, against a budget of 1 ms on the main loop
+// (bench/store_bench.cpp); NORMAL is about 20 us.
+//
+// The WAL checkpoint runs on a thread of its own (WalCheckpointer) once the WAL
+// holds 1000 pages, never inside a write; a write checkpoints by itself only if
+// the WAL still reached 4096 pages (16 MiB), which bounds it whatever happens to
+// the thread. What a write still pays once per restart of the WAL is SQLite's
+// sync of the new WAL header.
 //
 // Opening reads every row into memory; reads never touch the file.
 //
@@ -103,7 +110,6 @@ private:
     int lastRc_ = 0;  // the SQLite code and errno of the last failure to open or write
     int lastErrno_ = 0;
     std::unique_ptr<WalCheckpointer> checkpointer_;
-    int checkpointAt_ = 128;  // WAL pages at which the checkpoint thread is asked next
 };
 
 }  // namespace ml

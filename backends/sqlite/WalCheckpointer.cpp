@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace ml {
+
+namespace {
+constexpr std::chrono::milliseconds kPause{5};
+}  // namespace
 
 WalCheckpointer::WalCheckpointer(const std::string& path) {
     // No CREATE: a checkpoint has nothing to do where the file is gone.
@@ -57,8 +63,9 @@ void WalCheckpointer::run() {
         int logFrames = 0, done = 0;
         int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
         lock.lock();
-        if (rc == SQLITE_OK) backfilled_.store(done, std::memory_order_relaxed);
         if (rc == SQLITE_OK && logFrames > 0 && done == logFrames) ++completed_;
+        // At most one checkpoint (two syncs) per pause.
+        wake_.wait_for(lock, kPause, [this] { return stop_; });
     }
 }
 

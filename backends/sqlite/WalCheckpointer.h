@@ -3,10 +3,11 @@
 // connection, so that no write on the main loop pays for copying the WAL back
 // into the database (4 to 50 ms once every thousand pages when done inline).
 //
-// request() never waits. The connection is opened at construction, on the file the
-// store has just opened, so that a later checkpoint never touches another file
-// that took the same name. Destroying it waits for a checkpoint in progress.
-#include <atomic>
+// request() never waits; checkpoints run at most one per 5 ms, so that a writer
+// that never pauses does not keep the thread syncing. The connection is opened at
+// construction, on the file the store has just opened, so that a later checkpoint
+// never touches another file that took the same name. Destroying it waits for a
+// checkpoint in progress.
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -28,8 +29,6 @@ public:
     void request();
     // Checkpoints run to their end so far (for tests).
     int completed() const;
-    // WAL frames copied into the database by the last checkpoint (0 before the first).
-    int backfilled() const { return backfilled_.load(std::memory_order_relaxed); }
 
 private:
     void run();
@@ -39,7 +38,6 @@ private:
     bool wanted_ = false;
     bool stop_ = false;
     int completed_ = 0;
-    std::atomic<int> backfilled_{0};
     std::thread thread_;
 };
 

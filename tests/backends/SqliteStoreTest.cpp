@@ -370,7 +370,8 @@ TEST(SqliteStore, WalStaysBoundedWithoutCheckpointsInWrites) {
         s.setInt("KEY_" + std::to_string(n % 200), n);
         if (n % 100 == 0) largest = std::max(largest, std::filesystem::file_size(tmp.file("progress.db-wal")));
     }
-    EXPECT_LT(largest, 16u * 1024 * 1024 + 64 * 1024) << "writes without a pause stay under the backstop";
+    // 4096 frames of a page and its 24-byte header, and the few of the write that reached them.
+    EXPECT_LT(largest, (4096u + 16) * (4096 + 24) + 32) << "writes without a pause stay under the backstop";
     // As the game writes, with pauses: the thread copies the WAL whole.
     for (int n = 0; n < 50; ++n) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
