@@ -314,9 +314,11 @@ int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
     const bool thread = store->checkpointer_ && store->checkpointer_->ok();
     if (pages >= kWalHardLimitPages) {
-        // The backstop: waits (busy timeout) for a checkpoint of the thread in progress, then
-        // copies the rest, so that the next write restarts the WAL.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        // The backstop: waits for a checkpoint of the thread in progress (it holds the
+        // checkpoint lock, which SQLite does not wait for), then copies the rest and waits
+        // until the next write can restart the WAL.
+        if (thread) store->checkpointer_->waitIdle();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     } else if (pages >= kCheckpointPages && !thread) {
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     } else if (pages >= kCheckpointPages) {

@@ -48,6 +48,11 @@ void WalCheckpointer::request() {
     wake_.notify_one();
 }
 
+void WalCheckpointer::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return !running_; });
+}
+
 int WalCheckpointer::completed() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return completed_;
@@ -59,10 +64,13 @@ void WalCheckpointer::run() {
         wake_.wait(lock, [this] { return wanted_ || stop_; });
         if (stop_) return;
         wanted_ = false;
+        running_ = true;
         lock.unlock();
         int logFrames = 0, done = 0;
         int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
         lock.lock();
+        running_ = false;
+        idle_.notify_all();
         if (rc == SQLITE_OK && logFrames > 0 && done == logFrames) ++completed_;
         // At most one checkpoint (two syncs) per pause.
         wake_.wait_for(lock, kPause, [this] { return stop_; });

@@ -27,6 +27,8 @@ public:
 
     bool ok() const { return db_ != nullptr; }
     void request();
+    // Returns once no checkpoint of the thread is running (the next one waits its pause).
+    void waitIdle();
     // Checkpoints run to their end so far (for tests).
     int completed() const;
 
@@ -37,6 +39,8 @@ private:
     std::condition_variable wake_;
     bool wanted_ = false;
     bool stop_ = false;
+    bool running_ = false;
+    std::condition_variable idle_;
     int completed_ = 0;
     std::thread thread_;
 };

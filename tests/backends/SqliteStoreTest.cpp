@@ -366,7 +366,7 @@ TEST(SqliteStore, WalStaysBoundedWithoutCheckpointsInWrites) {
     SqliteStore s(tmp.file());
     for (int i = 0; i < 200; ++i) s.setString("KEY_" + std::to_string(i), std::string(300, 'k'));
     std::uintmax_t largest = 0;
-    for (int n = 0; n < 4000; ++n) {
+    for (int n = 0; n < 8000; ++n) {  // unchecked, about 40 MiB of WAL
         s.setInt("KEY_" + std::to_string(n % 200), n);
         if (n % 100 == 0) largest = std::max(largest, std::filesystem::file_size(tmp.file("progress.db-wal")));
     }
