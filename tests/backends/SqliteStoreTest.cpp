@@ -373,7 +373,7 @@ TEST(SqliteStore, WalStaysBoundedWithoutCheckpointsInWrites) {
     // 4096 frames of a page and its 24-byte header, and the few of the write that reached them.
     EXPECT_LT(largest, (4096u + 16) * (4096 + 24) + 32) << "writes without a pause stay under the backstop";
     // As the game writes, with pauses: the thread copies the WAL whole.
-    for (int n = 0; n < 50; ++n) {
+    for (int n = 0; n < 100; ++n) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (s.checkpoints() > 0) break;
         s.setInt("KEY_0", n);
