@@ -372,7 +372,7 @@ private:
             auto& j = L.junctions[k];
             std::string branch = "junction" + std::to_string(k + 1);
             detector(windows[k], "main", std::max(0.0f, j.at - j.windowOpen));
-            detector(windows[k], branch, j.windowClose);
+            detector(windows[k], branch, levels::windowCloseAt(L, net, k));
             if (j.stopTurn) placeMarker(windows[k], "main", j.at, 0, {6, 6, 3}).addComponent<STOP_TURN>();
             // A blinking arrow beside the line where the window opens: the button to press.
             bool left = windows[k].find("Left") != std::string::npos;
@@ -601,7 +601,8 @@ private:
                 spots.push_back(p.at);
             else {
                 float to = p.to < 0 ? line->length() : std::min(p.to, line->length());
-                for (float s = p.at; s <= to + 1e-3f; s += p.every) spots.push_back(s);
+                for (std::size_t i = 0; p.at + static_cast<float>(i) * p.every <= to + 1e-3f; ++i)
+                    spots.push_back(p.at + static_cast<float>(i) * p.every);
             }
             for (float s : spots) {
                 auto& obj = S.create(p.obstacle ? "Obstruct" : "Prop");
