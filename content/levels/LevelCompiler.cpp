@@ -10,6 +10,7 @@
 #include "content/LevelHud.h"
 #include "content/SceneryDressing.h"
 #include "content/UiLayout.h"
+#include "content/levels/Ambience.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
 #include "motion/AITrainScript.h"
@@ -103,6 +104,7 @@ public:
         movers();
         racer();
         props();
+        levels::addLineAmbience(S, net, L);
         hud();
     }
 
@@ -437,6 +439,7 @@ private:
             building.transform().localPosition = {st.side * 13.0f, 0, 0};
             building.transform().localRotation = yaw(st.side < 0 ? 180.0f : 0.0f);
             mesh(building, mesh::kStation, {10, 6, std::min(30.0f, st.length * 0.6f)}, Color{0.85f, 0.75f, 0.55f, 1});
+            levels::addPlatformPeople(S, obj, st.side, st.length, static_cast<int>(stationObjs.size()));
             if (st.stop) {
                 auto& stop = S.create("StationStop");
                 stop.transform().setPosition(centre);
