@@ -23,6 +23,8 @@ public:
     // toast, above the game. Lines are separated by '\n'.
     virtual void showNotice(const std::string& text) = 0;
     virtual void quitApp() = 0;
+    // A touch screen (a phone or a tablet): the player drives with the on-screen controls.
+    virtual bool hasTouchScreen() const { return false; }
 };
 
 }  // namespace ml

@@ -39,6 +39,7 @@ public:
     void hideProgressDialog() override;
     void showToast(const std::string& text) override;
     void showNotice(const std::string& text) override;
+    bool hasTouchScreen() const override;
     void quitApp() override;
 
     // True for addresses the opener accepts: http:// or https:// (any letter case) with a host.
