@@ -30,6 +30,7 @@ private:
     void later(double at, std::string what) { pending_.push_back({at, std::move(what)}); }
     std::string point();
     std::string newAction(Runtime& rt, double now);
+    bool driving(Runtime& rt) const;
 
     std::mt19937 rng_;
     double seconds_;
@@ -37,6 +38,8 @@ private:
     std::vector<std::string> held_;                        // widgets and points held down
     std::vector<std::string> keysDown_;
     bool paused_ = false;
+    double activity_ = 0.1;  // chance to act at each step of the grid
+    bool driver_ = false;    // keeps to the cab's controls while a journey runs
 };
 
 }  // namespace ml

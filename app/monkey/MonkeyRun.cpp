@@ -79,6 +79,8 @@ int MonkeyRun::playHere(const Setup& s, int out) {
     std::unique_ptr<Invariants> rules;
     session.onEvent = [&](const std::string& line) {
         if (rules) rules->onEvent(line);
+        if (line.find("\"event\":\"gameOver\"") != std::string::npos) writeLine(out, "S gameOver");
+        if (line.find("\"event\":\"completed\"") != std::string::npos) writeLine(out, "S completed");
     };
     if (!session.ready() || !session.start()) return kExitBadArguments;
     Runtime& rt = session.runtime();
@@ -88,6 +90,7 @@ int MonkeyRun::playHere(const Setup& s, int out) {
     rt.onSceneActivated = [&, sceneHook](Scene& scene) {
         if (sceneHook) sceneHook(scene);
         rules->sceneActivated(scene);
+        writeLine(out, "S scene " + scene.name());
     };
 
     std::optional<MonkeyHand> hand;
@@ -120,13 +123,17 @@ int MonkeyRun::playHere(const Setup& s, int out) {
         if (auto b = rules->afterFrame(now + dt);
             b && std::find(s.ignore.begin(), s.ignore.end(), b->rule) == s.ignore.end())
             return broken(*b, now + dt);
-        if (rt.quitRequested()) break;
+        if (rt.quitRequested()) {
+            writeLine(out, "S run ended: app quit");
+            break;
+        }
         if (!wayHome && now + dt >= plan.seconds - 1e-9) {
             // The time is up: from here, only the way home. Was the app left in the background?
             bool paused = false;
             for (auto& a : player.actions())
                 if (a.verb == "app" && a.at <= now + dt + 1e-9) paused = a.name == "pause";
             wayHome.emplace(paused);
+            writeLine(out, "S run ended: time up");
         }
         if (wayHome) {
             if (rules->atHome()) break;
@@ -175,6 +182,7 @@ RunOutcome MonkeyRun::run(const Setup& s) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("A ", 0) == 0) r.actions.push_back(line.substr(2));
+        if (line.rfind("S ", 0) == 0) r.seen.push_back(line.substr(2));
         if (line.rfind("F ", 0) == 0) {
             std::istringstream w(line.substr(2));
             w >> r.at >> r.rule;

@@ -19,6 +19,7 @@ struct RunOutcome {
     double at = 0;                     // seconds into the run
     std::vector<std::string> actions;  // the script lines played (made up ones included)
     std::string output;                // the end of what the child wrote to stderr
+    std::vector<std::string> seen;     // scenes entered and journeys ended ("scene Level3", "gameOver")
 
     bool failed() const { return kind == Kind::Broken || kind == Kind::Crashed || kind == Kind::Hung; }
     // The same fault: the same rule broken (any crash counts as any other).

@@ -66,7 +66,7 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         ProfileMaker::veteran(rng, store);
     }
     // The runs share out the session's time; between two the app stays closed a while.
-    int runs = 1 + static_cast<int>(uniform(0, 4));
+    int runs = 1 + static_cast<int>(uniform(0, 3));
     std::int64_t now = ticksFromCivil({2026, 1 + static_cast<int>(uniform(0, 12)), 1 + static_cast<int>(uniform(0, 28)),
                                        static_cast<int>(uniform(0, 24)), static_cast<int>(uniform(0, 60)), 0});
     for (int run = 1; run <= runs; ++run) {
@@ -76,7 +76,7 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         plan.offline = chance(0.3);
         plan.seconds = std::max(3.0, std::round(o.seconds / runs * uniform(0.6, 1.4) / kGrid) * kGrid);
         plan.profile = readProfile(dir);
-        if (chance(0.25)) {
+        if (chance(0.35)) {
             // Straight into a journey, as a player coming back to the one they were driving.
             SqliteStore store((fs::path(dir) / "progress.db").string(), [](const std::string&) {});
             int type = store.getInt(SaveKeys::kTrainType);
@@ -88,6 +88,15 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         unsigned handSeed = static_cast<unsigned>(rng());
         RunOutcome out = MonkeyRun::run({plan, dir, false, handSeed, o.hangSeconds, o.ignore});
         report.runs = run;
+        for (auto& what : out.seen) ++report.seen[what];
+        if (o.trace) {
+            RunPlan played = plan;
+            played.actions = out.actions;
+            played.profile.clear();
+            report.trace += "# run " + std::to_string(run) + (out.seen.empty() ? "" : ", saw:");
+            for (auto& what : out.seen) report.trace += " " + what + ";";
+            report.trace += "\n" + played.text();
+        }
         if (out.kind == RunOutcome::Kind::Unusable) {
             report.failed = true;
             report.rule = "unusable";
@@ -117,14 +126,16 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         }
         RunOutcome last = again;
         const std::size_t found = plan.actions.size();
+        // Only the script may show the fault: what the way home does afterwards is not part of it.
+        const bool inScript = out.rule != "home-unreachable" && out.rule != "hang";
         auto fails = [&](const RunPlan& p) {
             RunOutcome r = replay(p, o.workDir, o.hangSeconds, o.ignore);
-            if (!r.sameFailure(out)) return false;
+            if (!r.sameFailure(out) || (inScript && r.at > p.seconds + 1e-6)) return false;
             last = r;
             return true;
         };
         // A shorter run first: the failure, a moment to show itself, then the way home.
-        if (out.rule != "home-unreachable" && out.rule != "hang") {
+        if (inScript) {
             RunPlan shorter = plan;
             shorter.seconds = std::ceil((last.at + kGrid) / kGrid) * kGrid;
             std::erase_if(shorter.actions, [&](const std::string& a) { return RunPlan::timeOf(a) >= shorter.seconds; });
@@ -138,7 +149,7 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
                 return fails(p);
             },
             o.shrinkTries, kGrid);
-        if (out.rule != "home-unreachable" && out.rule != "hang") {
+        if (inScript) {
             RunPlan shorter = plan;
             shorter.seconds = std::ceil((last.at + kGrid) / kGrid) * kGrid;
             if (shorter.seconds < plan.seconds && fails(shorter)) plan = shorter;

@@ -110,8 +110,8 @@ std::optional<RunPlan> RunPlan::parse(const std::string& text, const std::string
         }
     }
     if (!haveArgs) {
-        lineNo = 0;
-        return bad("no '# args:' line");
+        error = fileName + ": no '# args:' line (the options of the run)";
+        return std::nullopt;
     }
     // The actions must be a script the runner takes.
     std::string scriptError;

@@ -55,16 +55,26 @@ std::vector<std::string> Shrinker::shrink(std::vector<std::string> actions, cons
     }
     // Move times: each action as early as it still fails, not before the one before it.
     for (std::size_t i = 0; grid > 0 && i < actions.size() && tries < budget; ++i) {
-        double t = RunPlan::timeOf(actions[i]);
-        double earliest = i == 0 ? 0 : RunPlan::timeOf(actions[i - 1]);
-        double half = earliest + std::round((t - earliest) / 2 / grid) * grid;
-        for (double target : {earliest, half}) {
-            if (target >= t - grid / 2) continue;
+        // Bisect between the action before (lo, may not fail) and its own time (hi, fails).
+        double lo = i == 0 ? 0 : RunPlan::timeOf(actions[i - 1]);
+        double hi = RunPlan::timeOf(actions[i]);
+        auto at = [&](double t) {
             auto candidate = actions;
-            candidate[i] = RunPlan::withTime(actions[i], target);
-            if (attempt(candidate)) {
-                actions = std::move(candidate);
-                break;
+            candidate[i] = RunPlan::withTime(actions[i], t);
+            return candidate;
+        };
+        if (hi - lo < grid / 2) continue;
+        if (auto c = at(lo); attempt(c)) {
+            actions = std::move(c);
+            continue;
+        }
+        while (hi - lo > grid * 1.5 && tries < budget) {
+            double mid = lo + std::round((hi - lo) / 2 / grid) * grid;
+            if (auto c = at(mid); attempt(c)) {
+                actions = std::move(c);
+                hi = mid;
+            } else {
+                lo = mid;
             }
         }
     }

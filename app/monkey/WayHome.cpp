@@ -8,10 +8,10 @@ namespace ml {
 namespace {
 
 // Ways out, the most certain first: ad cards, dialogs, then the panels' home and back buttons.
-constexpr const char* kWaysOut[] = {"HouseAd_Close",   "DesableTutorial", "exitNoBtn",     "notEnoughOkBtn",
-                                    "buyNoBtn",        "entryNoBtn",      "rateNoBtn",     "moreGamesNoBtn",
-                                    "settingCloseBtn", "infoCloseBtn",    "dailyCloseBtn", "homeBtn",
-                                    "upgradeBackBtn",  "garageBackBtn",   "mapBackBtn",    "indiaBtn"};
+constexpr const char* kWaysOut[] = {
+    "HouseAd_Close",  "DesableTutorial", "exitNoBtn",       "notEnoughOkBtn", "buyNoBtn",      "entryNoBtn",
+    "rateNoBtn",      "moreGamesNoBtn",  "settingCloseBtn", "infoCloseBtn",   "dailyCloseBtn", "homeBtn",
+    "upgradeBackBtn", "garageBackBtn",   "mapBackBtn",      "indiaBtn",       "pauseBtn"};
 constexpr double kStepSeconds = 1.0;
 
 }  // namespace

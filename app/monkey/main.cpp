@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mainline-monkey [--sessions N] [--seed S] [--seconds T] [--jobs J] [--save DIR] [--hang-seconds H]\n"
-    "                       [--ignore RULE,RULE...]\n"
+    "                       [--ignore RULE,RULE...] [--trace]\n"
     "       mainline-monkey --replay FILE...\n"
     "Sessions use the seeds S, S+1, ... S+N-1; each plays T seconds over one to four runs.\n"
     "A failing session prints its seed and the shortest script that still fails (saved in DIR with --save).\n";
@@ -37,6 +37,7 @@ struct Args {
     std::string save;
     std::vector<std::string> replay;
     std::vector<std::string> ignore;
+    bool trace = false;
 };
 
 bool parse(int argc, char** argv, Args& a, std::string& error) {
@@ -81,6 +82,8 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
             auto s = value("--save");
             if (!s) return false;
             a.save = *s;
+        } else if (v[i] == "--trace") {
+            a.trace = true;
         } else if (v[i] == "--ignore") {
             auto s = value("--ignore");
             if (!s) return false;
@@ -164,6 +167,7 @@ int main(int argc, char** argv) {
     o.hangSeconds = a.hangSeconds;
     o.workDir = work;
     o.ignore = a.ignore;
+    o.trace = a.trace;
     if (!a.save.empty()) fs::create_directories(a.save);
     std::cout << "monkey: " << a.sessions << " sessions of " << a.seconds << " s from seed " << a.seed << ", " << jobs
               << " at a time\n"
@@ -174,7 +178,7 @@ int main(int argc, char** argv) {
     unsigned next = a.seed;
     const unsigned end = a.seed + static_cast<unsigned>(a.sessions);
     int failed = 0, done = 0;
-    std::map<std::string, int> byRule;
+    std::map<std::string, int> byRule, seen;
     auto reportOf = [&](unsigned seed) { return (fs::path(work) / ("report-" + std::to_string(seed))).string(); };
     while (next < end || !running.empty()) {
         while (next < end && static_cast<int>(running.size()) < jobs) {
@@ -184,7 +188,9 @@ int main(int argc, char** argv) {
             if (pid == 0) {
                 MonkeySession::Report r = MonkeySession::play(seed, o);
                 std::ofstream out(reportOf(seed));
-                out << (r.failed ? "FAILED " : "passed ") << r.rule << "\n" << r.summary << "\n" << r.script;
+                out << (r.failed ? "FAILED" : "passed") << "\n" << r.rule << "\n" << r.summary << "\n";
+                for (auto& [what, n] : r.seen) out << n << " " << what << "\n";
+                out << "\n" << r.trace << r.script;
                 out.close();
                 ::_exit(r.failed ? 1 : 0);
             }
@@ -198,12 +204,23 @@ int main(int argc, char** argv) {
         ++done;
         std::ifstream in(reportOf(seed));
         std::string head, rule, summary;
-        in >> head >> std::ws;
+        std::getline(in, head);
         std::getline(in, rule);
         std::getline(in, summary);
+        for (std::string line; std::getline(in, line) && !line.empty();) {
+            std::istringstream w(line);
+            int n = 0;
+            std::string what;
+            w >> n >> std::ws;
+            std::getline(w, what);
+            seen[what] += n;
+        }
         std::stringstream script;
         script << in.rdbuf();
-        if (head == "passed" && WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+        if (head == "passed" && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            if (a.trace) std::cout << "\nsession --seed " << seed << " passed\n" << script.str();
+            continue;
+        }
         ++failed;
         if (head != "FAILED")
             rule = "monkey", summary = "the session itself died (status " + std::to_string(status) + ")";
@@ -223,6 +240,8 @@ int main(int argc, char** argv) {
     char figures[128];
     std::snprintf(figures, sizeof figures, "; %.1f s wall clock, %.2f sessions per second with %d at a time\n", wall,
                   done / wall, jobs);
-    std::cout << figures;
+    std::cout << figures << "played:";
+    for (auto& [what, n] : seen) std::cout << " " << what << " " << n << ",";
+    std::cout << "\n";
     return failed ? 1 : 0;
 }
