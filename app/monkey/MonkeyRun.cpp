@@ -138,8 +138,16 @@ int MonkeyRun::playHere(const Setup& s, int out) {
         if (wayHome) {
             if (rules->atHome()) break;
             if (wayHome->gaveUp(now) || now + dt >= plan.seconds + kWayHomeSeconds) {
+                if (std::find(s.ignore.begin(), s.ignore.end(), "home-unreachable") != s.ignore.end()) break;
+                // "tap homeBtn, back key x12": repeated steps counted.
                 std::string tried;
-                for (auto& step : wayHome->steps()) tried += (tried.empty() ? "" : ", ") + step;
+                const auto& steps = wayHome->steps();
+                for (std::size_t i = 0, n = 1; i < steps.size(); i += n) {
+                    n = 1;
+                    while (i + n < steps.size() && steps[i + n] == steps[i]) ++n;
+                    std::string step = steps[i] == "key escape down" ? "back key" : steps[i];
+                    tried += (tried.empty() ? "" : ", ") + step + (n > 1 ? " x" + std::to_string(n) : "");
+                }
                 return broken({"home-unreachable", "the home menu was not reached; the way home tried: " + tried},
                               now + dt);
             }

@@ -128,7 +128,9 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         const std::size_t found = plan.actions.size();
         // Only the script may show the fault: what the way home does afterwards is not part of it.
         const bool inScript = out.rule != "home-unreachable" && out.rule != "hang";
+        int replays = 0;
         auto fails = [&](const RunPlan& p) {
+            ++replays;
             RunOutcome r = replay(p, o.workDir, o.hangSeconds, o.ignore);
             if (!r.sameFailure(out) || (inScript && r.at > p.seconds + 1e-6)) return false;
             last = r;
@@ -152,6 +154,11 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         if (inScript) {
             RunPlan shorter = plan;
             shorter.seconds = std::ceil((last.at + kGrid) / kGrid) * kGrid;
+            if (shorter.seconds < plan.seconds && fails(shorter)) plan = shorter;
+        } else if (!plan.actions.empty()) {
+            // The way home may start a moment after the last action.
+            RunPlan shorter = plan;
+            shorter.seconds = RunPlan::timeOf(plan.actions.back()) + 1;
             if (shorter.seconds < plan.seconds && fails(shorter)) plan = shorter;
         }
         // And the saved progress it needs: none at all, or only some of its keys.
@@ -177,7 +184,8 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
             }
         }
         header.push_back("shrunk from " + std::to_string(found) + " actions to " + std::to_string(plan.actions.size()) +
-                         "; fails with " + last.rule + " at " + RunPlan::time(last.at) + " s: " + last.detail);
+                         " in " + std::to_string(replays) + " replays" + "; fails with " + last.rule + " at " +
+                         RunPlan::time(last.at) + " s: " + last.detail);
         if (!last.output.empty() && last.kind != RunOutcome::Kind::Broken) {
             header.push_back("the end of its output:");
             std::istringstream lines(last.output);

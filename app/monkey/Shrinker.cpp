@@ -53,28 +53,31 @@ std::vector<std::string> Shrinker::shrink(std::vector<std::string> actions, cons
         }
         if (chunk == 1) break;
     }
-    // Move times: each action as early as it still fails, not before the one before it.
+    // Move times: each action, and all after it with it, as early as the failure allows
+    // (the gaps between actions close up; what depends on them stays as it was).
     for (std::size_t i = 0; grid > 0 && i < actions.size() && tries < budget; ++i) {
-        // Bisect between the action before (lo, may not fail) and its own time (hi, fails).
-        double lo = i == 0 ? 0 : RunPlan::timeOf(actions[i - 1]);
-        double hi = RunPlan::timeOf(actions[i]);
-        auto at = [&](double t) {
+        const double gap = RunPlan::timeOf(actions[i]) - (i == 0 ? 0 : RunPlan::timeOf(actions[i - 1]));
+        auto shifted = [&](double by) {
             auto candidate = actions;
-            candidate[i] = RunPlan::withTime(actions[i], t);
+            for (std::size_t j = i; j < candidate.size(); ++j)
+                candidate[j] = RunPlan::withTime(candidate[j], std::max(0.0, RunPlan::timeOf(candidate[j]) - by));
             return candidate;
         };
-        if (hi - lo < grid / 2) continue;
-        if (auto c = at(lo); attempt(c)) {
+        if (gap < grid / 2) continue;
+        if (auto c = shifted(gap); attempt(c)) {
             actions = std::move(c);
             continue;
         }
+        // Bisect the shift: `lo` still fails (nothing moved), `hi` does not.
+        double lo = 0, hi = gap;
         while (hi - lo > grid * 1.5 && tries < budget) {
             double mid = lo + std::round((hi - lo) / 2 / grid) * grid;
-            if (auto c = at(mid); attempt(c)) {
+            if (auto c = shifted(mid); attempt(c)) {
                 actions = std::move(c);
-                hi = mid;
+                hi -= mid;
+                lo = 0;
             } else {
-                lo = mid;
+                hi = mid;
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Makes a failing script short: first drops actions (halves, then quarters,
 // down to single lines) while the failure stays, then moves each remaining
-// action as early as it can go.
+// action, with all that follow it, as early as it can go.
 #include <functional>
 #include <string>
 #include <vector>
