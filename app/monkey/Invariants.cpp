@@ -46,18 +46,18 @@ bool Invariants::takesTap(Runtime& rt, GameObject& widget) {
 
 bool Invariants::atHome() const {
     Scene* s = rt_.activeScene();
-    if (!s || s->name() != "HomeScene" || adCards() > 0) return false;
+    if (!s || s->name() != "HomeScene" || !adCards().empty()) return false;
     GameObject* home = s->findAny("home");
     GameObject* play = s->findAny("playMenuBtn");
     return home && play && home->activeInHierarchy() && takesTap(rt_, *play);
 }
 
-int Invariants::adCards() const {
-    int cards = 0;
+std::vector<std::string> Invariants::adCards() const {
+    std::vector<std::string> cards;
     for (auto& o : rt_.persistentScene().objects())
         if ((o->name() == "HouseAd_Interstitial" || o->name() == "HouseAd_Rewarded") && !o->isDestroyed() &&
             o->activeInHierarchy())
-            ++cards;
+            cards.push_back(o->name());
     return cards;
 }
 
@@ -106,8 +106,11 @@ void Invariants::sceneActivated(Scene& scene) {
 std::optional<BrokenRule> Invariants::afterFrame(double now) {
     ++frames_;
     if (pending_) return std::exchange(pending_, std::nullopt);
-    if (int cards = adCards(); cards > 1)
-        return BrokenRule{"ad-cards", std::to_string(cards) + " ad cards on screen at once"};
+    if (auto cards = adCards(); cards.size() > 1) {
+        std::string names;
+        for (auto& c : cards) names += (names.empty() ? "" : " and ") + c;
+        return BrokenRule{"ad-cards", std::to_string(cards.size()) + " ad cards on screen at once: " + names};
+    }
 
     // While the pause panel shows, the journey stands still.
     GameObject* pause = inJourney(rt_) ? rt_.activeScene()->findAny(kPausePanel) : nullptr;

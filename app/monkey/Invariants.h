@@ -43,7 +43,7 @@ private:
     std::optional<BrokenRule> checkProgress();
     std::optional<BrokenRule> checkBackKey();
     std::optional<BrokenRule> checkWayOut(double now);
-    int adCards() const;
+    std::vector<std::string> adCards() const;  // the names of the ad cards on screen
 
     Runtime& rt_;
     StoreKeyTypes types_;

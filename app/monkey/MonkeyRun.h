@@ -22,8 +22,10 @@ struct RunOutcome {
     std::vector<std::string> seen;     // scenes entered and journeys ended ("scene Level3", "gameOver")
 
     bool failed() const { return kind == Kind::Broken || kind == Kind::Crashed || kind == Kind::Hung; }
-    // The same fault: the same rule broken (any crash counts as any other).
-    bool sameFailure(const RunOutcome& o) const { return failed() && kind == o.kind && rule == o.rule; }
+    // The same fault: the same rule broken (any crash counts as any other; ad cards of the same kinds).
+    bool sameFailure(const RunOutcome& o) const {
+        return failed() && kind == o.kind && rule == o.rule && (rule != "ad-cards" || detail == o.detail);
+    }
 };
 
 class MonkeyRun {
