@@ -1,5 +1,7 @@
 #include "ads/FBAds.h"
 
+#include <algorithm>
+
 #include "platform/Runtime.h"
 #include "state/SaveKeys.h"
 
@@ -70,16 +72,21 @@ void FBAds::LoadInterstitial() {
     AdsSdk* sdk = rt().ads();
     if (!sdk) return;
     discardUnlessShown(interstitialAd, shownInterstitial_, isInterstitialLoaded);
+    cancelInvoke("LoadInterstitial");  // this load replaces a pending retry
     std::string id = (istest_ad ? kInterstitialTestPrefix : std::string()) + Interstitialid;
     auto unit = sdk->createInterstitial(id);
     unit->registerWith(gameObject());
     AdUnit* self = unit.get();
     unit->onLoaded = [this, self] {
         logLine("Interstitial ad loaded.");
-        if (interstitialAd.get() == self) isInterstitialLoaded = true;
+        if (interstitialAd.get() != self) return;
+        isInterstitialLoaded = true;
+        interstitialRetries_ = 0;
     };
-    unit->onFailedToLoad = [](const std::string& error) {
+    unit->onFailedToLoad = [this, self](const std::string& error) {
         logLine("Interstitial ad failed to load with error: " + error);
+        if (interstitialAd.get() == self)
+            invoke("LoadInterstitial", retryDelay(interstitialRetries_++), [this] { LoadInterstitial(); });
     };
     unit->onImpression = [] { logLine("Interstitial ad logged impression."); };
     unit->onClicked = [] { logLine("Interstitial ad clicked."); };
@@ -100,7 +107,16 @@ void FBAds::LoadInterstitial() {
     unit->load();
 }
 
+bool FBAds::cardOnScreen() const {
+    return shownInterstitial_ || shownRewarded_;
+}
+
 void FBAds::ShowInterstitial() {
+    // One ad at a time: a request while a card shows or another waits to show is dropped.
+    if (cardOnScreen() || runningRoutines("Wait_Show_Int_ADS") > 0) {
+        logLine("Show Int dropped: an ad is already on screen or about to show");
+        return;
+    }
     if (!isInterstitialLoaded)
         LoadInterstitial();
     else
@@ -112,6 +128,9 @@ Routine FBAds::Wait_Show_Int_ADS() {
     Loading_Popup();
     co_await wait(1.5);
     rt().device().hideProgressDialog();
+    // A rewarded video the player asked for in the meantime keeps the screen; the loaded
+    // interstitial waits for the next request.
+    if (cardOnScreen()) co_return;
     if (isInterstitialLoaded) {
         if (interstitialAd && interstitialAd->show()) shownInterstitial_ = interstitialAd;
         isInterstitialLoaded = false;
@@ -169,6 +188,7 @@ void FBAds::LoadRewardedVideo() {
     AdsSdk* sdk = rt().ads();
     if (!sdk) return;
     discardUnlessShown(rewardedVideoAd, shownRewarded_, isLoaded);
+    cancelInvoke("LoadRewardedVideo");  // this load replaces a pending retry
     AdRewardData data{"USER_ID", "REWARD_ID"};
     std::string id = (istest_ad ? kRewardedTestPrefix : std::string()) + Rewardvideoid;
     auto unit = sdk->createRewardedVideo(id, data);
@@ -179,9 +199,12 @@ void FBAds::LoadRewardedVideo() {
         if (rewardedVideoAd.get() != self) return;
         isLoaded = true;
         didClose = false;
+        rewardedRetries_ = 0;
     };
-    unit->onFailedToLoad = [](const std::string& error) {
+    unit->onFailedToLoad = [this, self](const std::string& error) {
         logLine("RewardedVideo ad failed to load with error: " + error);
+        if (rewardedVideoAd.get() == self)
+            invoke("LoadRewardedVideo", retryDelay(rewardedRetries_++), [this] { LoadRewardedVideo(); });
     };
     unit->onImpression = [] { logLine("RewardedVideo ad logged impression."); };
     unit->onClicked = [] { logLine("RewardedVideo ad clicked."); };
@@ -207,17 +230,29 @@ void FBAds::LoadRewardedVideo() {
     unit->load();
 }
 
-void FBAds::ShowRewardedVideo() {
+bool FBAds::ShowRewardedVideo() {
     if (!rt().device().isInternetReachable()) {
         rt().device().showToast("No internet connection!");
-        return;
+        return false;
     }
+    // One ad at a time: the card on screen keeps it.
+    if (cardOnScreen()) return false;
+    bool shown = false;
     if (isLoaded) {
-        if (rewardedVideoAd && rewardedVideoAd->show()) shownRewarded_ = rewardedVideoAd;
+        shown = rewardedVideoAd && rewardedVideoAd->show();
+        if (shown) shownRewarded_ = rewardedVideoAd;
         isLoaded = false;
     }
+    // Nothing ready yet: the player is told that the video is on its way.
+    if (!shown) Loading_Popup();
     LoadRewardedVideo();
     logLine("Show Reward Video");
+    return shown;
+}
+
+double FBAds::retryDelay(int failures) {
+    constexpr double kDelays[] = {5.0, 30.0, 120.0};
+    return kDelays[std::min(failures, 2)];
 }
 
 void FBAds::grantReward(Reward kind) {

@@ -49,7 +49,9 @@ public:
     void ShowInterstitial();
     void Show_Banner_ADS();
     void HideBanner_ADS();
-    void ShowRewardedVideo();
+    // True when a video came on screen; otherwise the player was told why (offline
+    // toast, or the "ads loading..." dialog while the next video loads).
+    bool ShowRewardedVideo();
     void LoadInterstitial();
     void LoadBanner();
     void LoadRewardedVideo();
@@ -60,8 +62,17 @@ public:
     // The reward of a rewarded video closed normally: "TOTAL_XP" += 500.
     void grantReward(Reward kind);
 
+    // Seconds before a failed load is tried again, after `failures` failures in a row:
+    // 5 s, 30 s, then every 2 minutes.
+    static double retryDelay(int failures);
+
 private:
-    bool isCopy_ = false;  // a later copy that removes itself
+    // An interstitial or rewarded card is on screen (shown and not yet closed).
+    bool cardOnScreen() const;
+
+    bool isCopy_ = false;          // a later copy that removes itself
+    int interstitialRetries_ = 0;  // failed loads in a row
+    int rewardedRetries_ = 0;
     // The ad on screen until it closes; a new load must not throw it away.
     std::shared_ptr<AdUnit> shownInterstitial_;
     std::shared_ptr<AdUnit> shownRewarded_;

@@ -126,6 +126,10 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
     }
     int starts = (o.scene ? 1 : 0) + (o.level ? 1 : 0) + (o.levelFile ? 1 : 0);
     if (starts > 1) return fail("--scene, --level and --level-file exclude each other");
+    // The garage offers trains 1 to 3 in India and 4 to 6 in Pakistan.
+    if (o.country && o.train && (*o.country == "india") != (*o.train <= 3))
+        return fail("--train " + std::to_string(*o.train) + " is not a train of " + *o.country +
+                    " (india has trains 1 to 3, pakistan 4 to 6)");
     if (o.screenshot && !o.screenshotAt) o.screenshotAt = 0;
     if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
     if (o.bench && o.headless) return fail("--bench measures the window; it cannot run with --headless");

@@ -9,22 +9,21 @@ namespace ml {
 
 std::string startFirstScene(Runtime& rt, const RunOptions& o) {
     SettingsStore& store = rt.store();
-    if (o.country) {
-        bool india = *o.country == "india";
+    // A journey started from the command line finds the trains as a player who passed
+    // through the garage would: seeded on first run. The seeding selects train 1, so a
+    // country or train chosen here is applied after it, as the garage's buttons would
+    // leave them: the country's first train, or the train named, under its own country.
+    if ((o.level || o.levelFile || o.country || o.train) && needsFirstRunSeeding(store)) seedFirstRun(store);
+    if (o.country || o.train) {
+        bool india = o.country ? *o.country == "india" : *o.train <= 3;
         store.setInt(SaveKeys::kTrainType, india ? 1 : 2);
-        if (!o.train) store.setInt(SaveKeys::kSelectedTrain, india ? 1 : 4);
+        store.setInt(SaveKeys::kSelectedTrain, o.train ? *o.train : india ? 1 : 4);
     }
-    if (o.train) store.setInt(SaveKeys::kSelectedTrain, *o.train);
 
     if (o.scene) {
         if (!rt.scenes().has(*o.scene)) return "--scene: there is no scene named '" + *o.scene + "'";
         rt.loadSceneNow(*o.scene);
         return {};
-    }
-    if (o.level || o.levelFile) {
-        // A journey started from the command line finds the trains as a player who
-        // passed through the garage would: seeded on first run.
-        if (needsFirstRunSeeding(store)) seedFirstRun(store);
     }
     if (o.levelFile) {
         if (!rt.scenes().has(kLevelFileScene)) return "--level-file: the level could not be loaded";

@@ -28,6 +28,26 @@ void DragPad::onDestroy() {
     release();
 }
 
+void DragPad::update() {
+    const Input& in = rt().input();
+    const float dir = (in.getKey(Key::Right) ? 1.0f : 0.0f) - (in.getKey(Key::Left) ? 1.0f : 0.0f);
+    const bool held = in.getKey(Key::Left) || in.getKey(Key::Right);
+    if (held && !keyLook_) {
+        keyLook_ = true;
+        for (auto& b : bindings)
+            if (live(b) && b.onDragStart) b.onDragStart();
+    }
+    if (!held && keyLook_) {
+        keyLook_ = false;
+        for (auto& b : bindings)
+            if (live(b) && b.onDragEnd) b.onDragEnd();
+    }
+    const float h = dir * keyAxisPerSecond * rt().time().deltaTime;
+    if (h == 0) return;
+    for (auto& b : bindings)
+        if (live(b) && b.onAxis) b.onAxis(h, 0);
+}
+
 bool DragPad::live(const Binding& b) const {
     if (!b.whileLookingThrough) return true;
     Camera* c = b.whileLookingThrough.get();

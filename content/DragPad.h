@@ -3,7 +3,8 @@
 // that hit no widget) become axis values, horizontal to the right and vertical upward,
 // one unit per `unitsPerAxis` reference units of finger travel. Each binding acts only
 // while its camera is the one being looked through, so that a drag turns the view on
-// screen and nothing else.
+// screen and nothing else. The left and right arrow keys, held, turn the view the same
+// way at `keyAxisPerSecond` (game time: a paused journey's view stands still).
 #include <functional>
 #include <vector>
 
@@ -23,8 +24,10 @@ public:
     };
     std::vector<Binding> bindings;
     float unitsPerAxis = 20;
+    float keyAxisPerSecond = 10;
 
     void onEnable() override;
+    void update() override;
     void onDisable() override;
     void onDestroy() override;
 
@@ -36,6 +39,7 @@ private:
     void release();
     inline static const DragPad* hookOwner_ = nullptr;  // whose lambda the UI system holds
     int finger_ = -1;
+    bool keyLook_ = false;  // an arrow key is turning the view
     Vec2 last_{};
 };
 

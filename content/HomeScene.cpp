@@ -565,10 +565,10 @@ void buildHomeScene(Scene& s) {
         setActive(*S, "FREE_XP_BTN", false);  // claimed for today
     });
     navigate(s, "dailyCloseBtn", "DailyXP_Canvas", "home");
-    // Free XP: the video, and the wait restarts once the video can be asked for.
+    // Free XP: the wait starts only with a video on screen; otherwise the player was told why
+    // (offline, or the video still loading) and the offer stays open.
     auto freeXp = [E, C] {
-        E->BT_FreeXP();
-        if (rt().device().isInternetReachable()) C->FreeCoin_Disable();
+        if (E->BT_FreeXP()) C->FreeCoin_Disable();
     };
     onClick(s, "FreeXP_BT", freeXp);
     onClick(s, "FreeXP_BT2", freeXp);

@@ -12,6 +12,7 @@
 #include "journey/GeneralFunctions.h"
 #include "journey/TextLabelUpdateScript.h"
 #include "menus/Complete_Dialog.h"
+#include "menus/Counter.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
@@ -451,6 +452,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
                 if (FBAds::instance) FBAds::instance->ShowRewardedVideo();
             });
     }
+    // Closing the app during the journey still counts for the free-XP wait.
+    s.create("Counter").addComponent<Counter>().countsDown = false;
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     return out;
 }

@@ -9,6 +9,7 @@
 #include "audio/Sound_Manager.h"
 #include "content/UiLayout.h"
 #include "journey/JourneyCatalogue.h"
+#include "menus/Counter.h"
 #include "menus/Loading_Script.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -85,6 +86,8 @@ void buildLoadingScene(Scene& scene) {
     auto& ls = loader.addComponent<Loading_Script>();
     ls.Fill_Bar = scene.findAny("Fill_Bar")->getComponent<Image>();
     ls.Count_TXT = scene.findAny("Count_TXT")->getComponent<Label>();
+    // Closing the app here still counts for the free-XP wait.
+    scene.create("Counter").addComponent<Counter>().countsDown = false;
 }
 
 void registerLoadingScene(SceneManager& scenes) { scenes.add("Loading", buildLoadingScene); }

@@ -147,6 +147,7 @@ void GamePlayManager::startTimer() {
 
 Routine GamePlayManager::waitForStartTimer() {
     co_await wait(1.0);
+    if (GameManager::isGameOver) co_return;  // the journey has ended: the clock stops here
     secTimer -= 1;
     minutes = static_cast<float>(secTimer / 60);
     seconds = static_cast<float>(secTimer % 60);
@@ -385,8 +386,13 @@ Routine GamePlayManager::ShowTutorial(float f) {
     setShown(Tutorial_panel, true);
 }
 
+bool GamePlayManager::tutorialShowing() const {
+    return Tutorial_panel && Tutorial_panel->activeSelf();
+}
+
 void GamePlayManager::DesableTutorial() {
-    rt().time().timeScale = 1;
+    // Paused behind the tutorial (the app went to the background): the pause panel stays in charge.
+    rt().time().timeScale = GameManager::isGamePause ? 0 : 1;
     rt().store().setInt(SaveKeys::kFirstTimeTutorial, 100);
     setShown(Tutorial_panel, false);
 }

@@ -102,6 +102,7 @@ public:
     Routine waitForTrainAccedent(Ref<GameObject> obj);
     Routine ShowTutorial(float f);
     void DesableTutorial();
+    bool tutorialShowing() const;
     Routine waitForLeftHandTutorial();
     Routine waitForRightHandTutorial();
 

@@ -69,26 +69,47 @@ void GeneralFunctions::addThrottle(float delta) {
     if (gp && gp->speedUpSlider) gp->speedUpSlider->setValue(gp->speedUpSlider->value() + delta);
 }
 
-// ---- per-frame step: back key, arrow keys, coast-down ----
+// ---- per-frame step: keys, coast-down ----
 
 void GeneralFunctions::update() {
+    keys();
+    coastDown();
+}
+
+namespace {
+// Whether the HUD button `name` would take a tap: a key stands for it only then (the camera
+// button is locked in tunnels, the turn keys at a passed junction). No such button: yes.
+bool buttonUsable(const std::string& name) {
+    GameObject* o = rt().find(name);
+    if (!o) return true;
+    auto* b = o->getComponent<Button>();
+    return o->activeInHierarchy() && (!b || b->interactable);
+}
+}  // namespace
+
+// Keys act once per press (the key going down), never in every frame they are held.
+void GeneralFunctions::keys() {
     Input& in = rt().input();
     GamePlayManager* gp = controller();
+    if (!gp) return;
     const Scene* scene = rt().activeScene();
     const std::string sceneName = scene ? scene->name() : std::string();
-    if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp && gp->isTrainStart && in.getKey(Key::Back))
+    if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back))
         buttonClicked(GameManager::isGamePause ? "resumeBtn" : "pauseBtn");
-    if (gp) {
-        if (in.getKeyDown(Key::Up))
-            buttonClicked("AccClicked");
-        else if (in.getKeyUp(Key::Up))
-            buttonClicked("AccRelease");
-        if (in.getKeyDown(Key::Down))
-            buttonClicked("BreakClicked");
-        else if (in.getKeyUp(Key::Down))
-            buttonClicked("BreakRelease");
+    // The driving keys stand for HUD buttons that the pause panel and the tutorial cover.
+    if (!GameManager::isGamePause && !gp->tutorialShowing()) {
+        if (in.getKeyDown(Key::Pause)) buttonClicked("pauseBtn");
+        if (in.getKeyDown(Key::Up)) buttonClicked("AccClicked");
+        if (in.getKeyDown(Key::Down)) buttonClicked("BreakClicked");
+        if (in.getKeyDown(Key::Horn)) buttonClicked("hornBtn");
+        if (in.getKeyDown(Key::Light)) buttonClicked("lightBtn");
+        if (in.getKeyDown(Key::Camera) && buttonUsable("CameraBtn")) buttonClicked("cameraBtn");
+        if (in.getKeyDown(Key::Left) && buttonUsable("LBtn")) buttonClicked("LBtn");
+        if (in.getKeyDown(Key::Right) && buttonUsable("RBtn")) buttonClicked("RBtn");
     }
-    coastDown();
+    // Releases always get through, so that nothing stays pressed across a pause.
+    if (in.getKeyUp(Key::Up)) buttonClicked("AccRelease");
+    if (in.getKeyUp(Key::Down)) buttonClicked("BreakRelease");
 }
 
 void GeneralFunctions::coastDown() {
@@ -131,7 +152,9 @@ void GeneralFunctions::buttonClicked(const std::string& name) {
             ShowBannerAds();
         }
     } else if (name == "resumeBtn") {
-        rt().time().timeScale = 1;
+        // The first-run tutorial keeps the journey frozen until it is closed.
+        GamePlayManager* gp = controller();
+        rt().time().timeScale = gp && gp->tutorialShowing() ? 0 : 1;
         rt().audio().setListenerVolume(1);
         GameManager::isGamePause = false;
         showPanel(4, false);
@@ -282,6 +305,9 @@ void GeneralFunctions::nextJourney() {
 // ---- journey outcome ----
 
 void GeneralFunctions::gameOver(const std::string& msg) {
+    // A journey ends once: whatever fails after a completion or a failure changes nothing.
+    if (journeyEnded_) return;
+    journeyEnded_ = true;
     if (gameOverMsg) gameOverMsg->setText(msg);
     GameManager::isFirstRightTurn = false;
     GameManager::isFirstLeftTurn = false;
@@ -291,6 +317,8 @@ void GeneralFunctions::gameOver(const std::string& msg) {
 }
 
 void GeneralFunctions::levelCompleted() {
+    if (journeyEnded_) return;
+    journeyEnded_ = true;
     scoreCalculation();
     GameManager::isGameOver = true;
     showPanel(3, true);
@@ -394,10 +422,10 @@ void GeneralFunctions::hideBannerAds() {
     if (FBAds::instance) FBAds::instance->HideBanner_ADS();
 }
 
-void GeneralFunctions::ShowVideo() {
-    if (!FBAds::instance) return;
+bool GeneralFunctions::ShowVideo() {
+    if (!FBAds::instance) return false;
     reward = Reward::buyCoins;
-    FBAds::instance->ShowRewardedVideo();
+    return FBAds::instance->ShowRewardedVideo();
 }
 
 // ---- sound and music switches ----

@@ -102,8 +102,8 @@ public:
     void ShowBannerAds();
     void hideBannerAds();
     // The free-XP video: reward = buyCoins, then the rewarded video (the free-XP button
-    // sets reward = freexp right after this call).
-    void ShowVideo();
+    // sets reward = freexp right after this call). True when the video came on screen.
+    bool ShowVideo();
 
     // Sound and music switches.
     void onOffMusicSound();
@@ -129,6 +129,9 @@ private:
     void disableDrivingCameras();
     void enableDrivingCamera(int index);
     void setCameraButtonInteractable(bool on);
+    void keys();
+
+    bool journeyEnded_ = false;  // gameOver or levelCompleted has run in this scene
 };
 
 }  // namespace ml

@@ -20,7 +20,7 @@ void Counter::start() {
     }
     timeLeft_Tap10X = store().getFloat(SaveKeys::kFreecoinEnableTime);
     // A wait left running in an earlier visit of the home scene goes on counting.
-    if (timeLeft_Tap10X > 0 && store().getInt(SaveKeys::kFoucusSss) == 0) startCountdown();
+    if (countsDown && timeLeft_Tap10X > 0 && store().getInt(SaveKeys::kFoucusSss) == 0) startCountdown();
 }
 
 void Counter::onApplicationPause(bool) { leaving(); }
@@ -53,7 +53,7 @@ void Counter::update() {
 }
 
 void Counter::FreeCoin_Wait_Enable() {
-    startCountdown();
+    if (countsDown) startCountdown();
     store().setFloat(SaveKeys::kFreecoinEnableTime, timeLeft_Tap10X);
 }
 

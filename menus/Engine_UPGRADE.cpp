@@ -90,7 +90,7 @@ void Engine_UPGRADE::update() {
 }
 
 void Engine_UPGRADE::backKey() {
-    if (!rt().input().getKey(Key::Back)) return;
+    if (!rt().input().getKeyDown(Key::Back)) return;  // once per press, not per frame held
     enum class Banner { Show, Hide, Keep };
     struct Rule {
         const Ref<GameObject>* showingPanel;
@@ -367,12 +367,13 @@ void Engine_UPGRADE::BT_LVL_Require_XP_Claim() {
     s.setInt(SaveKeys::levelFreeEntry(GameManager::levelNo), 1);
 }
 
-void Engine_UPGRADE::BT_FreeXP() {
+bool Engine_UPGRADE::BT_FreeXP() {
     BT_Sound();
-    if (GeneralFunctions* h = GeneralFunctions::instance.get()) {
-        h->ShowVideo();
-        h->reward = GeneralFunctions::Reward::freexp;
-    }
+    GeneralFunctions* h = GeneralFunctions::instance.get();
+    if (!h) return false;
+    bool shown = h->ShowVideo();
+    h->reward = GeneralFunctions::Reward::freexp;
+    return shown;
 }
 
 void Engine_UPGRADE::giveFreeXp() { store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + 500); }

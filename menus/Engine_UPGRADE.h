@@ -71,7 +71,8 @@ public:
     void BT_LVL_Require_XP();
     void BT_LVL_Require_XP_Claim();
     void BT_notEnough_YesNo();
-    void BT_FreeXP();
+    // The free-XP video; true when it came on screen (only then does the wait start).
+    bool BT_FreeXP();
     void SetNextValue();
     void giveFreeXp();
     void IncreaseXP() {}

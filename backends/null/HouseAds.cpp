@@ -57,6 +57,11 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
     Ref<GameObject> pump;
     const Runtime* pumpRuntime = nullptr;
     std::vector<std::weak_ptr<HouseAdUnit>> showing;  // rewarded cards counting down
+    struct Card {
+        std::weak_ptr<HouseAdUnit> unit;
+        Ref<GameObject> ui;
+    };
+    std::vector<Card> cards;  // interstitial and rewarded cards on screen
     int promotion = 0;
 
     void post(const std::shared_ptr<HouseAdUnit>& unit, EventKind kind, double delay = 0) {
@@ -73,7 +78,8 @@ public:
 
     HouseAdUnit(AdFormat format, std::string placementId, std::weak_ptr<HouseAds::Core> core)
         : AdUnit(format, std::move(placementId)), core_(std::move(core)) {}
-    // The card goes with dispose() or with its scene; a destructor may run while the runtime is torn down.
+    // The card goes with dispose() or with its scene; a destructor may run while the runtime is
+    // torn down. A card left on screen by a unit that went away is removed by the pump.
     ~HouseAdUnit() override = default;
 
     int bannerHeight = AdsSdk::kStandardBannerHeight;
@@ -101,6 +107,7 @@ public:
                 core->showing.push_back(weak_from_this());
                 break;
         }
+        if (format() != AdFormat::Banner) core->cards.push_back({weak_from_this(), ui_});
         core->post(shared_from_this(), EventKind::Impression);
         return true;
     }
@@ -111,6 +118,7 @@ public:
     bool isDisposed() const override { return state_ == State::Disposed; }
 
     bool canDeliver() const { return deliverable(); }
+    bool onScreen() const { return state_ == State::Showing; }
     void arrived(EventKind kind) {
         // Loading outcomes change the state only when they are delivered.
         if (kind == EventKind::Loaded && state_ == State::Loading) state_ = State::Loaded;
@@ -259,6 +267,21 @@ void HouseAds::Core::ensurePump() {
 }
 
 void HouseAds::Core::tick() {
+    // A card whose unit or owner object is gone goes with it: its close key could reach
+    // nobody, and the card would block the screen for good.
+    std::vector<Card> kept;
+    for (Card& c : cards) {
+        auto u = c.unit.lock();
+        if (!u) {
+            if (GameObject* root = c.ui.get()) rt().destroy(*root);
+        } else if (u->onScreen() && !u->canDeliver()) {
+            u->dispose();
+        } else if (u->onScreen()) {
+            kept.push_back(c);
+        }
+    }
+    cards.swap(kept);
+
     // Rewarded cards first, so that a video that ends now reports in this frame.
     std::vector<std::shared_ptr<HouseAdUnit>> counting;
     for (auto& w : showing)

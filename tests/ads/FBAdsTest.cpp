@@ -74,21 +74,63 @@ TEST(FBAds, ShowWithNothingLoadedOnlyStartsALoad) {
     EXPECT_EQ(t.logged("Interstitial ad loaded."), 1);  // the replaced one never reported
 }
 
-TEST(FBAds, TwoInterstitialRequestsWithinTheWaitShowOneAd) {
+// One ad at a time: requests while one waits to show or is on screen are dropped, even once
+// the next interstitial has loaded behind the card; the card on screen closes.
+TEST(FBAds, OneAdAtATime) {
     AdsRuntime t;
     FBAds& ads = t.homeWithAds();
     t.seconds(0.6);
     ads.ShowInterstitial();
-    t.seconds(0.2);
-    ads.ShowInterstitial();
-    EXPECT_EQ(ads.runningRoutines("Wait_Show_Int_ADS"), 2);
-    t.seconds(1.4);  // the first wait has ended
-    EXPECT_TRUE(t.visible("HouseAd_Interstitial"));
-    t.seconds(0.2);  // the second finds nothing loaded (the next is still loading) and asks for another
-    EXPECT_EQ(t.runtime->persistentScene().findAll("HouseAd_Interstitial").size(), 1u);
+    t.seconds(1.0);
+    ads.ShowInterstitial();  // inside the wait
+    EXPECT_EQ(ads.runningRoutines("Wait_Show_Int_ADS"), 1);
+    t.seconds(1.2);  // the card shows and the next one has loaded
+    ASSERT_TRUE(t.visible("HouseAd_Interstitial"));
+    ASSERT_TRUE(ads.isInterstitialLoaded);
+    ads.ShowInterstitial();  // over the card
+    EXPECT_FALSE(ads.ShowRewardedVideo());
+    t.seconds(3);
     EXPECT_EQ(t.logged("Interstitial ad logged impression."), 1);
-    EXPECT_EQ(t.loadsOf(AdFormat::Interstitial), 3);
-    EXPECT_TRUE(t.visible("HouseAd_Interstitial"));  // the second load did not take the card away
+    EXPECT_EQ(t.logged("RewardedVideo ad logged impression."), 0);
+    EXPECT_EQ(t.runtime->persistentScene().findAll("HouseAd_Card").size(), 1u);
+    t.tap("HouseAd_Close");
+    t.frames(1);
+    EXPECT_FALSE(t.visible("HouseAd_Interstitial"));
+    EXPECT_TRUE(t.runtime->persistentScene().findAll("HouseAd_Card").empty());
+
+    // A video the player asks for while an interstitial waits keeps the screen to itself.
+    t.seconds(0.6);
+    ads.ShowInterstitial();
+    t.seconds(0.5);
+    EXPECT_TRUE(ads.ShowRewardedVideo());
+    t.seconds(1.2);
+    EXPECT_TRUE(t.visible("HouseAd_Rewarded"));
+    EXPECT_FALSE(t.visible("HouseAd_Interstitial"));
+}
+
+// A card whose ad unit goes away (its owner dropped it, or the object it was registered
+// with is gone) leaves the screen with it: nothing could close it any more.
+TEST(FBAds, ACardGoesWithItsOwner) {
+    for (bool dropUnit : {true, false}) {
+        SCOPED_TRACE(dropUnit ? "unit dropped" : "owner object destroyed");
+        AdsRuntime t;
+        t.homeWithAds();
+        GameObject& owner = t.runtime->persistentScene().create("Owner");
+        auto unit = t.ads.createInterstitial("inter");
+        unit->registerWith(owner);
+        unit->load();
+        t.seconds(0.6);
+        ASSERT_TRUE(unit->show());
+        t.frames(1);
+        ASSERT_TRUE(t.visible("HouseAd_Interstitial"));
+        if (dropUnit)
+            unit.reset();
+        else
+            t.runtime->destroy(owner);
+        t.frames(2);
+        EXPECT_FALSE(t.visible("HouseAd_Interstitial"));
+        EXPECT_TRUE(t.runtime->persistentScene().findAll("HouseAd_Card").empty());
+    }
 }
 
 TEST(FBAds, PausedGamePostponesThePendingInterstitial) {
@@ -174,14 +216,44 @@ TEST(FBAds, RewardedVideoOfflineShowsOnlyTheToast) {
     EXPECT_EQ(t.logged("Show Reward Video"), 0);
 }
 
-TEST(FBAds, OfflineLoadFailsWithAnErrorAndIsNotRetried) {
+// Failed loads are tried again after 5 s, 30 s, then every 2 minutes, until one loads.
+TEST(FBAds, FailedLoadsAreRetriedWithBackOff) {
     AdsRuntime t;
     t.device.online = false;
     FBAds& ads = t.homeWithAds();
     t.seconds(2);
     EXPECT_FALSE(ads.isInterstitialLoaded);
     EXPECT_EQ(t.logged("Interstitial ad failed to load with error: Network Error: the device is offline"), 1);
-    EXPECT_EQ(t.loadsOf(AdFormat::Interstitial), 1);
+    // Seconds from the start, and the loads of each kind asked for by then.
+    const struct {
+        double at;
+        int loads;
+    } steps[] = {{5.3, 1}, {5.7, 2}, {35.8, 2}, {36.3, 3}, {156.3, 3}, {156.8, 4}, {276.8, 4}, {277.3, 5}};
+    double now = 2;
+    for (const auto& s : steps) {
+        t.seconds(s.at - now);
+        now = s.at;
+        EXPECT_EQ(t.loadsOf(AdFormat::Interstitial), s.loads) << "at " << s.at;
+        EXPECT_EQ(t.loadsOf(AdFormat::RewardedVideo), s.loads) << "at " << s.at;
+    }
+    t.device.online = true;
+    t.seconds(121);
+    EXPECT_TRUE(ads.isInterstitialLoaded);
+    EXPECT_TRUE(ads.isLoaded);
+    t.seconds(300);
+    EXPECT_EQ(t.loadsOf(AdFormat::Interstitial), 6) << "no retries once loaded";
+}
+
+// Online but nothing loaded yet: the player is told the video is on its way, nothing shows.
+TEST(FBAds, RewardedVideoNotYetLoadedShowsTheLoadingDialog) {
+    AdsRuntime t;
+    FBAds& ads = t.homeWithAds();
+    EXPECT_FALSE(ads.ShowRewardedVideo());
+    EXPECT_EQ(t.device.progressDialog, "ads loading...");
+    t.seconds(1.1);
+    EXPECT_EQ(t.device.progressDialog, "");
+    EXPECT_FALSE(t.visible("HouseAd_Rewarded"));
+    EXPECT_TRUE(ads.ShowRewardedVideo());
 }
 
 // Watching to the end and closing early both grant 500 XP once.

@@ -19,6 +19,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--level", "-1"}, "--level"},
         {{"--country", "france"}, "--country"},
         {{"--train", "7"}, "--train"},
+        {{"--country", "pakistan", "--train", "3"}, "--train"},
+        {{"--train", "4", "--country", "india"}, "--train"},
         {{"--now", "2026-13-01T00:00:00"}, "--now"},
         {{"--now", "2026-02-30T00:00:00"}, "--now"},
         {{"--seconds", "-3"}, "--seconds"},

@@ -2,6 +2,8 @@
 // shows one behaviour of the line.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/levels/LevelFile.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
@@ -201,6 +203,25 @@ TEST_F(LevelPlay, AJourneyWithTwoStopsCanBeDrivenToItsEnd) {
     EXPECT_TRUE(GameManager::isGameOver);
     EXPECT_EQ(GameManager::Lvl_XP, 1000);
     EXPECT_EQ(failText(), "");
+}
+
+// The arrow keys look out of the cab as a drag does: held right turns the view right, and
+// behind the pause panel it stands still.
+TEST_F(LevelPlay, HeldArrowKeysTurnTheCabView) {
+    load("journey.json");
+    GameObject* pivot = scene->findAny("Intiriar_CAMERA_Obj");
+    ASSERT_TRUE(pivot);
+    auto yaw = [&] { return pivot->transform().localRotation.eulerAngles().y; };
+    const float before = yaw();
+    t->runtime->input().queueKey(Key::Right, true);
+    t->seconds(0.5);
+    const float turned = yaw();
+    EXPECT_GT(std::fabs(turned - before), 10.0f) << "half a second of the right arrow turns the view";
+    GeneralFunctions::instance->buttonClicked("pauseBtn");
+    t->seconds(0.5);
+    EXPECT_FLOAT_EQ(yaw(), turned);
+    t->runtime->input().queueKey(Key::Right, false);
+    t->frames(1);
 }
 
 }  // namespace

@@ -374,5 +374,80 @@ TEST(Flows, FreeXpWaitCountsTheTimeTheAppWasClosed) {
     EXPECT_GE(later.store("FREECOIN_ENABLE_TIME", "3600.0"), 0) << "taken again, the wait starts over";
 }
 
+// FREE XP before the video has loaded, or offline: the player is told why, nothing is taken
+// and the offer stays open; once a video really shows, the wait starts and the video pays.
+TEST(Flows, FreeXpStartsTheWaitOnlyWhenTheVideoShows) {
+    Phone phone("freexp-early");
+    expectRan(phone.play(kMonday, "0.5 tap indiaBtn\n1.0 app quit\n"));
+    GameRun offline = phone.play("2026-12-21T10:00:00", "1.0 tap FreeXP_BT2\n2.0 app quit\n", "--offline");
+    expectRan(offline);
+    EXPECT_TRUE(offline.has({"\"device\"", "No internet connection!"}));
+    EXPECT_FALSE(offline.writes("FREECOIN_ENABLE_TIME"));
+
+    GameRun early = phone.play("2026-12-21T11:00:00", "0.1 tap FreeXP_BT2\n1.0 tap FreeXP_BT2\n8.0 app quit\n");
+    expectRan(early);
+    int dialog = early.find({"showProgressDialog", "ads loading..."});
+    ASSERT_GE(dialog, 0) << "the first tap, before the video loaded, says it is on its way";
+    int wait = early.store("FREECOIN_ENABLE_TIME", "3600.0");
+    ASSERT_GE(wait, 0);
+    EXPECT_GT(early.find({"\"log\"", "RewardedVideo ad logged impression."}), dialog);
+    EXPECT_GE(early.find({"\"frame\":61,"}), 0);
+    EXPECT_GE(wait, early.find({"\"frame\":61,"})) << "the wait starts with the second tap, at 1.0 s";
+    EXPECT_GE(early.store("TOTAL_XP", "1000", wait), 0) << "the video pays its 500 XP";
+}
+
+// Time away counts for the free-XP wait wherever the app was closed: 1000 s closed take
+// 1000 s off the wait.
+TEST(Flows, FreeXpWaitCountsTimeClosedInTheLoadingSceneOrAJourney) {
+    const struct {
+        const char* where;
+        double quitAt;       // seconds into the run
+        const char* reopen;  // 1000 s after the quit
+    } cases[] = {{"loading", 2.0, "2026-12-21T10:16:42"}, {"journey", 8.0, "2026-12-21T10:16:48"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Phone phone(std::string("freexp-closed-") + c.where);
+        expectRan(phone.play(kMonday, "0.5 tap indiaBtn\n1.0 app quit\n"));
+        phone.set("LEVEL_0_FREE_ENTRY", "int", "1");
+        phone.set("FREECOIN_ENABLE_TIME", "float", "3000");
+        GameRun away = phone.play("2026-12-21T10:00:00", "0.5 tap playMenuBtn\n1.0 tap Next_BT\n1.2 tap playBtn\n" +
+                                                             std::to_string(c.quitAt) + " app quit\n");
+        expectRan(away);
+        ASSERT_GE(away.scene(c.where == std::string("loading") ? "Loading" : "Level0"), 0);
+        const int left = std::stoi(phone.get("FREECOIN_ENABLE_TIME"));
+        EXPECT_EQ(phone.get("FOUCUS_SSS"), "1") << "quitting stamps the time of leaving";
+        GameRun back = phone.play(c.reopen, "0.5 app quit\n");
+        expectRan(back);
+        EXPECT_GE(back.store("FREECOIN_ENABLE_TIME", std::to_string(left - 1000) + ".0"), 0);
+    }
+}
+
+// --country and --train leave the choice as the garage's buttons would, fresh profile or not.
+TEST(Flows, CountryAndTrainFromTheCommandLineHoldOnAFreshProfile) {
+    const struct {
+        const char* args;
+        const char* type;
+        const char* train;
+    } cases[] = {
+        {"--country pakistan --level 1", "2", "4"},
+        {"--train 3 --level 1", "1", "3"},
+        {"--country pakistan --train 6 --level 0", "2", "6"},
+        {"--country pakistan", "2", "4"},  // straight to the home scene
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Phone phone("cli-choice" + std::to_string(n++));
+        GameRun r = phone.play(kMonday, "1.0 app quit\n", c.args);
+        expectRan(r);
+        EXPECT_EQ(phone.get("TRAIN_TYPE"), c.type);
+        EXPECT_EQ(phone.get("SELECTED_TRAIN"), c.train);
+        EXPECT_EQ(phone.get("FIRST_TIME_VALUES"), "100");
+    }
+    Phone phone("cli-mismatch");
+    GameRun r = phone.play(kMonday, "1.0 app quit\n", "--country pakistan --train 3 --level 0");
+    EXPECT_EQ(r.exitCode, 2) << "train 3 is not a Pakistani train";
+}
+
 }  // namespace
 }  // namespace ml

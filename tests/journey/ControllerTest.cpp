@@ -135,6 +135,48 @@ TEST_F(JourneyTest, FirstRunTutorialFreezesTheStartLightsUntilDismissed) {
     EXPECT_EQ(GameManager::msgDisplay, "3");
 }
 
+// The app goes to the background while the first-run tutorial is open: the journey comes
+// back paused, and closing the tutorial leaves it paused until the player resumes.
+TEST_F(JourneyTest, AppPausedUnderTheTutorialStaysPausedWhenTheTutorialCloses) {
+    t.store.setInt(SaveKeys::kFirstTimeTutorial, 0);
+    load();
+    run(0.4);
+    ASSERT_TRUE(shown("Tutorial_panel"));
+    t->applicationPause(true);
+    t.frames(1, kFps);
+    t->applicationPause(false);
+    t.frames(1, kFps);
+    gp().DesableTutorial();
+    EXPECT_FALSE(shown("Tutorial_panel"));
+    EXPECT_TRUE(shown("popupBG4")) << "the pause panel is there to resume from";
+    EXPECT_EQ(t->time().timeScale, 0);
+    // Nothing moves behind the pause panel: no start lights, no countdown, no brake key.
+    GameManager::speed = 40;
+    t->input().queueKey(Key::Down, true);
+    run(6);
+    t->input().queueKey(Key::Down, false);
+    t.frames(1, kFps);
+    EXPECT_EQ(GameManager::msgDisplay, "");
+    EXPECT_FALSE(gp().isTrainStart);
+    EXPECT_EQ(GameManager::speed, 40);
+    hud().buttonClicked("resumeBtn");
+    EXPECT_EQ(t->time().timeScale, 1);
+    run(1.1);
+    EXPECT_EQ(GameManager::msgDisplay, "3");
+}
+
+// Resume while the tutorial still covers the screen: the tutorial keeps the journey frozen.
+TEST_F(JourneyTest, ResumeUnderTheOpenTutorialKeepsTheJourneyFrozen) {
+    t.store.setInt(SaveKeys::kFirstTimeTutorial, 0);
+    load();
+    run(0.4);
+    hud().buttonClicked("pauseBtn");
+    hud().buttonClicked("resumeBtn");
+    EXPECT_EQ(t->time().timeScale, 0);
+    gp().DesableTutorial();
+    EXPECT_EQ(t->time().timeScale, 1);
+}
+
 TEST_F(JourneyTest, CountdownLabelsColourAndTimeOver) {
     load();
     gp().timer = 17;

@@ -58,9 +58,10 @@ Drive drive(const std::vector<std::string>& script, double seconds) {
         std::ofstream out(file);
         for (auto& line : script) out << line << "\n";
     }
-    std::string cmd = kProgram + " --headless --scene TestLevel --country india --events --script " + file.string() +
-                      " --profile " + (dir / "profile").string() + " --seconds " + std::to_string(seconds) +
-                      " 2>/dev/null";
+    std::string cmd = kProgram +
+                      " --headless --scene TestLevel --country india --events --now 2026-12-21T09:30:00 --script " +
+                      file.string() + " --profile " + (dir / "profile").string() + " --seconds " +
+                      std::to_string(seconds) + " 2>/dev/null";
     Drive run;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return run;

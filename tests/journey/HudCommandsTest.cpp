@@ -1,5 +1,6 @@
 // The HUD handler's commands, keys, brake, coast-down and cameras.
 #include "JourneyFixture.h"
+#include "content/DragPad.h"
 #include "platform/ui/Button.h"
 
 namespace ml::test {
@@ -190,21 +191,32 @@ TEST_F(JourneyTest, PauseIsRefusedOneSecondAfterTheEnd) {
     EXPECT_FALSE(GameManager::isGamePause);
 }
 
-TEST_F(JourneyTest, BackKeyHeldTogglesPauseEveryFrame) {
+TEST_F(JourneyTest, BackKeyActsOncePerPressHoweverLongItIsHeld) {
     load();
     t->input().queueKey(Key::Back, true);
     t.frames(1, kFps);
     EXPECT_FALSE(GameManager::isGamePause);  // not before the train is released
     t->input().queueKey(Key::Back, false);
     run(4);
-    t->input().queueKey(Key::Back, true);
-    std::vector<bool> paused;
-    for (int i = 0; i < 3; ++i) {
+    // Each press held for ten frames: pause, then resume, with the panel and the time scale.
+    for (bool paused : {true, false}) {
+        t->input().queueKey(Key::Back, true);
+        std::vector<bool> frames;
+        for (int i = 0; i < 10; ++i) {
+            t.frames(1, kFps);
+            frames.push_back(GameManager::isGamePause);
+        }
+        EXPECT_EQ(frames, std::vector<bool>(10, paused));
+        EXPECT_EQ(shown("popupBG4"), paused);
+        EXPECT_EQ(t->time().timeScale, paused ? 0 : 1);
+        t->input().queueKey(Key::Back, false);
         t.frames(1, kFps);
-        paused.push_back(GameManager::isGamePause);
     }
-    EXPECT_EQ(paused, (std::vector<bool>{true, false, true}));
-    EXPECT_TRUE(shown("popupBG4"));
+    // A press and release within one frame still counts.
+    t->input().queueKey(Key::Back, true);
+    t->input().queueKey(Key::Back, false);
+    t.frames(1, kFps);
+    EXPECT_TRUE(GameManager::isGamePause);
 }
 
 TEST_F(JourneyTest, ReturnCommandsLoadHomeWithTheirRoutingFlags) {
@@ -260,6 +272,83 @@ TEST_F(JourneyTest, PlayingAJourneyBeyondTheLastSceneLoadsTheLastOne) {
     EXPECT_EQ(GameManager::speed, 0);
     t.frames(3, kFps);
     EXPECT_EQ(t->activeScene()->name(), "Loading");
+}
+
+// The keys of the desktop's key table, each pressed once and held for a few frames, as a
+// finger does: each acts as its HUD button, once per press.
+TEST_F(JourneyTest, KeysActAsTheirButtonsOncePerPress) {
+    loadAndRelease();
+    holdTrainStill();
+    auto press = [&](Key k) {
+        t->input().queueKey(k, true);
+        t.frames(3, kFps);
+        t->input().queueKey(k, false);
+        t.frames(1, kFps);
+    };
+    hud().hornSound->stop();
+    press(Key::Horn);
+    EXPECT_TRUE(hud().hornSound->isPlaying());
+
+    press(Key::Light);
+    EXPECT_TRUE(obj("fogLight").activeSelf());
+    press(Key::Light);
+    EXPECT_FALSE(obj("fogLight").activeSelf());
+
+    press(Key::Camera);
+    EXPECT_EQ(hud().cameraCounter, 1);
+    hud().Camera_Tunnel_Enter();  // the camera button is locked in a tunnel, and so is its key
+    press(Key::Camera);
+    EXPECT_EQ(hud().cameraCounter, 1);
+    hud().Camera_Tunnel_Exit();
+
+    hud().isFirstRight = hud().isSecondRight = true;
+    press(Key::Right);
+    EXPECT_TRUE(GameManager::isFirstRightTurn);
+    EXPECT_FALSE(GameManager::isSecondRightTurn) << "one turn per press";
+    hud().isFirstLeft = true;
+    press(Key::Left);
+    EXPECT_TRUE(GameManager::isFirstLeftTurn);
+
+    press(Key::Pause);
+    EXPECT_TRUE(GameManager::isGamePause);
+    EXPECT_TRUE(shown("popupBG4"));
+    EXPECT_EQ(t->time().timeScale, 0);
+    // Behind the pause panel the driving keys do nothing; P keeps the journey paused.
+    for (Key k : {Key::Light, Key::Camera, Key::Right, Key::Up, Key::Pause}) press(k);
+    EXPECT_FALSE(obj("fogLight").activeSelf());
+    EXPECT_EQ(hud().cameraCounter, 1);
+    EXPECT_FALSE(GameManager::isSecondRightTurn);
+    EXPECT_FLOAT_EQ(throttle().value(), 0);
+    EXPECT_TRUE(GameManager::isGamePause);
+}
+
+// Held left and right arrows turn the driving view as a drag on the touch pad does, at a
+// steady rate of game time: a paused journey's view stands still.
+TEST_F(JourneyTest, HeldArrowsTurnTheViewWhileTheJourneyRuns) {
+    load();
+    GameObject& padObject = t->createObject("KeyPad");
+    auto& pad = padObject.addComponent<DragPad>();
+    float turned = 0;
+    int starts = 0, ends = 0;
+    pad.bindings.push_back({{}, [&](float h, float v) { turned += h + v; }, [&] { ++starts; }, [&] { ++ends; }});
+    t.frames(1, kFps);
+    t->input().queueKey(Key::Right, true);
+    run(1);
+    EXPECT_NEAR(turned, pad.keyAxisPerSecond, 0.2);
+    t->time().timeScale = 0;
+    run(1);
+    EXPECT_NEAR(turned, pad.keyAxisPerSecond, 0.2);
+    t->time().timeScale = 1;
+    t->input().queueKey(Key::Right, false);
+    t.frames(1, kFps);
+    t->input().queueKey(Key::Left, true);
+    run(0.5);
+    EXPECT_NEAR(turned, pad.keyAxisPerSecond / 2, 0.2);
+    t->input().queueKey(Key::Left, false);
+    run(0.5);
+    EXPECT_NEAR(turned, pad.keyAxisPerSecond / 2, 0.2);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(ends, 2);
 }
 
 }  // namespace ml::test

@@ -1,4 +1,6 @@
 // Journey outcome and scoring, the journey catalogue and the label updater.
+#include <functional>
+
 #include "JourneyFixture.h"
 #include "ads/FBAds.h"
 #include "journey/JourneyCatalogue.h"
@@ -57,10 +59,11 @@ TEST_F(JourneyTest, UnlockingStopsAtTwelveAndLateStarsAreNotSummed) {
     GameManager::levelNo = 12;
     hud().levelCompleted();
     EXPECT_EQ(t.store.getInt("UnlockedLevel"), 12);
-    GameManager::levelNo = 10;
-    hud().levelCompleted();
-    GameManager::levelNo = 11;
-    hud().levelCompleted();
+    for (int no : {10, 11}) {  // a journey ends once: each completion is a journey of its own
+        load();
+        GameManager::levelNo = no;
+        hud().levelCompleted();
+    }
     EXPECT_EQ(t.store.getInt("levelNo10totalStar"), 3);
     EXPECT_EQ(t.store.getInt("levelNo11totalStar"), 3);
     EXPECT_EQ(t.store.getInt(SaveKeys::kAllLvlStar), 0);
@@ -88,16 +91,53 @@ TEST_F(JourneyTest, EndOfJourneyAdWaitsOneSecondOfGameTime) {
     EXPECT_TRUE(hud().isGameOver);
 }
 
-TEST_F(JourneyTest, SecondFailureReplacesTheMessageAndClearsOnlyTheFirstTurns) {
+TEST_F(JourneyTest, FailureClearsOnlyTheFirstTurns) {
     loadAndRelease();
     GameManager::isFirstRightTurn = GameManager::isFirstLeftTurn = GameManager::isSecondRightTurn = true;
     hud().gameOver("Train Crash");
-    hud().gameOver("You are on 2<size=25>nd</size> rank");
-    EXPECT_EQ(text("gameOverMsg"), "You are on 2<size=25>nd</size> rank");
+    EXPECT_EQ(text("gameOverMsg"), "Train Crash");
     EXPECT_FALSE(GameManager::isFirstRightTurn);
     EXPECT_FALSE(GameManager::isFirstLeftTurn);
     EXPECT_TRUE(GameManager::isSecondRightTurn);
-    EXPECT_EQ(hud().runningRoutines("Int_ADS_Delay"), 2);
+}
+
+// Whatever would end the journey after it has ended changes nothing: no second panel, no
+// second score, no second interstitial.
+TEST_F(JourneyTest, AJourneyEndsOnce) {
+    struct Case {
+        const char* name;
+        bool completeFirst;
+        std::function<void(GeneralFunctions&)> later;
+    };
+    const Case cases[] = {
+        {"completed, then the countdown runs out", true, nullptr},
+        {"completed, then a failing marker", true, [](GeneralFunctions& h) { h.gameOver("Station Missed"); }},
+        {"failed, then a second failure", false,
+         [](GeneralFunctions& h) { h.gameOver("You are on 2<size=25>nd</size> rank"); }},
+        {"failed, then the end point", false, [](GeneralFunctions& h) { h.levelCompleted(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.store.setInt(SaveKeys::kTotalXp, 0);
+        loadAndRelease();
+        holdTrainStill();
+        gp().secTimer = 1;  // the last second of the countdown
+        if (c.completeFirst)
+            hud().levelCompleted();
+        else
+            hud().gameOver("Train Crash");
+        run(0.5);
+        if (c.later) c.later(hud());
+        run(1.5);  // the countdown reaches 0 in here, and the end-of-journey ad is asked for
+        EXPECT_EQ(shown("popupBG3"), c.completeFirst);
+        EXPECT_EQ(shown("popupBG2"), !c.completeFirst);
+        EXPECT_EQ(text("gameOverMsg"), c.completeFirst ? "" : "Train Crash");
+        EXPECT_EQ(t.store.getInt(SaveKeys::kTotalXp), c.completeFirst ? 1000 : 0);
+        int asked = 0;
+        for (auto& e : t.eventsOf("log")) asked += e.find("\"Show Int\"") != std::string::npos;
+        EXPECT_EQ(asked, 1) << "one interstitial per journey";
+        t.events.clear();
+    }
 }
 
 TEST_F(JourneyTest, CatalogueFillsTheDetailsOfJourneysZeroToNine) {

@@ -283,7 +283,8 @@ TEST(Garage, EntryFeeIsPaidOncePerJourneyAndCountry) {
 }
 
 TEST(HomeMenu, BackKeyTable) {
-    // Each row: the one panel showing, what shows after one back-key frame.
+    // Each row: the one panel showing, what shows after one press of the back key. The key is
+    // held for four frames, as a finger holds it for a tenth of a second: one press, one rule.
     const struct {
         const char* showing;
         const char* shows;
@@ -301,9 +302,12 @@ TEST(HomeMenu, BackKeyTable) {
         Garage g = buildGarage(t);
         for (const char* p : panels) g.obj(p)->setActive(std::string(p) == r.showing);
         t->input().queueKey(Key::Back, true);
-        t.frames(1);
+        t.frames(4);
         for (const char* p : panels)
             EXPECT_EQ(g.obj(p)->activeSelf(), std::string(p) == r.shows) << "back from " << r.showing << ": " << p;
+        t->input().queueKey(Key::Back, false);
+        t.frames(1);
+        for (const char* p : panels) EXPECT_EQ(g.obj(p)->activeSelf(), std::string(p) == r.shows) << "released: " << p;
     }
 }
 

@@ -93,18 +93,29 @@ TEST(AdsScript, HomeButtonWithALoadedInterstitialShowsItOverTheHomeScene) {
     EXPECT_GE(r.find({"hideProgressDialog"}, dialog), 0);
 }
 
-TEST(AdsScript, TwoInterstitialRequestsWithinTheWaitShowOneAndLoadAnother) {
-    // A double tap: both requests start the wait with one interstitial loaded.
-    GameRun r = play("twice", "--scene TestLevel --seconds 5", std::string(kPaused) + "1.2 tap homeBtn\n1.2 tap homeBtn\n");
+TEST(AdsScript, HomeRightAfterTheEndOfAJourneyShowsOneCardAndTheHomeMenuTakesTapsAgain) {
+    // The train runs into an obstruction at 21.05 s; the end-of-journey interstitial is asked
+    // for at 22.05 s. "homeBtn" one second later, inside its wait, finds the next ad loaded.
+    const std::string level = std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/crash.json";
+    GameRun r = play("end-then-home", "--country india --level-file " + level + " --seconds 40",
+                     "0.6 tap DesableTutorial\n"
+                     "4.5 slide speedUpSlider 10\n"
+                     "23.05 tap homeBtn\n"
+                     "26 tap HouseAd_Close\n"
+                     "27 tap HouseAd_Close\n"
+                     "28 tap playMenuBtn\n"
+                     "29 app quit\n");
     expectRan(r);
-    int first = r.find({"\"log\"", "Show Int"});
-    ASSERT_GE(first, 0);
-    EXPECT_EQ(r.count({"\"log\"", "Show Int"}), 2);
-    EXPECT_EQ(r.count({"showProgressDialog", "ads loading..."}), 2);
-    EXPECT_EQ(r.count({"\"log\"", "Interstitial ad logged impression."}), 1);
-    // Both waits end by asking for the next one; it loads while the first is on screen.
-    int shown = r.find({"\"log\"", "Interstitial ad logged impression."});
-    EXPECT_GE(r.find({"\"log\"", "Interstitial ad loaded."}, shown), 0);
+    int crash = r.find({"\"gameOver\"", "Train Crash"});
+    int home = r.find({"\"scene\"", "HomeScene"});
+    ASSERT_GE(crash, 0);
+    ASSERT_GT(home, crash);
+    EXPECT_EQ(r.count({"\"log\"", "Interstitial ad logged impression."}), 1) << "one card at a time";
+    int closed = r.find({"\"log\"", "Interstitial ad did close."});
+    ASSERT_GT(closed, home);
+    EXPECT_NEAR(r.timeOf(closed), 26, 0.1);
+    EXPECT_GE(r.find({"\"active\"", "\"name\":\"trainUpgrade\"", "\"shown\":true"}, closed), 0)
+        << "the home menu takes taps once the card is closed";
 }
 
 TEST(AdsScript, RewardedVideoOfflineOnlyToasts) {
