@@ -35,6 +35,7 @@ public:
     // "escape|up|...": the key names a script may press.
     static std::string keyNames();
     bool finished() const { return next_ >= actions_.size(); }
+    std::size_t played() const { return next_; }  // actions played so far (the first ones of actions())
     const std::vector<ScriptAction>& actions() const { return actions_; }
 
 private:

@@ -145,7 +145,9 @@ std::optional<BrokenRule> Invariants::checkBackKey() {
     // One press of the back key takes one step: no panel may open and close again
     // (or close and open again) while the key is held down.
     bool held = rt_.input().getKey(Key::Back);
-    if (held && !backHeld_) std::fill(panelToggles_.begin(), panelToggles_.end(), 0);
+    // A new press (also one let go and pressed again within a frame) starts counting afresh.
+    if (held && (!backHeld_ || rt_.input().getKeyDown(Key::Back)))
+        std::fill(panelToggles_.begin(), panelToggles_.end(), 0);
     backHeld_ = held;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         bool shownNow = panels_[i] && panels_[i]->activeSelf();

@@ -3,6 +3,7 @@
 // game's own state after every frame: ad cards, the pause panel, the back key,
 // how often a journey ends, saved progress, stored key types, and that some
 // control always takes a finger.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
     // Every line of the event log (store writes, journey endings).
     void onEvent(const std::string& line);
     void sceneActivated(Scene& scene);
+    // Input other than the back key arrives in this frame: what changes now is not the back key's doing.
+    void otherInput() { std::fill(panelToggles_.begin(), panelToggles_.end(), 0); }
     // After every frame, with the unscaled seconds since the run started.
     std::optional<BrokenRule> afterFrame(double now);
 

@@ -117,7 +117,12 @@ int MonkeyRun::playHere(const Setup& s, int out) {
                 if (!wayHome) writeLine(out, "A " + line);
             }
         }
+        const std::size_t before = player.played();
         session.beforeFrame(now);
+        for (std::size_t i = before; i < player.played(); ++i) {
+            const ScriptAction& a = player.actions()[i];
+            if (a.verb != "key" || a.name != "escape") rules->otherInput();
+        }
         rt.frame(dt);
         session.afterFrame(now + dt);
         if (auto b = rules->afterFrame(now + dt);

@@ -73,9 +73,13 @@ TEST(Invariants, AQuietScreenBreaksNoRule) {
     f.t->input().queueKey(Key::Back, true);
     f.flip->once = true;  // a back rule that acts on the press alone
     EXPECT_FALSE(f.frames(6));
+    // Let go and pressed again within one frame: a second press, a second step.
+    f.t->input().queueKey(Key::Back, false);
+    f.t->input().queueKey(Key::Back, true);
+    EXPECT_FALSE(f.frames(6));
+    EXPECT_FALSE(f.dialog->activeSelf());
     f.t->input().queueKey(Key::Back, false);
     EXPECT_FALSE(f.frames(400));
-    EXPECT_TRUE(f.dialog->activeSelf());
 }
 
 TEST(Invariants, EachRuleCatchesItsFault) {
