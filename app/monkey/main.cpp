@@ -1,5 +1,6 @@
 // mainline-monkey: plays the game headless as a restless player would and
 // checks the rules a player must never be able to break (see tools/monkey).
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: mainline-monkey [--sessions N] [--seed S] [--seconds T] [--jobs J] [--save DIR] [--hang-seconds H]\n"
     "                       [--ignore RULE,RULE...] [--trace]\n"
-    "       mainline-monkey --replay FILE...\n"
+    "       mainline-monkey [--ignore RULE,...] --replay FILE...\n"
     "Sessions use the seeds S, S+1, ... S+N-1; each plays T seconds over one to four runs.\n"
     "A failing session prints its seed and the shortest script that still fails (saved in DIR with --save).\n";
 
@@ -123,7 +124,7 @@ int replayFiles(const Args& a, const std::string& work) {
             std::cerr << "mainline-monkey: " << (in ? error : file + ": cannot open") << "\n";
             return 2;
         }
-        RunOutcome r = MonkeySession::replay(*plan, work, a.hangSeconds);
+        RunOutcome r = MonkeySession::replay(*plan, work, a.hangSeconds, a.ignore);
         if (r.failed()) {
             ++failures;
             std::cout << file << ": FAILED " << r.rule << " at " << RunPlan::time(r.at) << " s: " << r.detail << "\n";
@@ -161,7 +162,11 @@ int main(int argc, char** argv) {
     } cleanup{work};
     if (!a.replay.empty()) return replayFiles(a, work);
 
-    int jobs = a.jobs > 0 ? a.jobs : std::max(1, std::min(6, static_cast<int>(std::thread::hardware_concurrency())));
+    // As many at a time as this process may use cores (a CI machine of two gets two), at most six.
+    cpu_set_t cpus;
+    int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus)
+                                                              : static_cast<int>(std::thread::hardware_concurrency());
+    int jobs = a.jobs > 0 ? a.jobs : std::max(1, std::min(6, cores));
     MonkeySession::Options o;
     o.seconds = a.seconds;
     o.hangSeconds = a.hangSeconds;
