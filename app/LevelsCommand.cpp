@@ -3,12 +3,58 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/LevelDrive.h"
 #include "content/levels/JourneyChecks.h"
 #include "content/levels/LevelFile.h"
+#include "content/levels/LevelGeometry.h"
 #include "content/levels/LevelPlan.h"
 #include "content/levels/LevelScenes.h"
 
 namespace ml {
+
+namespace {
+
+// The journey number a shipped file plays as ("Level7.json": 7), else 0.
+int levelNumberOf(const std::string& path) {
+    std::string stem = std::filesystem::path(path).stem().string();
+    if (stem.rfind("Level", 0) != 0 || stem.size() == 5) return 0;
+    for (std::size_t i = 5; i < stem.size(); ++i)
+        if (stem[i] < '0' || stem[i] > '9') return 0;
+    return std::stoi(stem.substr(5));
+}
+
+// Drives the journey as a careful player would, then again leaving its first turn untaken.
+// Returns false (with messages in `errors`) when either drive does not end as it must.
+bool driveJourney(const LevelDef& level, const std::string& file, std::string& summary,
+                  std::vector<std::string>& errors) {
+    int no = levelNumberOf(file);
+    LevelDrive drive = driveLevel(level, -1, no);
+    bool ok = drive.completed && drive.accuracy == 100 && drive.timeUsed <= drive.timer;
+    summary = "drive: " + drive.describe();
+    if (!ok) {
+        std::string why = drive.completed ? "finished with accuracy " + std::to_string(drive.accuracy) + ", not 100"
+                                          : drive.describe();
+        errors.push_back(file + ": $: a careful drive does not finish the journey: " + why +
+                         "; mend the level there (see docs/levels.md, \"Checking a level\")");
+        return false;
+    }
+    if (!level.rawPaths.empty() || levels::routeWindows(level.route).empty() || level.junctions.empty()) return true;
+    LevelDrive skip = driveLevel(level, 0, no);
+    bool closed = skip.failed && skip.failure == "Game Over" && skip.line == "junction1";
+    if (!closed) {
+        errors.push_back(file +
+                         ": $.junctions[0]: a drive that leaves the first turn untaken must end in \"Game Over\" "
+                         "on its siding, but ended " +
+                         skip.describe() +
+                         "; put a \"GameOver\" marker on \"junction1\" where the siding has left the main line");
+        return false;
+    }
+    summary += "; without the first turn: \"Game Over\" on its siding at " +
+               std::to_string(static_cast<int>(skip.along)) + " m";
+    return true;
+}
+
+}  // namespace
 
 int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "draw") return levels::runLevelsDraw({args.begin() + 1, args.end()}, out, err);
@@ -36,9 +82,12 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         auto level = loadLevelFile(args[i], errors);
         // A journey we ship must also be drivable from start to finish by a player who obeys every rule.
         if (level && !checkWholeJourney(*level, errors)) level.reset();
+        // And the proof: a careful drive finishes it in time with full accuracy.
+        std::string summary;
+        if (level && !driveJourney(*level, args[i], summary, errors)) level.reset();
         if (level) {
             out << args[i] << ": ok (route " << level->route << ", " << level->markers.size() << " markers, "
-                << level->stations.size() << " stations)\n";
+                << level->stations.size() << " stations); " << summary << "\n";
         } else {
             ++bad;
             for (auto& e : errors) err << e << "\n";

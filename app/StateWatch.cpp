@@ -1,5 +1,6 @@
 #include "app/StateWatch.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
@@ -18,7 +19,9 @@ constexpr const char* kCompletionPanel = "popupBG3";
 constexpr const char* kFailureLabel = "gameOverMsg";
 }  // namespace
 
-bool StateWatch::inLevelScene() const { return rt_.activeScene() && rt_.activeScene()->findAny("speedUpSlider"); }
+bool StateWatch::inLevelScene() const {
+    return rt_.activeScene() && rt_.activeScene()->findAny("speedUpSlider");
+}
 
 void StateWatch::ended(Outcome o) {
     outcome_ = o;
@@ -63,10 +66,19 @@ void StateWatch::sceneActivated(Scene& scene) {
 }
 
 void StateWatch::afterFrame() {
-    auto state = [&](const char* member, int value) { rt_.events().emit("state", {{"member", member}, {"value", value}}); };
+    auto state = [&](const char* member, int value) {
+        rt_.events().emit("state", {{"member", member}, {"value", value}});
+    };
     if (!haveState_ || GameManager::speed != speed_) state("speed", GameManager::speed);
     if (!haveState_ || GameManager::accuracy != accuracy_) state("accuracy", GameManager::accuracy);
-    if (haveState_ && GameManager::msgDisplay != message_) rt_.events().emit("message", {{"text", GameManager::msgDisplay}});
+    if (haveState_ && GameManager::msgDisplay != message_)
+        rt_.events().emit("message", {{"text", GameManager::msgDisplay}});
+    for (auto& c : movers_.afterFrame()) {
+        auto cm = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+        rt_.events().emit("mover", {{"name", c.name},
+                                    {"action", c.moving ? "start" : "stop"},
+                                    {"pos", {cm(c.pos.x), cm(c.pos.y), cm(c.pos.z)}}});
+    }
     speed_ = GameManager::speed;
     accuracy_ = GameManager::accuracy;
     message_ = GameManager::msgDisplay;

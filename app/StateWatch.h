@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "content/MoverWatch.h"
+
 namespace ml {
 
 class Runtime;
@@ -12,13 +14,13 @@ class Scene;
 class StateWatch {
 public:
     enum class Outcome { None, Completed, Failed };
-    explicit StateWatch(Runtime& rt) : rt_(rt) {}
+    explicit StateWatch(Runtime& rt) : rt_(rt), movers_(rt) {}
 
     // Every line of the event log passes through here after it is written.
     void observe(const std::string& line);
     // A scene became active: report the initial state of its panels and dialogs.
     void sceneActivated(Scene& scene);
-    // After every frame: report changes of the shared state.
+    // After every frame: report changes of the shared state and of the computer-driven movers.
     void afterFrame();
 
     Outcome outcome() const { return outcome_; }
@@ -35,6 +37,7 @@ private:
     int speed_ = 0, accuracy_ = 0;
     std::string message_;
     bool failurePanelShown_ = false;
+    MoverWatch movers_;
 };
 
 }  // namespace ml

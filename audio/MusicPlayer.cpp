@@ -1,7 +1,10 @@
 #include "audio/MusicPlayer.h"
 
+#include <string>
+
 #include "audio/Sound_Manager.h"
 #include "platform/GameObject.h"
+#include "platform/Runtime.h"
 #include "state/GameManager.h"
 
 namespace ml {
@@ -39,6 +42,24 @@ void MusicPlayer::loadingSceneMusic() {
     }
     if (totalMusic.size() > 1) audio->clip = totalMusic[1];
     audio->play();
+    // The home scene goes in a frame; the tune is for the loading scene that follows it.
+    // Its scene is going, so for the switches there is no music player any more.
+    if (!carried_) rt().dontDestroyOnLoad(gameObject());
+    carried_ = true;
+    if (instance.get() == this) instance.reset();
+}
+
+void MusicPlayer::update() {
+    if (!carried_) return;
+    const std::string& scene = rt().scenes().activeName();
+    if (scene == "Loading") {
+        seenLoading_ = true;
+    } else if (seenLoading_) {
+        // The journey (or the home scene again) has begun: the loading tune is over.
+        carried_ = false;
+        if (audio) audio->stop();
+        rt().destroy(gameObject());
+    }
 }
 
 }  // namespace ml

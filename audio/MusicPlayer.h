@@ -1,5 +1,6 @@
 #pragma once
 // The home scene's music: the home-menu tune, and the loading tune once a journey starts.
+// The loading tune goes along into the loading scene and ends when the scene after it begins.
 #include <vector>
 
 #include "platform/AudioClip.h"
@@ -17,11 +18,16 @@ public:
     Ref<AudioSource> audio;           // the source on this object, found at scene start
 
     void start() override;
+    void update() override;
 
     // Applies the music switch to the home music.
     void musicPlayerOnOff();
     // Switches to the loading music, or pauses when music is off.
     void loadingSceneMusic();
+
+private:
+    bool carried_ = false;      // kept alive past the home scene for the loading tune
+    bool seenLoading_ = false;  // the loading scene has been active since
 };
 
 }  // namespace ml

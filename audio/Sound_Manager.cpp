@@ -65,7 +65,10 @@ void Sound_Manager::Loading_SC_Sound_Stop() {
     if (GameManager::isSoundOnOff()) stop(Loading_Sound);
 }
 void Sound_Manager::Rain_Sound_Start() {
-    if (GameManager::isSoundOnOff()) play(Rain_Sound);
+    if (!GameManager::isSoundOnOff() || !Rain_Sound) return;
+    Rain_Sound->play();
+    // The sound switch mutes the rain by its volume; a later rainy journey is heard again.
+    Rain_Sound->setVolume(1.0f);
 }
 void Sound_Manager::Rain_Sound_Stop() {
     if (GameManager::isSoundOnOff()) stop(Rain_Sound);

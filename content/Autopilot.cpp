@@ -36,7 +36,9 @@ constexpr float kPlanDecel = 3.0f;
 // How far behind a red signal's marker the train's centre comes to rest.
 constexpr float kSignalMargin = 18.0f;
 
-float sliderValueForTier(int i) { return 0.75f + 0.5f * static_cast<float>(i); }  // middle of the tier's band
+float sliderValueForTier(int i) {
+    return 0.75f + 0.5f * static_cast<float>(i);
+}  // middle of the tier's band
 
 // Distance (metres) a train needs to go from speed u1 down to u2 at the planning rate.
 // Speed u covers u/2 m/s; the ramp changes u by kPlanDecel per second.
@@ -45,7 +47,9 @@ float brakingDistance(float u1, float u2) {
     return (u1 * u1 - u2 * u2) / (4 * kPlanDecel);
 }
 // The highest speed from which u2 can still be reached within d metres.
-float speedFor(float d, float u2) { return std::sqrt(std::max(0.0f, u2 * u2 + 4 * kPlanDecel * std::max(0.0f, d))); }
+float speedFor(float d, float u2) {
+    return std::sqrt(std::max(0.0f, u2 * u2 + 4 * kPlanDecel * std::max(0.0f, d)));
+}
 
 struct Board {
     float at;  // train-centre distance at which the marker fires
@@ -67,20 +71,30 @@ struct Platform {
 struct Turn {
     std::string window;  // "FirstLeft", …
     bool left;
+    float junction = 1e30f;  // route distance where the branch not taken leaves
+    double openedAt = -1;    // when its window was first seen open
+    bool done = false;       // tapped (or skipped on purpose): never tapped again
 };
+// A person taps a moment after the turn arrow shows, and in good time before the junction.
+constexpr double kReaction = 1.0;
+constexpr float kTapBefore = 25.0f;  // metres before the junction, plus a second's travel
+// A hand on the throttle rests a while between movements.
+constexpr double kThrottleEvery = 1.5;
 
 }  // namespace
 
 struct Autopilot::State {
-    explicit State(Runtime& r) : rt(r) {}
+    State(Runtime& r, Options o) : rt(r), options(o) {}
     Runtime& rt;
+    Options options;
+    Counts counts;
     Scene* scene = nullptr;  // the scene last looked at
     bool bound = false;
     Ref<TrainScript> train;
     GameObject* trainObj = nullptr;
-    std::vector<Vec3> route;    // the route's `path` points, the train's start first
-    std::vector<float> along;   // distance of each point from the start
-    float trainFront = 8;       // half the train's trigger length
+    std::vector<Vec3> route;   // the route's `path` points, the train's start first
+    std::vector<float> along;  // distance of each point from the start
+    float trainFront = 8;      // half the train's trigger length
     std::vector<Board> boards;
     std::vector<MinMark> mins;
     std::vector<SignalCheck> signals;
@@ -91,7 +105,7 @@ struct Autopilot::State {
 
     // Driving state.
     std::string status = "waiting for a level";
-    int sliderTier = -2;        // -1: throttle shut; -2: not set yet
+    int sliderTier = -2;  // -1: throttle shut; -2: not set yet
     double lastSliderAt = -10;
     float sliderSeen = 0;
     bool braking = false;
@@ -159,7 +173,13 @@ struct Autopilot::State {
             float s = 0;
             const std::string& n = o->name();
             if (o->getComponent<TrainDetectingScript>()) {
-                int limit = n == "180" ? 180 : n == "150" ? 150 : n == "120" ? 120 : n == "100" ? 100 : n == "80" ? 80 : n == "50" ? 50 : 0;
+                int limit = n == "180"   ? 180
+                            : n == "150" ? 150
+                            : n == "120" ? 120
+                            : n == "100" ? 100
+                            : n == "80"  ? 80
+                            : n == "50"  ? 50
+                                         : 0;
                 if (limit && onRoute(*o, s)) boards.push_back({s - halfLength(*o) - trainFront, limit});
                 if (n == "TrainEndPoint" && onRoute(*o, s)) endAt = s - halfLength(*o) - trainFront;
             }
@@ -175,7 +195,22 @@ struct Autopilot::State {
         std::sort(mins.begin(), mins.end(), byAt);
         std::sort(signals.begin(), signals.end(), byAt);
         std::sort(platforms.begin(), platforms.end(), [](auto& a, auto& b) { return a.centre < b.centre; });
-        for (auto& w : levels::routeWindows(ts->totalTurns)) turns.push_back({w, w.find("Left") != std::string::npos});
+        auto arrays = levels::routeArrays(ts->totalTurns);
+        for (auto& w : levels::routeWindows(ts->totalTurns)) {
+            Turn t{w, w.find("Left") != std::string::npos};
+            // The junction: where the array followed before this turn leaves `path`.
+            std::size_t k = turns.size();
+            if (k < arrays.size()) {
+                const auto& before = ts->waypoints(arrays[k]);
+                for (std::size_t i = 0; i < before.size() && i < ts->path.size(); ++i)
+                    if (before[i].get() != ts->path[i].get()) {
+                        t.junction = along[i];  // route[i + 1] is path[i]; the branch leaves after route[i]
+                        break;
+                    }
+            }
+            t.done = static_cast<int>(k) == options.skipTurn;
+            turns.push_back(t);
+        }
         int train = rt.store().getInt(SaveKeys::kSelectedTrain);
         cap = train > 0 ? rt.store().getInt(SaveKeys::trainSpeed(train)) : 250;
         if (cap <= 0) cap = 250;
@@ -219,6 +254,7 @@ struct Autopilot::State {
         auto c = centreOf("BreakClicked");
         if (!c) return;
         if (on) {
+            ++counts.brakePresses;
             brakePointer = nextPointer++;
             rt.input().queuePointer({brakePointer, PointerEvent::Phase::Down, *c});
         } else {
@@ -304,19 +340,25 @@ struct Autopilot::State {
         float s = trainS();
         float speed = static_cast<float>(GameManager::speed);
 
-        // Turns: the next one of the route, while its window is open.
+        // Turns: the next one of the route, one tap once its window has been open a moment.
         for (auto& t : turns) {
-            if (turnTaken(t.window)) continue;
-            if (windowOpen(*hud, t.window) && now - lastTapAt > 0.2) {
+            if (t.done || turnTaken(t.window)) continue;
+            if (!windowOpen(*hud, t.window)) break;
+            double gameNow = rt.time().time;
+            if (t.openedAt < 0) t.openedAt = gameNow;
+            bool late = s >= t.junction - kTapBefore - speed * 0.5f;
+            if (gameNow - t.openedAt >= kReaction || late) {
                 tap(t.left ? "LBtn" : "RBtn");
+                ++counts.turnTaps;
                 lastTapAt = now;
+                t.done = true;
             }
             break;
         }
 
         // Platforms: stop at each in turn, wait out the stop.
-        while (platformIndex < platforms.size() && platforms[platformIndex].stop && platforms[platformIndex].stop->hasStopped() &&
-               !(gp->waitingObject && gp->waitingObject->activeSelf()))
+        while (platformIndex < platforms.size() && platforms[platformIndex].stop &&
+               platforms[platformIndex].stop->hasStopped() && !(gp->waitingObject && gp->waitingObject->activeSelf()))
             ++platformIndex;
         float allowed = 1e9f;
         std::string why = "cruise";
@@ -354,7 +396,8 @@ struct Autopilot::State {
         // Keep above the minimum in force, unless a stop is coming.
         float minimum = static_cast<float>(GameManager::speedLimit_Min);
         for (auto& m : mins)
-            if (m.at > s && m.at - s < brakingDistance(static_cast<float>(m.min), speed) + 150) minimum = std::max(minimum, static_cast<float>(m.min));
+            if (m.at > s && m.at - s < brakingDistance(static_cast<float>(m.min), speed) + 150)
+                minimum = std::max(minimum, static_cast<float>(m.min));
         if (speedOfTier(tier) < minimum && allowed >= minimum) {
             int up = tierFor(limit);
             if (speedOfTier(up) >= minimum) tier = up;
@@ -362,8 +405,10 @@ struct Autopilot::State {
 
         // Brake when the ramp alone cannot shed speed fast enough.
         bool needBrake = speed > 20 && speed > allowed + 8;
-        if (braking && speed <= allowed + 2) needBrake = false;
-        else if (braking) needBrake = true;
+        if (braking && speed <= allowed + 2)
+            needBrake = false;
+        else if (braking)
+            needBrake = true;
         holdBrake(needBrake);
 
         Slider* slider = gp->speedUpSlider.get();
@@ -372,9 +417,11 @@ struct Autopilot::State {
             // What the slider showed once the last drag had landed; the brake moves it too.
             if (std::isnan(sliderSeen)) sliderSeen = slider->value();
             bool moved = std::fabs(slider->value() - sliderSeen) > 0.01f;
-            // Each throttle movement restarts the ramp's 0.15 s delay: move it only now and then.
-            if ((tier != sliderTier || moved) && now - lastSliderAt > 0.3) {
+            // Each throttle movement restarts the ramp's 0.15 s delay, and a person does not fiddle
+            // with it: move it only now and then.
+            if ((tier != sliderTier || moved) && now - lastSliderAt > kThrottleEvery) {
                 slide(*slider, want);
+                ++counts.throttleMoves;
                 sliderTier = tier;
                 lastSliderAt = now;
                 sliderSeen = std::nanf("");
@@ -384,10 +431,22 @@ struct Autopilot::State {
     }
 };
 
-Autopilot::Autopilot(Runtime& rt) : s_(std::make_unique<State>(rt)) {}
+Autopilot::Autopilot(Runtime& rt, Options options) : s_(std::make_unique<State>(rt, options)) {}
 Autopilot::~Autopilot() = default;
-void Autopilot::beforeFrame() { s_->step(); }
-const std::string& Autopilot::status() const { return s_->status; }
-bool Autopilot::driving() const { return s_->bound; }
+void Autopilot::beforeFrame() {
+    s_->step();
+}
+const std::string& Autopilot::status() const {
+    return s_->status;
+}
+bool Autopilot::driving() const {
+    return s_->bound;
+}
+const Autopilot::Counts& Autopilot::counts() const {
+    return s_->counts;
+}
+float Autopilot::distanceAlong() const {
+    return s_->lastS;
+}
 
 }  // namespace ml

@@ -8,10 +8,12 @@
 //   Autopilot pilot(rt);
 //   for (;;) { pilot.beforeFrame(); rt.frame(dt); }
 //
-// It keeps within the speed band (aiming for the top of it), slows along a braking
-// curve for lower limits, red signals and station platforms, waits out every
-// station stop, takes each turn of the route while its window is open, closes the
-// first-run tutorial and drives on to the end.
+// It drives as a careful person does: keeps within the speed band (aiming for the
+// top of it), slows along a braking curve for lower limits, red signals and station
+// platforms, waits out every station stop, closes the first-run tutorial and drives
+// on to the end. It taps each turn of the route once, a moment after its window
+// opens and well before the junction, and never taps again for that window; it moves
+// the throttle only now and then.
 #include <memory>
 #include <string>
 
@@ -21,7 +23,18 @@ class Runtime;
 
 class Autopilot {
 public:
-    explicit Autopilot(Runtime& rt);
+    struct Options {
+        int skipTurn = -1;  // the turn (0: the route's first) it leaves untaken, to try a siding
+    };
+    // What the fingers did, for judging how a run was driven.
+    struct Counts {
+        int turnTaps = 0;
+        int throttleMoves = 0;
+        int brakePresses = 0;
+    };
+
+    explicit Autopilot(Runtime& rt) : Autopilot(rt, Options{}) {}
+    Autopilot(Runtime& rt, Options options);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -33,6 +46,9 @@ public:
     const std::string& status() const;
     // True once it has found a level scene with a player's train to drive.
     bool driving() const;
+    const Counts& counts() const;
+    // Metres the train has come along the route from its start (as last measured).
+    float distanceAlong() const;
 
 private:
     struct State;

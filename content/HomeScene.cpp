@@ -117,21 +117,44 @@ UiNode homePanel() {
         // The country's train on the line; Country_change swaps the picture.
         image("homeTrain", at(kTop, {0, 556}, {460, 230}, {0.5f, 1}), "train_1"),
         button("playMenuBtn", at(kTop, {0, 200}, {380, 104}), "PLAY", kGo, 50),
-        {.name = "FREE_XP_BTN", .kind = UiKind::Button, .place = at(kTop, {-400, 204}, {250, 96}),
-         .text = "DAILY XP", .color = kAccent, .fontSize = 28,
+        {.name = "FREE_XP_BTN",
+         .kind = UiKind::Button,
+         .place = at(kTop, {-400, 204}, {250, 96}),
+         .text = "DAILY XP",
+         .color = kAccent,
+         .fontSize = 28,
          .children = {image("dailyBtnIcon", at(kLeft, {14, 0}, {44, 44}, {0, 0.5f}), "xp")}},
-        {.name = "FreeXP_BT2", .kind = UiKind::Button, .place = at(kTop, {400, 204}, {250, 96}), .text = "FREE XP",
-         .color = kAccent, .fontSize = 28,
+        {.name = "FreeXP_BT2",
+         .kind = UiKind::Button,
+         .place = at(kTop, {400, 204}, {250, 96}),
+         .text = "FREE XP",
+         .color = kAccent,
+         .fontSize = 28,
          .children = {image("freeXpBtnIcon", at(kLeft, {14, 0}, {44, 44}, {0, 0.5f}), "coin")}},
         label("Enable_Time_Lbl", at(kTop, {400, 306}, {250, 36}), "", 26, kMuted),
-        {.name = "settingBtn", .kind = UiKind::Button, .place = at(kBottom, {-390, -44}, {220, 76}),
-         .text = "   SETTINGS", .color = kQuiet, .fontSize = 26,
+        {.name = "settingBtn",
+         .kind = UiKind::Button,
+         .place = at(kBottom, {-464, -44}, {212, 76}),
+         .text = "   SETTINGS",
+         .color = kQuiet,
+         .fontSize = 26,
          .children = {image("settingBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "settings")}},
-        {.name = "countryBtn", .kind = UiKind::Button, .place = at(kBottom, {-130, -44}, {220, 76}),
-         .text = "   COUNTRY", .color = kQuiet, .fontSize = 26,
+        {.name = "countryBtn",
+         .kind = UiKind::Button,
+         .place = at(kBottom, {-232, -44}, {212, 76}),
+         .text = "   COUNTRY",
+         .color = kQuiet,
+         .fontSize = 26,
          .children = {image("homeFlag", at(kLeft, {14, 0}, {48, 32}, {0, 0.5f}), "flag_india")}},
-        button("rateBtn", at(kBottom, {130, -44}, {220, 76}), "RATE", kQuiet, 26),
-        button("moreGamesBtn", at(kBottom, {390, -44}, {220, 76}), "MORE GAMES", kQuiet, 26),
+        button("rateBtn", at(kBottom, {0, -44}, {212, 76}), "RATE", kQuiet, 26),
+        {.name = "shareBtn",
+         .kind = UiKind::Button,
+         .place = at(kBottom, {232, -44}, {212, 76}),
+         .text = "   SHARE",
+         .color = kQuiet,
+         .fontSize = 26,
+         .children = {image("shareBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "share")}},
+        button("moreGamesBtn", at(kBottom, {464, -44}, {212, 76}), "MORE GAMES", kQuiet, 26),
     };
     for (auto& n : xpBadge("XP_TXT3")) c.push_back(n);
     return screen("home", kClear, std::move(c), true);
@@ -513,7 +536,7 @@ void buildHomeScene(Scene& s) {
     hud.popupBG = {obj(s, "home"), &garage, &map, nullptr, nullptr, obj(s, "exitPanel")};
     hud.detailsTxt = {lbl(s, "journeyName")};
     // The star display of a journey button shows once the journey has been completed.
-    for (int i = 0; i < 9; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i) hud.starLevel.push_back(obj(s, "starLevel" + std::to_string(i)));
     route.journeyName = lbl(s, "journeyName");
     route.journeyRoute = lbl(s, "journeyRoute");
     route.journeyTime = lbl(s, "totalTimeDisplay");
@@ -589,6 +612,10 @@ void buildHomeScene(Scene& s) {
         setActive(*S, "rateUs", false);
         setActive(*S, "home", true);
         E->hide_Banner_Ad();
+    });
+    onClick(s, "shareBtn", [R] {
+        click();
+        R->User_Share_TextURL();
     });
     onClick(s, "moreGamesBtn", [S, E] {
         alert();

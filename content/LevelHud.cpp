@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ads/FBAds.h"
+#include "ads/RateUS_Share.h"
+#include "audio/Sound_Manager.h"
 #include "content/SceneryDressing.h"
 #include "content/UiLayout.h"
 #include "journey/GamePlayManager.h"
@@ -256,7 +258,9 @@ std::vector<UiNode> panelTrees() {
                     .sprite = "star",
                     .active = false,
                     .raycast = false},
-                   captionKey("BT_DoubleXP", at(kTop, {0, 236}, {340, 80}), "video", "Double XP", kGold),
+                   // The offer pulses up to 1.2 times its size: the share key keeps clear of it.
+                   captionKey("BT_DoubleXP", at(kTop, {-110, 236}, {340, 80}), "video", "Double XP", kGold),
+                   captionKey("shareBtn", at(kTop, {215, 236}, {200, 80}), "share", "Share", kBlue, 28),
                    captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 88}), "home", "Home", kBlue, 28),
                    captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 88}), "upgrade", "Garage", kBlue, 28),
                    captionKey("nextBtn", at(kBottom, {248, -32}, {232, 88}), "next", "Next", kGo, 28),
@@ -322,7 +326,7 @@ void wireCommands(GameObject& root, GeneralFunctions& hud) {
             b->onClick.push_back([h] {
                 if (h) h->musicOnOff();
             });
-        } else if (n != "DesableTutorial" && n != "BT_DoubleXP") {
+        } else if (n != "DesableTutorial" && n != "BT_DoubleXP" && n != "shareBtn") {
             b->onClick.push_back(send(n));
         }
     }
@@ -452,6 +456,13 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
                 if (FBAds::instance) FBAds::instance->ShowRewardedVideo();
             });
     }
+    // Sharing the game from the completion panel, as from the home menu.
+    Ref<RateUS_Share> links(&s.create("RateUS_Share").addComponent<RateUS_Share>());
+    if (auto* b = comp<Button>(s, "shareBtn"))
+        b->onClick.push_back([links] {
+            if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+            if (links) links->User_Share_TextURL();
+        });
     // Closing the app during the journey still counts for the free-XP wait.
     s.create("Counter").addComponent<Counter>().countsDown = false;
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture

@@ -217,7 +217,7 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
     pic.raycast = false;
     GameObject& po = buildUi(s, canvas, pic);
     auto& img = po.addComponent<Train_Img>();
-    for (int i = 0; i < 12; ++i) img.Train_Engine_IMG.push_back("train_" + std::to_string(i % 6 + 1));
+    for (int i = 1; i <= 6; ++i) img.Train_Engine_IMG.push_back("train_" + std::to_string(i));
 }
 
 }  // namespace ml

@@ -7,8 +7,8 @@
 //    both driven by drags on the driving view ("TouchPad");
 //  - dressRacingTrain(): the opponent in the other country's engine and coach paint;
 //  - dressLevelHud(): the ad wrapper "FBAds" (the persistent one survives, a copy removes
-//    itself), the steering slider "LFT_RGT" above the turn buttons and the journey's
-//    train picture "Train_Img".
+//    itself), the steering slider "LFT_RGT" above the turn buttons and the
+//    picture of the train being driven "Train_Img".
 #include <vector>
 
 #include "platform/GameObject.h"

@@ -79,6 +79,7 @@ void GamePlayManager::start() {
     GameManager::accuracy = 100;
     GameManager::speedLimit_Min = 0;
     GameManager::Lvl_XP = 0;
+    GameManager::failReason = "";  // an earlier journey's failure says nothing about this one
     lightHandling();
     if (Sound_Manager* sound = Sound_Manager::find()) {
         sound->Loading_SC_Sound_Stop();

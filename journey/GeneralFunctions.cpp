@@ -1,5 +1,7 @@
 #include "journey/GeneralFunctions.h"
 
+#include <algorithm>
+
 #include "ads/FBAds.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundSwitches.h"
@@ -384,7 +386,11 @@ void GeneralFunctions::setLockUnlockButtons() {
     auto shown = [](std::vector<Ref<GameObject>>& v, int i, bool on) {
         if (i < static_cast<int>(v.size()) && v[i]) v[i]->setActive(on);
     };
-    for (int i = 0; i < unlocked && i <= 8; ++i) {
+    // Every journey of the map alike: a completed one (or one holding stars, the last
+    // journey included) shows its stars; a locked one shows none.
+    const int n = static_cast<int>(std::max({lockLevel.size(), unlockLevel.size(), starLevel.size()}));
+    for (int i = 0; i < n; ++i) {
+        if (i >= unlocked && GameManager::getStarCalculate(i) <= 0) continue;
         shown(lockLevel, i, false);
         shown(unlockLevel, i, true);
         shown(starLevel, i, true);

@@ -33,19 +33,10 @@ int Level_Manager::storedCurrentLevel() const {
 }
 
 float Level_Manager::scrollLeftTarget(int level) {
-    switch (level) {
-        case 2: return -200;
-        case 3: return -650;
-        case 4: return -1100;
-        case 5: return -1550;
-        case 6: return -2000;
-        case 7: return -2450;
-        case 8: return -2900;
-        case 9: return -3350;
-        case 10:
-        case 11: return -3600;
-        default: return 0;
-    }
+    // One button pitch (400) per journey, so that the chosen journey stands between its
+    // neighbours, three whole cards on the screen; the first and the last three stay put.
+    if (level < 1 || level > 11) return level > 11 ? -3600.0f : 0.0f;
+    return -400.0f * static_cast<float>(std::min(level - 1, 9));
 }
 
 void Level_Manager::Check_STAR_VALUE() {

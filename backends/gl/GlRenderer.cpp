@@ -23,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace ml::gl {
 
@@ -365,21 +366,30 @@ struct GlRenderer::Impl {
     std::size_t groundTris = 0;
     std::uint64_t frame = 0;
 
-    Cached& cached(const std::string& key, const MeshRenderer& mr, const GameObject& obj, const std::vector<Vec3>& waypoints);
+    // `pose`: the clip and phase of a figure.
+    Cached& cached(const std::string& key, const MeshRenderer& mr, const GameObject& obj,
+                   const std::vector<Vec3>& waypoints, const std::pair<std::string, float>* pose = nullptr);
     void rebuildCell(long long id, Cell& cell);
     void buildGround(const std::vector<Scene*>& scenes);
     void drawFrame(Runtime& rt, int w, int h, const std::function<DeviceOverlay()>& overlay);
 };
 
-GlRenderer::Impl::Cached& GlRenderer::Impl::cached(const std::string& key, const MeshRenderer& mr, const GameObject& obj,
-                                                   const std::vector<Vec3>& waypoints) {
+GlRenderer::Impl::Cached& GlRenderer::Impl::cached(const std::string& key, const MeshRenderer& mr,
+                                                   const GameObject& obj, const std::vector<Vec3>& waypoints,
+                                                   const std::pair<std::string, float>* pose) {
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
     if (!mesh::isKnown(mr.mesh) && warned.insert(mr.mesh).second)
         std::fprintf(stderr, "renderer: unknown mesh kind \"%s\" on object \"%s\": drawn as a box (the known kinds are in platform/render/MeshKinds.h)\n",
                      mr.mesh.c_str(), obj.name().c_str());
     Cached c;
-    c.data = buildMesh(mr, waypoints, obj.name());
+    if (pose) {
+        std::vector<Material> mats;
+        for (std::size_t i = 0; mr.material(i); ++i) mats.push_back(*mr.material(i));
+        c.data = buildFigure(mr.size, mats, pose->first, pose->second);
+    } else {
+        c.data = buildMesh(mr, waypoints, obj.name());
+    }
     Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
     for (auto& v : c.data.vertices) {
         mn = {std::min(mn.x, v.px), std::min(mn.y, v.py), std::min(mn.z, v.pz)};
@@ -534,7 +544,10 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 if (l->kind == Light::Kind::Spot && !spot) spot = l;
             }
             Halo* halo = o.getComponent<Halo>();
-            if (halo && halo->enabled) halos.push_back({o.transform().position(), halo->color, halo->size});
+            // A raw image on a lamp is its blink switch (Image_Open_Close hides and shows it).
+            RawImage* blink = o.getComponent<RawImage>();
+            bool blinkOn = !blink || blink->enabled;
+            if (halo && halo->enabled && blinkOn) halos.push_back({o.transform().position(), halo->color, halo->size});
             for (ParticleEffect* p : o.getComponents<ParticleEffect>())
                 if (p->enabled && p->isPlaying()) effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
             bool isGround = o.name() == mesh::kGroundObject;
@@ -547,7 +560,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 Transform& t = o.transform();
                 if (mr->mesh == mesh::kLamp) {
                     // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
-                    bool lit = !halo || halo->enabled;
+                    bool lit = (!halo || halo->enabled) && blinkOn;
                     Cached& c = cached(meshKey(*mr, o), *mr, o, {});
                     std::size_t from = lampVerts.size();
                     transformInto(lampVerts, c.data, Mat4::trs(t.position(), t.rotation(), t.lossyScale()));
@@ -573,7 +586,22 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
                     key = meshKey(*mr, o);
                 }
-                Cached& c = cached(key, *mr, o, waypoints);
+                // A figure takes the pose of its clip, in steps of 1/16 of the clip's cycle; a
+                // still pose keeps one mesh and so joins the static batches.
+                std::pair<std::string, float> pose;
+                if (mr->mesh == mesh::kFigure) {
+                    auto* anim = o.getComponent<Animation>();
+                    pose.first = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
+                    float cycle = figureCycle(pose.first);
+                    if (cycle > 0) {
+                        double t = std::fmod((now - anim->startedAt()) / cycle, 1.0);
+                        pose.second = std::floor(static_cast<float>(t) * 16) / 16;
+                    }
+                    char buf[48];
+                    std::snprintf(buf, sizeof buf, "|%.4f", pose.second);
+                    key += "|" + pose.first + buf;
+                }
+                Cached& c = cached(key, *mr, o, waypoints, mr->mesh == mesh::kFigure ? &pose : nullptr);
                 c.usedFrame = frame;
                 auto [it, fresh] = tracked.try_emplace(mr);
                 Tracked& tr = it->second;
@@ -735,9 +763,14 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             stats.triangles += cell.triangles;
             ++stats.staticBatches;
         }
+        // A moving object smaller than two pixels on the screen (a figure on a far platform)
+        // is not worth its draw call.
+        const float pixelsAtOneMetre = static_cast<float>(h) / (2 * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad));
         for (auto& d : dynamic) {
             Cached& c = meshes[d.key];
             if (c.data.vertices.empty() || !visible(d.m.point(c.centre), c.radius * 2)) continue;
+            const float away = distance(d.m.point(c.centre), eye);
+            if (away > 1 && c.radius * 2 * pixelsAtOneMetre < 2 * away) continue;
             if (!c.gpu.count) upload(c.gpu, c.data.vertices);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
             glBindVertexArray(c.gpu.vao);

@@ -641,6 +641,86 @@ void bufferStop(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-w / 2, 0, -d}, {w / 2, 0.3f, 0}, shade(c, 0.4f));
 }
 
+// Joint angles of a figure, in degrees; limbs hang down at 0, positive swings them forward.
+// Index 0 is the left side, 1 the right.
+struct FigurePose {
+    bool seated = false;
+    float bob = 0, yaw = 0, lean = 0, headYaw = 0, headNod = 0;
+    float hip[2] = {0, 0}, knee[2] = {0, 0}, arm[2] = {0, 0}, armOut[2] = {6, 6};
+};
+
+FigurePose figurePose(const std::string& clip, float phase) {
+    FigurePose p;
+    const float a = 2 * kPi * phase;
+    auto sitDown = [&] {
+        p.seated = true;
+        p.hip[0] = p.hip[1] = 90;
+        p.knee[0] = p.knee[1] = 90;
+        p.arm[0] = p.arm[1] = 35;  // hands on the knees
+    };
+    if (clip == "sitting") {
+        sitDown();
+    } else if (clip == "sit_talk") {
+        sitDown();
+        p.headYaw = 25 * std::sin(a);
+        p.arm[1] = 35 + 30 * std::max(0.0f, std::sin(2 * a));
+    } else if (clip == "talk") {
+        p.arm[0] = 35 + 25 * std::sin(2 * a);
+        p.arm[1] = 35 - 25 * std::sin(2 * a);
+        p.headNod = 5 * std::sin(a);
+    } else if (clip == "meeting") {
+        p.yaw = 15;
+        if (phase < 0.5f) p.arm[1] = 70 + 8 * std::sin(5 * a);  // a handshake, then rest
+    } else if (clip == "talk_on_phone") {
+        p.arm[1] = 150, p.armOut[1] = -20;  // the hand at the ear
+        p.arm[0] = -10, p.armOut[0] = 35;   // the other on the hip
+        p.yaw = 20 * std::sin(a);
+    } else if (clip == "walking") {
+        float s = std::sin(a);
+        p.hip[0] = 30 * s, p.hip[1] = -30 * s;
+        p.knee[0] = 35 * std::max(0.0f, -s), p.knee[1] = 35 * std::max(0.0f, s);
+        p.arm[0] = -20 * s, p.arm[1] = 20 * s;
+        p.bob = 0.03f * std::fabs(std::sin(a));
+    }
+    return p;
+}
+
+// Turns a limb forward by `deg` about the local X axis (the model faces +Z).
+Quat swing(float forwardDeg, float outDeg = 0) {
+    return Quat::euler(-forwardDeg, 0, outDeg);
+}
+
+void figure(Builder& b, Vec3 s, const std::vector<Material>& m, const std::string& clip, float phase) {
+    const Color shirt = matColor(m, 0, {0.25f, 0.45f, 0.75f, 1});
+    const Color trousers{0.2f, 0.2f, 0.26f, 1}, skin{0.76f, 0.56f, 0.4f, 1}, hair{0.12f, 0.1f, 0.08f, 1};
+    const FigurePose p = figurePose(clip, phase);
+    const float k = s.y > 0 ? s.y : 1;
+    const Mat4 base = b.xf;
+    const Mat4 root = base * Mat4::trs({0, p.bob * k, 0}, Quat::euler(0, p.yaw, 0), {k, k, k});
+    // Seated on an invisible bench at knee height.
+    const float hipY = p.seated ? 0.47f : 0.9f;
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        Mat4 hip = root * Mat4::trs({side * 0.1f, hipY, 0}, swing(p.hip[i]), {1, 1, 1});
+        b.xf = hip;
+        b.box({-0.075f, -0.45f, -0.08f}, {0.075f, 0.02f, 0.08f}, trousers);
+        b.xf = hip * Mat4::trs({0, -0.45f, 0}, swing(-p.knee[i]), {1, 1, 1});
+        b.box({-0.065f, -0.45f, -0.07f}, {0.065f, 0, 0.07f}, trousers);
+    }
+    const Mat4 torso = root * Mat4::trs({0, hipY, 0}, swing(p.lean), {1, 1, 1});
+    b.xf = torso;
+    b.box({-0.19f, 0, -0.11f}, {0.19f, 0.56f, 0.11f}, shirt);
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        b.xf = torso * Mat4::trs({side * 0.25f, 0.53f, 0}, swing(p.arm[i], -side * p.armOut[i]), {1, 1, 1});
+        b.box({-0.055f, -0.6f, -0.06f}, {0.055f, 0.02f, 0.06f}, i == 0 ? shirt : shade(shirt, 0.92f));
+    }
+    b.xf = torso * Mat4::trs({0, 0.6f, 0}, Quat::euler(-p.headNod, p.headYaw, 0), {1, 1, 1});
+    b.box({-0.1f, 0, -0.1f}, {0.1f, 0.22f, 0.11f}, skin);
+    b.box({-0.105f, 0.17f, -0.11f}, {0.105f, 0.25f, 0.09f}, hair);
+    b.xf = base;
+}
+
 Vec3 withDefault(Vec3 s, Vec3 d) {
     // A size left at (1, 1, 1) means "the kind's usual size".
     if (s.x == 1 && s.y == 1 && s.z == 1) return d;
@@ -712,6 +792,22 @@ MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vecto
 // ---------------------------------------------------------------------------
 // Dispatch
 
+MeshData buildFigure(Vec3 size, const std::vector<Material>& materials, const std::string& clip, float phase) {
+    MeshData out;
+    Builder b(out);
+    figure(b, size, materials, clip, phase);
+    return out;
+}
+
+float figureCycle(const std::string& clip) {
+    if (clip == "sit_talk") return 3;
+    if (clip == "talk") return 2.4f;
+    if (clip == "meeting") return 4;
+    if (clip == "talk_on_phone") return 6;
+    if (clip == "walking") return 1;
+    return 0;  // "sitting", "idle": still
+}
+
 MeshData buildMesh(const MeshRenderer& r, const std::vector<Vec3>& waypoints, const std::string& objectName) {
     std::vector<Material> mats;
     for (std::size_t i = 0; r.material(i); ++i) mats.push_back(*r.material(i));
@@ -741,6 +837,8 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
     else if (kind == mesh::kAircraft) aircraft(b, withDefault(size, {12, 3, 10}), m);
     else if (kind == mesh::kLevelCrossing) levelCrossing(b, withDefault(size, {6, 1, 10}), m);
     else if (kind == mesh::kBufferStop) bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
+    else if (kind == mesh::kFigure)
+        figure(b, size, m, "idle", 0);
     else if (kind == mesh::kSky) {
         // Drawn by the sky pass, not as geometry.
     } else {

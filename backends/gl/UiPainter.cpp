@@ -223,6 +223,7 @@ IconKind iconFor(const std::string& sprite) {
     if (has(s, "camera")) return IconKind::Camera;
     if (has(s, "bulb") || has(s, "headlight") || has(s, "lamp")) return has(s, "off") ? IconKind::LightOff : IconKind::Light;
     if (has(s, "horn")) return IconKind::Horn;
+    if (has(s, "share")) return IconKind::Share;
     if (has(s, "circle") || has(s, "dot") || has(s, "knob") || has(s, "handle")) return IconKind::Circle;
     return IconKind::None;
 }
@@ -413,6 +414,14 @@ bool UiPainter::icon(const std::string& sprite, const Rect& r0, Color tint, doub
         line({c.x - s * 0.3f, c.y - s * 0.3f}, {c.x + s * 0.3f, c.y + s * 0.3f}, s * 0.14f, white);
         line({c.x - s * 0.3f, c.y + s * 0.3f}, {c.x + s * 0.3f, c.y - s * 0.3f}, s * 0.14f, white);
         return true;
+    case IconKind::Share: {
+        // Three linked dots: one to the left, fanning out to two on the right.
+        Vec2 a{c.x - s * 0.26f, c.y}, b{c.x + s * 0.24f, c.y - s * 0.28f}, d{c.x + s * 0.24f, c.y + s * 0.28f};
+        line(a, b, s * 0.08f, white);
+        line(a, d, s * 0.08f, white);
+        for (Vec2 p : {a, b, d}) circle(p, s * 0.15f, white);
+        return true;
+    }
     case IconKind::Check:
         line({c.x - s * 0.34f, c.y}, {c.x - s * 0.08f, c.y + s * 0.26f}, s * 0.14f, white);
         line({c.x - s * 0.12f, c.y + s * 0.26f}, {c.x + s * 0.36f, c.y - s * 0.28f}, s * 0.14f, white);

@@ -66,9 +66,43 @@ private:
 //   close / cross, check / tick, plus / accel, minus, coin / xp, camera, headlight_on / _off,
 //   horn, retry, flag_india, flag_pakistan, hand_pointer, circle / knob.
 // Any other name draws as a rounded card in the image's colour.
-enum class IconKind { None, SignalStop, SignalProceed, Star, StarEmpty, Lock, ArrowLeft, ArrowRight, ArrowUp, ArrowDown,
-                      Train, Pause, Play, Home, Settings, SoundOn, SoundOff, Close, Check, Plus, Minus, Coin, Camera,
-                      Light, Horn, Circle, Panel, SignalCaution, StarsRow, FlagIndia, FlagPakistan, Hand, Retry, LightOff };
+enum class IconKind {
+    None,
+    SignalStop,
+    SignalProceed,
+    Star,
+    StarEmpty,
+    Lock,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    Train,
+    Pause,
+    Play,
+    Home,
+    Settings,
+    SoundOn,
+    SoundOff,
+    Close,
+    Check,
+    Plus,
+    Minus,
+    Coin,
+    Camera,
+    Light,
+    Horn,
+    Circle,
+    Panel,
+    SignalCaution,
+    StarsRow,
+    FlagIndia,
+    FlagPakistan,
+    Hand,
+    Retry,
+    LightOff,
+    Share
+};
 IconKind iconFor(const std::string& sprite);
 
 }  // namespace ml::gl

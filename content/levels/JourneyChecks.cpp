@@ -46,9 +46,46 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
             if (m.line == line && m.name == "GameOver" && detects(m) && m.at < len - 5) failure = true;
         if (!failure)
             r.error(L.junctions[k].where, "the branch not taken runs into its buffer stop without ending the journey",
-                    "add {\"name\": \"GameOver\", \"line\": \"" + line + "\", \"at\": " + fmt(std::max(1.0f, len - 40)) +
-                        "} to \"markers\"");
+                    "add {\"name\": \"GameOver\", \"line\": \"" + line +
+                        "\", \"at\": " + fmt(std::max(1.0f, len - 40)) + "} to \"markers\"");
     }
+
+    // A siding must leave the main line: a train that took the turn would otherwise run over
+    // the siding's markers (its window-closing marker re-opens the used window, its
+    // "GameOver" ends the journey).
+    for (std::size_t k = 0; k < L.junctions.size() && k < net.branches.size(); ++k) {
+        std::string line = "junction" + std::to_string(k + 1);
+        float clear = levels::firstClearOnBranch(L, net, k, 0);
+        if (clear < 0) {
+            r.error(L.junctions[k].where + ".branch",
+                    "the branch not taken never gets " + fmt(levels::kSidingClearance) +
+                        " m away from the main line, so a train that took the turn would pass over its markers",
+                    "turn the branch away from the main line, e.g. begin it with {\"curve\": 60, \"radius\": 300, "
+                    "\"turn\": \"left\"} (or \"right\", away from the route)");
+            continue;
+        }
+        for (auto& m : L.markers) {
+            if (m.line != line || m.name != "GameOver" || !detects(m)) continue;
+            const levels::TrackPath& br = *net.branches[k];
+            float off = levels::distanceToLine(*main, br.placeAt(m.at, m.offset), L.junctions[k].at - m.at - 20,
+                                               L.junctions[k].at + m.at + 20);
+            if (off < levels::kSidingClearance + std::max(0.0f, m.size.x / 2 - 3))
+                r.error(m.where + ".at",
+                        "the siding's \"GameOver\" stands " + fmt(std::round(off * 10) / 10) +
+                            " m from the main line, where a train that took the turn runs over it",
+                        "move it further along the siding, to \"at\": " + fmt(std::ceil(clear + m.size.x / 2)) +
+                            " or more");
+        }
+    }
+
+    // A STOP_TURN junction locks the turn buttons once its turn is taken, and nothing unlocks
+    // them: every later turn would be lost.
+    for (std::size_t k = 0; k + 1 < L.junctions.size(); ++k)
+        if (L.junctions[k].stopTurn)
+            r.error(L.junctions[k].where + ".stopTurn",
+                    "the turn buttons stay locked after this junction, so the turn at junction " +
+                        std::to_string(k + 2) + " can never be taken",
+                    "keep \"stopTurn\" for the last junction of the route only");
 
     // Turn windows belong to the junctions.
     for (auto& m : L.markers)
@@ -83,23 +120,25 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
         int idx = currentAt(e.at);
         if (idx != e.train)
             r.error(L.aiTrains[e.train].where + ".start",
-                    "at " + fmt(e.at) + " m the controller's current computer train is aiTrains[" + std::to_string(idx) +
-                        "], so this start would move that one",
+                    "at " + fmt(e.at) + " m the controller's current computer train is aiTrains[" +
+                        std::to_string(idx) + "], so this start would move that one",
                     "put an \"stop\" point (AITrainStop) for aiTrains[" + std::to_string(idx) +
                         "] after its signal and before this start");
     }
     for (std::size_t k = 0; k < L.aiTrains.size(); ++k) {
         auto& t = L.aiTrains[k];
         if (t.signal.empty()) continue;
-        auto sig = std::find_if(L.signals.begin(), L.signals.end(), [&](const SignalDef& s) { return s.id == t.signal; });
+        auto sig =
+            std::find_if(L.signals.begin(), L.signals.end(), [&](const SignalDef& s) { return s.id == t.signal; });
         if (sig == L.signals.end()) continue;
         if (t.start < 0 || t.start >= sig->at - 50)
             r.error(t.where + ".start", "the train that clears signal \"" + t.signal + "\" is not started before it",
                     "give \"start\": a point on the main line well before " + fmt(sig->at) + " m");
         if (currentAt(sig->at) != static_cast<int>(k))
-            r.error(t.where + ".signal", "when the player reaches signal \"" + t.signal +
-                                             "\" the controller's current computer train is another one, whose "
-                                             "\"SignalOn\" would not clear it",
+            r.error(t.where + ".signal",
+                    "when the player reaches signal \"" + t.signal +
+                        "\" the controller's current computer train is another one, whose "
+                        "\"SignalOn\" would not clear it",
                     "order the stop points so that this train is current from its start until its signal");
     }
 
@@ -125,8 +164,9 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
     for (auto& s : L.signals)
         if (!s.green) {
             if (int v = minimumAt(s.at); v > 0)
-                r.error(s.where, "a minimum speed of " + std::to_string(v) + " is in force where the train may wait at signal \"" +
-                                     s.id + "\"",
+                r.error(s.where,
+                        "a minimum speed of " + std::to_string(v) +
+                            " is in force where the train may wait at signal \"" + s.id + "\"",
                         "end the section before it with a Min_SpeedLimit marker of 0");
         }
     for (auto& j : L.junctions)

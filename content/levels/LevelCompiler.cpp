@@ -10,6 +10,7 @@
 #include "content/LevelHud.h"
 #include "content/SceneryDressing.h"
 #include "content/UiLayout.h"
+#include "content/levels/Ambience.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
 #include "motion/AITrainScript.h"
@@ -103,6 +104,7 @@ public:
         movers();
         racer();
         props();
+        levels::addLineAmbience(S, net, L);
         hud();
     }
 
@@ -372,7 +374,7 @@ private:
             auto& j = L.junctions[k];
             std::string branch = "junction" + std::to_string(k + 1);
             detector(windows[k], "main", std::max(0.0f, j.at - j.windowOpen));
-            detector(windows[k], branch, j.windowClose);
+            detector(windows[k], branch, levels::windowCloseAt(L, net, k));
             if (j.stopTurn) placeMarker(windows[k], "main", j.at, 0, {6, 6, 3}).addComponent<STOP_TURN>();
             // A blinking arrow beside the line where the window opens: the button to press.
             bool left = windows[k].find("Left") != std::string::npos;
@@ -437,6 +439,7 @@ private:
             building.transform().localPosition = {st.side * 13.0f, 0, 0};
             building.transform().localRotation = yaw(st.side < 0 ? 180.0f : 0.0f);
             mesh(building, mesh::kStation, {10, 6, std::min(30.0f, st.length * 0.6f)}, Color{0.85f, 0.75f, 0.55f, 1});
+            levels::addPlatformPeople(S, obj, st.side, st.length, static_cast<int>(stationObjs.size()));
             if (st.stop) {
                 auto& stop = S.create("StationStop");
                 stop.transform().setPosition(centre);
@@ -601,7 +604,8 @@ private:
                 spots.push_back(p.at);
             else {
                 float to = p.to < 0 ? line->length() : std::min(p.to, line->length());
-                for (float s = p.at; s <= to + 1e-3f; s += p.every) spots.push_back(s);
+                for (std::size_t i = 0; p.at + static_cast<float>(i) * p.every <= to + 1e-3f; ++i)
+                    spots.push_back(p.at + static_cast<float>(i) * p.every);
             }
             for (float s : spots) {
                 auto& obj = S.create(p.obstacle ? "Obstruct" : "Prop");

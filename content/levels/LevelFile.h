@@ -6,6 +6,7 @@
 //   buildLevelScene compile a valid level into scene objects (LevelCompiler.cpp)
 //
 // Contents: 1. the level's parts   2. loading
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,6 +152,13 @@ struct PropDef {
     bool obstacle = false;  // a body the player's engine crashes into ("Obstruct")
     std::string where;
 };
+
+// What one level file may cost; the validator refuses a file beyond any of these, naming
+// the limit, so that a file that loads can always be built and played.
+constexpr float kMaxLineLength = 100000;         // metres, of any one line or junction branch
+constexpr std::size_t kMaxWaypoints = 100000;    // all lines and branches at the level's spacing
+constexpr std::size_t kMaxMarkers = 5000;        // entries of "markers"
+constexpr std::size_t kMaxLevelObjects = 50000;  // scene objects besides waypoints (markers, props, …)
 
 struct LevelDef {
     std::string file;

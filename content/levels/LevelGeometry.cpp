@@ -155,6 +155,43 @@ TrackNet buildTrackNet(const LevelDef& level) {
     return net;
 }
 
+float distanceToLine(const TrackPath& line, Vec3 p, float from, float to) {
+    from = std::clamp(from, 0.0f, line.length());
+    to = std::clamp(to, from, line.length());
+    const int steps = std::clamp(static_cast<int>(std::ceil(to - from)), 1, 600);
+    float best = 1e30f;
+    for (int i = 0; i <= steps; ++i) {
+        Vec3 q = line.pointAt(from + (to - from) * static_cast<float>(i) / static_cast<float>(steps));
+        best = std::min(best, std::hypot(q.x - p.x, q.z - p.z));
+    }
+    return best;
+}
+
+float firstClearOnBranch(const LevelDef& level, const TrackNet& net, std::size_t k, float from) {
+    const TrackPath* main = net.find("main");
+    if (!main || k >= net.branches.size() || k >= level.junctions.size()) return -1;
+    const TrackPath& br = *net.branches[k];
+    const float at = level.junctions[k].at;
+    // A point s along the branch lies within s of the junction, so only that stretch of the
+    // main line can be near it.
+    // A siding still beside the main line after kSidingSearch metres counts as never leaving it.
+    const float last = std::min(br.length(), std::max(0.0f, from) + kSidingSearch);
+    for (int i = 0; std::max(0.0f, from) + static_cast<float>(i) <= last; ++i) {
+        float s = std::max(0.0f, from) + static_cast<float>(i);
+        Vec3 p = br.pointAt(s);
+        if (distanceToLine(*main, p, at - s - kSidingClearance, at + s + kSidingClearance) >= kSidingClearance)
+            return s;
+    }
+    return -1;
+}
+
+float windowCloseAt(const LevelDef& level, const TrackNet& net, std::size_t k) {
+    if (k >= level.junctions.size()) return 0;
+    float close = level.junctions[k].windowClose;
+    float clear = firstClearOnBranch(level, net, k, close);
+    return clear >= 0 ? clear : close;
+}
+
 std::vector<std::string> routeWindows(const std::string& code) {
     static const char* kRight[] = {"FirstRight", "SecondRight", "ThirdRight", "FourthRight"};
     static const char* kLeft[] = {"FirstLeft", "SecondLeft", "ThirdLeft"};
@@ -197,8 +234,14 @@ std::vector<TrainPath> routeArrays(const std::string& code) {
 
 std::vector<float> sampleDistances(float from, float to, float spacing) {
     std::vector<float> out;
-    if (spacing <= 0 || to <= from) return out;
-    for (float s = from + spacing; s < to - spacing * 0.25f; s += spacing) out.push_back(s);
+    if (!(spacing > 0) || !(to > from)) return out;
+    // Each distance from its index, never by adding up: a float sum stops growing once the
+    // spacing falls below its precision (2 m at 2^25 m) and the loop would never end.
+    const double span = static_cast<double>(to) - from, step = spacing;
+    const double count = std::ceil(span / step - 0.25) - 1;  // k * step < span - step / 4
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0.0, static_cast<double>(kMaxSamples)));
+    out.reserve(n + 1);
+    for (std::size_t k = 1; k <= n; ++k) out.push_back(static_cast<float>(from + static_cast<double>(k) * step));
     out.push_back(to);
     return out;
 }

@@ -67,6 +67,19 @@ struct TrackNet {
 // validator reports them). Never throws.
 TrackNet buildTrackNet(const LevelDef& level);
 
+// How far a marker on a siding must stand from the main line for a train on the main line
+// to pass it untouched (half a marker box, half a train, and room for curves).
+constexpr float kSidingClearance = 8;
+constexpr float kSidingSearch = 3000;
+// Distance from a point to the main line between main-line distances `from` and `to`.
+float distanceToLine(const TrackPath& line, Vec3 p, float from, float to);
+// The first distance along junction k's branch, at or after `from`, that lies
+// kSidingClearance from the main line; negative when the branch never gets that far away.
+float firstClearOnBranch(const LevelDef& level, const TrackNet& net, std::size_t k, float from);
+// Where the compiler puts junction k's window-closing marker: its "close" distance, moved on
+// to where the branch has left the main line (a train that took the turn must not pass it).
+float windowCloseAt(const LevelDef& level, const TrackNet& net, std::size_t k);
+
 // The examined turn flags of a route code, in route order (as the route table reads them).
 std::vector<std::string> routeWindows(const std::string& code);
 // For each state 0..N of a route (turns taken so far), the array followed.
@@ -78,7 +91,9 @@ struct RouteSampling {
     std::vector<Vec3> path;
 };
 RouteSampling sampleRoute(const LevelDef& level, const TrackNet& net);
-// Distances at which a line is sampled: spacing, 2 spacing, …, and its end.
+// Distances at which a line is sampled: spacing, 2 spacing, …, and its end (at most
+// kMaxSamples before the end; the validator keeps levels far below that).
+constexpr std::size_t kMaxSamples = 1000000;
 std::vector<float> sampleDistances(float from, float to, float spacing);
 
 }  // namespace ml::levels

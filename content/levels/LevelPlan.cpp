@@ -52,10 +52,18 @@ constexpr Rgb hex(std::uint32_t v) {
 struct P2 {
     float x = 0, y = 0;
 };
-inline P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
-inline P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-inline P2 operator*(P2 a, float s) { return {a.x * s, a.y * s}; }
-inline float len(P2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+inline P2 operator+(P2 a, P2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline P2 operator-(P2 a, P2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline P2 operator*(P2 a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline float len(P2 a) {
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
 
 class Raster {
 public:
@@ -152,7 +160,8 @@ public:
         float minx = poly[0].x, maxx = minx, miny = poly[0].y, maxy = miny, area = 0;
         for (std::size_t i = 0; i < poly.size(); ++i) {
             const P2 &p = poly[i], &q = poly[(i + 1) % poly.size()];
-            minx = std::min(minx, p.x), maxx = std::max(maxx, p.x), miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+            minx = std::min(minx, p.x), maxx = std::max(maxx, p.x), miny = std::min(miny, p.y),
+            maxy = std::max(maxy, p.y);
             area += p.x * q.y - q.x * p.y;
         }
         float sign = area < 0 ? -1.0f : 1.0f;
@@ -229,20 +238,24 @@ constexpr Rgb minSpeed = hex(0x2f8fdb), complet = hex(0x1f9d55), hand = hex(0xf0
 constexpr Rgb water = hex(0xbfe3f0), panel = hex(0xffffff), obstacle = hex(0xb3261e);
 }  // namespace pal
 
-bool isSpeedBoard(const std::string& n) { return n == "180" || n == "150" || n == "120" || n == "100" || n == "80" || n == "50"; }
+bool isSpeedBoard(const std::string& n) {
+    return n == "180" || n == "150" || n == "120" || n == "100" || n == "80" || n == "50";
+}
 bool isWindow(const std::string& n) {
     static const std::set<std::string> k = {"FirstRight", "SecondRight", "ThirdRight", "FourthRight",
                                             "FirstLeft",  "SecondLeft",  "ThirdLeft"};
     return k.count(n) > 0;
 }
 std::string windowShort(const std::string& n) {
-    static const std::map<std::string, std::string> k = {{"FirstRight", "R1"}, {"SecondRight", "R2"}, {"ThirdRight", "R3"},
-                                                         {"FourthRight", "R4"}, {"FirstLeft", "L1"},  {"SecondLeft", "L2"},
-                                                         {"ThirdLeft", "L3"}};
+    static const std::map<std::string, std::string> k = {
+        {"FirstRight", "R1"}, {"SecondRight", "R2"}, {"ThirdRight", "R3"}, {"FourthRight", "R4"},
+        {"FirstLeft", "L1"},  {"SecondLeft", "L2"},  {"ThirdLeft", "L3"}};
     auto it = k.find(n);
     return it == k.end() ? n : it->second;
 }
-bool has(const MarkerDef& m, const char* b) { return std::find(m.behaviours.begin(), m.behaviours.end(), b) != m.behaviours.end(); }
+bool has(const MarkerDef& m, const char* b) {
+    return std::find(m.behaviours.begin(), m.behaviours.end(), b) != m.behaviours.end();
+}
 
 std::string metres(float m) {
     char buf[32];
@@ -364,7 +377,8 @@ private:
     // A boat's line runs over water: a broad pale band under it.
     void water() {
         if (!level_.boat) return;
-        if (const TrackPath* l = net_.find(level_.boat->line)) r_->polyline(sample(*l), 60 * std::max(scale_, 0.4f), pal::water);
+        if (const TrackPath* l = net_.find(level_.boat->line))
+            r_->polyline(sample(*l), 60 * std::max(scale_, 0.4f), pal::water);
     }
 
     void tunnels() {
@@ -435,7 +449,8 @@ private:
             r_->convex({{jc.x, jc.y - 5}, {jc.x + 5, jc.y}, {jc.x, jc.y + 5}, {jc.x - 5, jc.y}}, pal::panel);
             std::string name = k < windows.size() ? windowShort(windows[k]) : "J" + std::to_string(k + 1);
             P2 side = rightOn(*m, j.at) * (name[0] == 'L' ? -1.0f : 1.0f);
-            r_->label(jc.x + side.x * 22 - 8, jc.y + side.y * 22 - 6, "J" + std::to_string(k + 1) + " " + name, pal::siding, 1.6f);
+            r_->label(jc.x + side.x * 22 - 8, jc.y + side.y * 22 - 6, "J" + std::to_string(k + 1) + " " + name,
+                      pal::siding, 1.6f);
         }
     }
 
@@ -481,7 +496,8 @@ private:
     void trainBlock(const TrackPath& l, float at, int coaches, Rgb col, const std::string& text) {
         float carLen = 24;
         for (int k = 0; k <= coaches; ++k) {
-            float s0 = std::clamp(at - k * carLen, 0.0f, l.length()), s1 = std::clamp(s0 - carLen * 0.85f, 0.0f, l.length());
+            float s0 = std::clamp(at - k * carLen, 0.0f, l.length()),
+                  s1 = std::clamp(s0 - carLen * 0.85f, 0.0f, l.length());
             r_->line(to(l.pointAt(s0)), to(l.pointAt(s1)), k == 0 ? 11.0f : 8.0f, col);
         }
         P2 c = to(l.pointAt(at)) + rightOn(l, at) * 18;
@@ -516,8 +532,8 @@ private:
             r_->label(c.x + 12, c.y - 6, isBoat ? "boat" : "aircraft", col, 1.5f);
         }
         if (const TrackPath* m = mainLine())
-            trainBlock(*m, std::min(level_.trainStart + (level_.trainCoaches + 1) * 24.0f, m->length()), level_.trainCoaches,
-                       pal::start, "start");
+            trainBlock(*m, std::min(level_.trainStart + (level_.trainCoaches + 1) * 24.0f, m->length()),
+                       level_.trainCoaches, pal::start, "start");
     }
 
     P2 markerPoint(const MarkerDef& m, float extra = 0) const {
@@ -583,7 +599,8 @@ private:
             if (m.name == "AITrainStop") col = pal::ai, tag = "halt";
             if (m.name == "BoatStart") col = pal::boat, tag = "boat";
             if (m.name == "PlaneStart") col = pal::plane, tag = "plane";
-            if (m.name.rfind("Racing_AI", 0) == 0) col = pal::racer, tag = m.name == "Racing_AI_Speed_Decrese" ? "slow" : "race";
+            if (m.name.rfind("Racing_AI", 0) == 0)
+                col = pal::racer, tag = m.name == "Racing_AI_Speed_Decrese" ? "slow" : "race";
             if (m.name.find("Hand") != std::string::npos) col = pal::hand, tag = "hand";
             if (m.name == "SignalOn") col = pal::green, tag = "";
             r_->disc(c, 5, col);
@@ -643,7 +660,8 @@ private:
         int stops = 0;
         for (auto& s : level_.stations) stops += s.stop ? 1 : 0;
         char buf[160];
-        std::snprintf(buf, sizeof buf, "route %s   time limit %d:%02d", level_.route.c_str(), level_.timer / 60, level_.timer % 60);
+        std::snprintf(buf, sizeof buf, "route %s   time limit %d:%02d", level_.route.c_str(), level_.timer / 60,
+                      level_.timer % 60);
         r_->text(x, y, buf, pal::soft, 1.6f);
         y += 20;
         std::snprintf(buf, sizeof buf, "line %s   %d stop%s   %zu signal%s", metres(m ? m->length() : 0).c_str(), stops,
@@ -706,10 +724,12 @@ private:
             r_->line(p - P2{4, 4}, p + P2{4, 4}, 2.5f, pal::panel);
             r_->line(p - P2{4, -4}, p + P2{4, -4}, 2.5f, pal::panel);
         });
-        row("Complet: the next stop ends it", [&](P2 p) { r_->rect(p.x - 7, p.y - 7, p.x + 7, p.y + 7, pal::complet); });
+        row("Complet: the next stop ends it",
+            [&](P2 p) { r_->rect(p.x - 7, p.y - 7, p.x + 7, p.y + 7, pal::complet); });
         row("start / end point", [&](P2 p) {
             r_->line(p - P2{14, 0}, p - P2{2, 0}, 10, pal::start);
-            for (int k = 0; k < 4; ++k) r_->line(p + P2{4, -10 + k * 5.0f}, p + P2{4, -5 + k * 5.0f}, 7, k % 2 ? pal::panel : pal::ink);
+            for (int k = 0; k < 4; ++k)
+                r_->line(p + P2{4, -10 + k * 5.0f}, p + P2{4, -5 + k * 5.0f}, 7, k % 2 ? pal::panel : pal::ink);
         });
         row("other marker", [&](P2 p) { r_->disc(p, 5, pal::soft); });
         y += 8;
@@ -742,13 +762,16 @@ void writeToVector(void* ctx, void* data, int size) {
 
 }  // namespace
 
-PlanImage drawLevelPlan(const LevelDef& level, int width) { return Plan(level, std::max(width, 900)).draw(); }
+PlanImage drawLevelPlan(const LevelDef& level, int width) {
+    return Plan(level, std::max(width, 900)).draw();
+}
 
 // ---- 4. PNG and the command -----------------------------------------------------------------
 
 bool writePng(const PlanImage& image, const std::string& path, std::string& error) {
     std::vector<std::uint8_t> png;
-    if (!stbi_write_png_to_func(writeToVector, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png_to_func(writeToVector, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
         error = path + ": the picture could not be encoded";
         return false;
     }

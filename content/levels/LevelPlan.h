@@ -14,7 +14,7 @@ namespace ml::levels {
 
 struct PlanImage {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // row-major, top row first
+    std::vector<std::uint8_t> rgba;           // row-major, top row first
     std::uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA
 };
 

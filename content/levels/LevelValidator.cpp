@@ -34,6 +34,12 @@ std::string fmt(float v) {
     return buf;
 }
 
+std::string whole(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
 template <class List>
 std::string quotedList(const List& names) {
     std::string out;
@@ -47,6 +53,8 @@ public:
         : level_(level), r_(level.file, errors), net_(levels::buildTrackNet(level)) {}
 
     bool run() {
+        // A file over a limit is refused before anything costs in proportion to it.
+        if (!withinLimits()) return false;
         top();
         lines();
         rawPaths();
@@ -79,6 +87,57 @@ private:
             return;
         }
         range(at, 0, l->length(), where + ".at", "place it within the line's " + fmt(l->length()) + " m");
+    }
+
+    static std::size_t repeats(float from, float to, float every) {
+        if (!(every > 0) || !(to > from)) return 1;
+        return static_cast<std::size_t>(std::min(1e9, (static_cast<double>(to) - from) / every)) + 1;
+    }
+
+    bool withinLimits() {
+        std::size_t before = r_.errorCount();
+        const double spacing = std::max(2.0, static_cast<double>(level_.spacing));
+        double waypoints = 0;
+        for (auto& [id, line] : net_.lines) {
+            std::string where = "$.lines";
+            for (auto& l : level_.lines)
+                if (l.id == id) where = l.where;
+            if (id.rfind("junction", 0) == 0)
+                where = "$.junctions[" + std::to_string(std::stoi(id.substr(8)) - 1) + "]";
+            if (line->length() > kMaxLineLength)
+                r_.error(where,
+                         "the line is " + whole(line->length()) + " m long, over the limit of " +
+                             whole(kMaxLineLength) + " m for one line",
+                         "shorten it or make the journey shorter");
+            waypoints += static_cast<double>(line->length()) / spacing + 1;
+        }
+        for (auto& l : level_.lines) waypoints += static_cast<double>(l.points.size());
+        for (auto& [name, pts] : level_.rawPaths) waypoints += static_cast<double>(pts.size());
+        if (waypoints > static_cast<double>(kMaxWaypoints))
+            r_.error(
+                "$.spacing",
+                "the lines need " + whole(waypoints) + " waypoints, over the limit of " + std::to_string(kMaxWaypoints),
+                "use a larger \"spacing\" or shorter lines");
+        if (level_.markers.size() > kMaxMarkers)
+            r_.error(
+                "$.markers",
+                std::to_string(level_.markers.size()) + " markers, over the limit of " + std::to_string(kMaxMarkers),
+                "remove markers");
+        std::size_t objects = level_.markers.size() + level_.signals.size() * 6 + level_.stations.size() * 7 +
+                              level_.junctions.size() * 4;
+        for (auto& t : level_.tunnels) objects += repeats(0, t.length, 40) + 2;
+        for (auto& t : level_.aiTrains) objects += 3 + static_cast<std::size_t>(std::max(0, t.coaches)) * 2;
+        for (auto& p : level_.props) {
+            float to = p.to;
+            if (to < 0) to = net_.find(p.line) ? net_.find(p.line)->length() : p.at;
+            objects += p.position || p.every <= 0 ? 1 : repeats(p.at, to, p.every);
+        }
+        if (objects > kMaxLevelObjects)
+            r_.error("$",
+                     "the level makes " + std::to_string(objects) + " objects, over the limit of " +
+                         std::to_string(kMaxLevelObjects),
+                     "remove markers or props, or repeat props less often (larger \"every\")");
+        return r_.errorCount() == before;
     }
 
     void top() {
@@ -261,12 +320,23 @@ private:
             if (racing && !level_.racer)
                 r_.error(m.where + ".name", "\"" + m.name + "\" acts on the racing opponent but the level has none",
                          "add \"racer\" or remove the marker");
-            if ((m.name == "BoatStart" && !level_.boat) || (m.name == "PlaneStart" && !level_.aircraft))
-                r_.error(
-                    m.where + ".name",
-                    "\"" + m.name + "\" starts a " + (m.name == "BoatStart" ? "boat" : "aircraft") +
-                        " the level does not have",
-                    std::string("add \"") + (m.name == "BoatStart" ? "boat" : "aircraft") + "\" or remove the marker");
+            if ((m.name == "BoatStart" || m.name == "PlaneStart") && has("TrainDetectingScript")) {
+                // The compiler places the one start marker at the mover's "start"; a second marker
+                // flips the start flag back, and passing both at once leaves the mover standing.
+                const char* mover = m.name == "BoatStart" ? "boat" : "aircraft";
+                bool present = m.name == "BoatStart" ? level_.boat.has_value() : level_.aircraft.has_value();
+                if (!present)
+                    r_.error(m.where + ".name",
+                             "\"" + m.name + "\" starts " + (m.name == "BoatStart" ? "a " : "an ") + mover +
+                                 " the level does not have",
+                             std::string("add \"") + mover + "\" or remove the marker");
+                else
+                    r_.error(m.where + ".name",
+                             "a second \"" + m.name + "\": the " + mover +
+                                 "'s start marker is placed at its \"start\", and another one would stop it again",
+                             "remove this marker; to start the " + std::string(mover) +
+                                 " here, set \"start\": " + fmt(m.at) + " in \"" + mover + "\"");
+            }
         }
     }
 
@@ -355,8 +425,9 @@ private:
                 float endAt = level_.endAt >= 0 ? level_.endAt : std::max(0.0f, main->length() - 20);
                 Vec3 end = main->pointAt(endAt);
                 float nearest = 1e9f;
-                for (float s = 0; s <= line->length(); s += 2)
-                    nearest = std::min(nearest, distance(line->pointAt(s), end));
+                const int steps = static_cast<int>(std::ceil(line->length() / 2));
+                for (int i = 0; i <= steps; ++i)
+                    nearest = std::min(nearest, distance(line->pointAt(static_cast<float>(i) * 2), end));
                 if (nearest > level_.endWidth / 2 + 1)
                     r_.error(
                         d.where + ".line",

@@ -46,7 +46,8 @@ inline constexpr std::string_view kStation = "station";
 inline constexpr std::string_view kSignalPost = "signal_post";
 // A signal lamp lens: a small disc facing +Z. size.x = diameter (default 0.4).
 // Materials: [0] lamp colour (red, yellow, green). The lamp glows while its object is active
-// and its Halo (if any) is enabled; a lamp object that is inactive is not drawn.
+// and its Halo (if any) is enabled, and dark while a RawImage on it is disabled (so a blinking
+// animator, Image_Open_Close, blinks it); a lamp object that is inactive is not drawn.
 inline constexpr std::string_view kLamp = "lamp";
 // Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
@@ -82,16 +83,20 @@ inline constexpr std::string_view kBufferStop = "buffer_stop";
 // tracks and trains on its own.
 inline constexpr const char* kGroundObject = "Ground";
 inline constexpr std::string_view kBox = "box";
+// A station character: a low-poly person standing on its origin and facing +Z, about 1.75 m
+// tall at size (1, 1, 1) (size.y scales it). The renderer poses it by the clip its object's
+// Animation plays ("sitting", "walking", …, docs/animations.md); without one it stands idle.
+// Materials: [0] shirt colour.
+inline constexpr std::string_view kFigure = "figure";
 // The sky dome around the camera: a gradient from Camera::background at the horizon to a deeper
 // blue overhead, with a cloud layer. size unused. Materials: [0] colour = zenith colour,
 // floatProperty = cloud-layer rotation in degrees (the scene's "_Rotation").
 inline constexpr std::string_view kSky = "sky";
 
-inline constexpr std::array<std::string_view, 19> kAll = {
-    kEngineIndia, kEnginePakistan, kCoach,  kRailLine,  kPlatform,     kStation,
-    kSignalPost,  kLamp,           kSpeedBoard, kTunnel, kTree,        kHill,
-    kWater,       kBoat,           kAircraft,   kLevelCrossing, kBufferStop, kBox,
-    kSky};
+inline constexpr std::array<std::string_view, 20> kAll = {
+    kEngineIndia, kEnginePakistan, kCoach,      kRailLine, kPlatform, kStation, kSignalPost,
+    kLamp,        kSpeedBoard,     kTunnel,     kTree,     kHill,     kWater,   kBoat,
+    kAircraft,    kLevelCrossing,  kBufferStop, kBox,      kFigure,   kSky};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)

@@ -212,6 +212,19 @@ TEST(SoundSwitch, InRainyJourneySilencesRainWithoutStoppingAndRestartsItAtFullVo
     EXPECT_FLOAT_EQ(sc.sound->Rain_Sound->volume(), 1.0f);
 }
 
+TEST(SoundSwitch, RainIsHeardInALaterRainyJourneyAfterSoundWentOffThereAndOnAtHome) {
+    test::TestRuntime t;
+    SwitchScene sc = buildSwitchScene(t, "Level1", false);
+    sc.sound->Rain_Sound_Start();
+    sc.sw.soundOnOff();                                       // off while it rains: muted, still playing
+    buildSwitchScene(t, "HomeScene", false).sw.soundOnOff();  // on again at home
+    ASSERT_EQ(Sound_Manager::instance.get(), sc.sound) << "the first sound object serves on";
+    buildSwitchScene(t, "Level7", false);
+    sc.sound->Rain_Sound_Start();
+    EXPECT_TRUE(sc.sound->Rain_Sound->isPlaying());
+    EXPECT_FLOAT_EQ(sc.sound->Rain_Sound->volume(), 1.0f);
+}
+
 TEST(SoundSwitch, StoredTwoCountsAsOffAndTheNextPressTurnsSoundOn) {
     test::TestRuntime t;
     SwitchScene sc = buildSwitchScene(t, "Level3", false);

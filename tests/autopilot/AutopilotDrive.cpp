@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "content/Autopilot.h"
+#include "content/MoverWatch.h"
 #include "content/TestLevel.h"
 #include "content/levels/LevelScenes.h"
 #include "journey/GamePlayManager.h"
@@ -33,19 +34,27 @@ DriveResult driveScene(const std::string& scene, int country, bool tutorial, dou
     DriveResult r;
     if (!t->loadSceneNow(scene)) return r;
     Autopilot pilot(*t);
+    MoverWatch movers(*t);
+    movers.afterFrame();
     const double dt = 1.0 / 60;
     double endedAt = -1;
     const bool trace = std::getenv("AUTOPILOT_TRACE") != nullptr;
     for (int frame = 0; frame < static_cast<int>(limitSeconds * 60); ++frame) {
         pilot.beforeFrame();
         t->frame(dt);
+        movers.afterFrame();
         if (trace && frame % 600 == 0)
             std::printf("  %6.1f s speed %3d limit %3d min %2d acc %3d: %s\n", t->time().time, GameManager::speed,
-                        GameManager::speedLimit, GameManager::speedLimit_Min, GameManager::accuracy, pilot.status().c_str());
+                        GameManager::speedLimit, GameManager::speedLimit_Min, GameManager::accuracy,
+                        pilot.status().c_str());
         if (GameManager::isGameOver && endedAt < 0) endedAt = t->time().unscaledTime;
         if (endedAt >= 0 && t->time().unscaledTime > endedAt + 1.5) break;
     }
     r.lastStatus = pilot.status();
+    r.turnTaps = pilot.counts().turnTaps;
+    r.throttleMoves = pilot.counts().throttleMoves;
+    r.brakePresses = pilot.counts().brakePresses;
+    for (auto& m : movers.movers()) r.movers.push_back({m.name, m.travelled, m.waypoint, m.starts});
     r.simulated = t->time().time;
     r.accuracy = GameManager::accuracy;
     if (auto* gp = GamePlayManager::instance.get()) {

@@ -114,6 +114,11 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
         {replaced(g, R"("timer": 240,)", R"("timer": 240, "tunnels": [{"from": 900, "length": 500}],)"),
          "$.tunnels[0]: value 1400 is out of range 500 to 1100; the tunnel must start and end on the main line"},
         {replaced(g, R"("timer": 240,)", R"("timer": 240, "timr": 3,)"), "$.timr: unknown member \"timr\""},
+        {replaced(replaced(g, R"("timer": 240,)", R"("timer": 240, "boat": {"line": "loop", "start": 150},)"),
+                  R"({"name": "120", "at": 50})", R"({"name": "120", "at": 50}, {"name": "BoatStart", "at": 150})"),
+         "$.markers[1].name: a second \"BoatStart\": the boat's start marker is placed at its \"start\""},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 50}, {"name": "PlaneStart", "at": 150})"),
+         "$.markers[1].name: \"PlaneStart\" starts an aircraft the level does not have"},
         {replaced(g, R"({"at": 700,)", R"({"at": 200,)"), "$.junctions[1].at: junctions must follow one another"},
         {replaced(g, R"({"at": 700, "branch": [{"straight": 200}]})", R"({"at": 700})"),
          "$.junctions[1].branch: missing"},
@@ -138,6 +143,62 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
             EXPECT_NE(e.find("; "), std::string::npos) << e;  // ... and says how to mend it
         }
     }
+}
+
+// What one file may cost: each limit refused with a message that names it, before
+// anything is built in proportion to the file (a 9 KB file once asked for 2e7 waypoints).
+TEST(LevelValidation, FilesOverALimitAreRefusedNamingIt) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loadLevelFile(MAINLINE_SOURCE_DIR "/tests/levels/huge.json", errors));
+    std::string all;
+    for (auto& e : errors) all += e + "\n";
+    EXPECT_NE(all.find("$.lines[0]: the line is 40000000 m long, over the limit of 100000 m for one line"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("$.spacing: the lines need 20000001 waypoints, over the limit of 100000"), std::string::npos)
+        << all;
+
+    std::string markers;
+    for (int i = 0; i < 5001; ++i) markers += std::string(i ? ", " : "") + R"({"name": "120", "at": 50})";
+    const std::string g = kGood;
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {replaced(g, R"({"name": "120", "at": 50}, )", markers + ", "),
+         "$.markers: 5002 markers, over the limit of 5000"},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "props": [{"mesh": "tree", "at": 0, "every": 1, "to": 1000},
+                                                              {"mesh": "tree", "position": [0, 0, 0]}],)") +
+             "",
+         ""},
+        {replaced(
+             g, R"("timer": 240,)",
+             R"("timer": 240, "spacing": 2, "props": [{"mesh": "tree", "line": "junction1", "at": 0, "every": 0.004}],)"),
+         "test.json: $: the level makes 75032 objects, over the limit of 50000"},
+    };
+    for (auto& c : cases) {
+        auto errs = errorsOf(c.text);
+        std::string got;
+        for (auto& e : errs) got += e + "\n";
+        if (c.message.empty())
+            EXPECT_EQ(got, "");
+        else
+            EXPECT_NE(got.find(c.message), std::string::npos) << got;
+    }
+}
+
+// Sampling far from the origin: 2 m steps at 2^25 m, where adding 2 to a float no longer
+// changes it, still end.
+TEST(LevelValidation, SamplingFarOutEnds) {
+    const float far = 33554432.0f;
+    auto ds = levels::sampleDistances(far, far + 100, 2);
+    ASSERT_EQ(ds.size(), 50u);
+    EXPECT_EQ(ds.back(), far + 100);
+    for (std::size_t i = 1; i < ds.size(); ++i) EXPECT_LE(ds[i - 1], ds[i]);
+    // Near the origin the steps are exact, and the end is not doubled by a last step just short of it.
+    EXPECT_EQ(levels::sampleDistances(0, 30, 10), (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(levels::sampleDistances(0, 31, 10), (std::vector<float>{10, 20, 31}));
+    EXPECT_EQ(levels::sampleDistances(0, 34, 10), (std::vector<float>{10, 20, 30, 34}));
 }
 
 TEST(LevelValidation, CutShortAnywhereItIsRefusedNotCrashed) {
@@ -225,6 +286,49 @@ TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
     EXPECT_NE(err3.str().find("usage: mainline levels check"), std::string::npos);
 }
 
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The check drives what it accepts: a careful drive finishes (here past a siding that leaves
+// the main line slowly, whose window once re-opened behind the train and spent the next
+// same-side tap), and one that leaves the first turn untaken ends on that siding.
+TEST(LevelsCommand, DrivesEveryJourneyItAccepts) {
+    const std::string windows = fileText(MAINLINE_SOURCE_DIR "/tests/levels/windows.json");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;  // in the output (exit 0) or the errors (exit 2)
+        int exit;
+    };
+    const Case cases[] = {
+        {"drivable", windows, "windows.json: ok (route 1L2R3R4R, 5 markers, 0 stations); drive: completed in", 0},
+        {"too little time", replaced(windows, R"("timer": 300)", R"("timer": 30)"),
+         "windows.json: $: a careful drive does not finish the journey: \"Time Over\" at", 2},
+        {"a siding marker beside the track",
+         replaced(windows, R"({"name": "GameOver", "line": "junction1", "at": 200})",
+                  R"({"name": "GameOver", "line": "junction1", "at": 200, "offset": 30})"),
+         "windows.json: $.junctions[0]: a drive that leaves the first turn untaken must end in \"Game Over\" on its "
+         "siding, but ended \"Time Over\"",
+         2},
+    };
+    const std::string dir = ::testing::TempDir() + "/drives";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        std::ofstream(dir + "/windows.json") << c.text;
+        std::ostringstream out, err;
+        EXPECT_EQ(runLevelsCommand({"check", dir + "/windows.json"}, out, err), c.exit) << c.what << ": " << err.str();
+        const std::string& got = c.exit == 0 ? out.str() : err.str();
+        EXPECT_NE(got.find(c.expected), std::string::npos) << c.what << ": " << got;
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(runLevelsCommand({"check", MAINLINE_SOURCE_DIR "/tests/levels/windows.json"}, out, err), 0);
+    EXPECT_NE(out.str().find("; without the first turn: \"Game Over\" on its siding"), std::string::npos) << out.str();
+}
+
 TEST(LevelCompile, EveryLevelOfTheGameIsValid) {
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(std::string(MAINLINE_SOURCE_DIR) + "/levels")) {
@@ -234,6 +338,47 @@ TEST(LevelCompile, EveryLevelOfTheGameIsValid) {
         EXPECT_TRUE(loadLevelFile(entry.path().string(), errors)) << (errors.empty() ? "" : errors[0]);
     }
     EXPECT_GE(files, 1);
+}
+
+// The marker that closes a turn window stands on the siding where it has left the main line,
+// whichever way it leaves slowly: the route curving off a straight siding, or the siding
+// curving off a straight route. At the "close" of 60 m both are still 4.5 m apart.
+TEST(LevelCompile, WindowClosingMarkersStandClearOfTheMainLine) {
+    struct Shape {
+        const char* what;
+        const char* main;
+        const char* branch;
+    };
+    const Shape shapes[] = {
+        {"route curves away",
+         R"([{"straight": 300}, {"curve": 120, "radius": 400, "turn": "right"}, {"straight": 400}])",
+         R"([{"straight": 400}])"},
+        {"siding curves away", R"([{"straight": 800}])",
+         R"([{"curve": 150, "radius": 400, "turn": "left"}, {"straight": 150}])"},
+    };
+    for (const Shape& sh : shapes) {
+        std::string text =
+            std::string(R"({"route": "1L", "timer": 100, "lines": [{"id": "main", "start": [0, 0, 0], "segments": )") +
+            sh.main + R"(}], "junctions": [{"at": 300, "window": 120, "close": 60, "branch": )" + sh.branch +
+            R"(}], "markers": [{"name": "GameOver", "line": "junction1", "at": 200}]})";
+        std::vector<std::string> errors;
+        auto level = parseLevelText(text, "shape.json", errors);
+        ASSERT_TRUE(level) << sh.what << ": " << errors[0];
+        test::TestRuntime t;
+        Scene& s = t.scene("Level0", [&](Scene& sc) { buildLevelScene(*level, sc); });
+        auto net = levels::buildTrackNet(*level);
+        const levels::TrackPath& main = *net.find("main");
+        int closers = 0;
+        for (auto& o : s.objects()) {
+            if (o->name() != "FirstRight") continue;  // route "1L" reads the first right-turn window
+            float off = levels::distanceToLine(main, o->transform().position(), 0, main.length());
+            if (off < 0.5f) continue;  // the one on the main line opens the window
+            ++closers;
+            EXPECT_GE(off, levels::kSidingClearance) << sh.what;
+        }
+        EXPECT_EQ(closers, 1) << sh.what;
+    }
+    GameManager::resetToInitialValues();
 }
 
 TEST(LevelCompile, AJourneyHasTheNamesThePartsExpect) {

@@ -260,6 +260,23 @@ TEST(Flows, DoubleXpVideoOnTheCompletionPanelPaysTheJourneyAgainOnce) {
     EXPECT_EQ(phone.get("TOTAL_XP"), "2900") << "later taps on the used offer pay nothing";
 }
 
+TEST(Flows, TheGameIsSharedFromTheHomeMenuAndFromTheCompletionPanel) {
+    const std::string share = "\"call\":\"shareText\"";
+    const std::string text = "\"text\":\"Download ";
+    Phone home("share-home");
+    GameRun r = home.play(kMonday, "0.5 tap indiaBtn\n1.0 tap shareBtn\n1.5 app quit\n");
+    expectRan(r);
+    EXPECT_GE(r.find({"\"device\"", share, text}), 0) << "SHARE on the home menu";
+
+    Phone journey("share-completed");
+    GameRun done = completeJourneyZero(journey, "shareBtn");
+    expectRan(done);
+    int completed = done.find({"\"event\":\"completed\""});
+    ASSERT_GE(completed, 0);
+    EXPECT_GE(done.find({"\"device\"", share, text}, completed), 0) << "Share on the completion panel";
+    EXPECT_GT(done.find({"\"device\"", share}), completed) << "nothing shared before the panel showed";
+}
+
 TEST(Flows, GarageButtonOfTheCompletionPanelOpensTheGarageOnce) {
     Phone phone("journey0-garage");
     GameRun r = completeJourneyZero(phone, "upgradeBtn");
@@ -316,6 +333,49 @@ TEST(Flows, RetryFromThePausePanelThenHomeFromThePausePanel) {
     EXPECT_TRUE(r.shownAfter("home", end));
     EXPECT_FALSE(r.shownAfter("levelSelection", end));
     EXPECT_GE(r.find({"\"sound\"", "\"source\":\"MusicPlayer\"", "\"action\":\"play\""}, home), 0);
+}
+
+TEST(Flows, TheUpgradeHintOfATimeOverIsNotShownOnALaterGameOver) {
+    Phone phone("hint");
+    phone.set("First_Time_Tutorial", "int", "100");
+    // Journey 1 left standing until the clock runs out, retried, then driven flat out past
+    // the first junction without a turn: into the siding and its "Game Over".
+    GameRun r = phone.play(kMonday,
+                           "140 tap retryBtn\n"
+                           "146 slide speedUpSlider 10\n"
+                           "260 app quit\n",
+                           "--level 0 --offline");
+    expectRan(r);
+    const std::string hint = "\"text\":\"Upgrade your train & complete this level\"";
+    int timeOver = r.find({"\"gameOver\"", "\"text\":\"Time Over\""});
+    ASSERT_GE(timeOver, 0);
+    EXPECT_GE(r.find({"\"label\"", "\"name\":\"NEED_Upgrade\"", hint}, timeOver), 0) << "the hint of a time-over";
+    int retried = r.scene("Level0", timeOver);
+    ASSERT_GE(retried, 0);
+    int gameOver = r.find({"\"gameOver\"", "\"text\":\"Game Over\""}, retried);
+    ASSERT_GE(gameOver, 0) << "the siding ends the retried journey";
+    EXPECT_LT(r.find({"\"label\"", "\"name\":\"NEED_Upgrade\"", hint}, retried), 0)
+        << "the retried journey shows the time-over hint";
+}
+
+TEST(Flows, TheLoadingTunePlaysThroughTheLoadingSceneAndEndsWhenTheJourneyBegins) {
+    Phone phone("loading-tune");
+    expectRan(phone.play(kMonday, "0.5 tap indiaBtn\n1.0 app quit\n"));
+    phone.set("LEVEL_0_FREE_ENTRY", "int", "1");
+    GameRun r =
+        phone.play("2026-12-21T10:00:00", "0.5 tap playMenuBtn\n1.0 tap Next_BT\n1.5 tap playBtn\n5.0 app quit\n");
+    expectRan(r);
+    const std::string player = "\"source\":\"MusicPlayer\"";
+    int tune = r.find({"\"sound\"", player, "\"action\":\"play\"", "\"clip\":\"loading_music\""});
+    ASSERT_GE(tune, 0) << "PLAY starts the loading tune";
+    int loading = r.scene("Loading", tune), journey = r.scene("Level0", tune);
+    ASSERT_GE(loading, 0);
+    ASSERT_GT(journey, loading);
+    // The tune stops once, when the journey's scene has taken over, not with the home scene.
+    int stopped = r.find({"\"sound\"", player, "\"action\":\"stop\"", "\"clip\":\"loading_music\""}, tune);
+    ASSERT_GE(stopped, 0) << "no stop of the tune: its player went with the home scene";
+    EXPECT_GT(stopped, journey) << r.lines[static_cast<std::size_t>(stopped)];
+    EXPECT_LT(r.find({"\"sound\"", player}, stopped + 1), 0) << "the tune's player is gone with it";
 }
 
 TEST(Flows, DailyRewardTwiceOnOneDayPaysOnceThenTheNextDayPaysDayTwo) {

@@ -167,7 +167,7 @@ TEST_F(JourneyTest, LevelSelectStoresTheChoiceAndTellsTheMap) {
     EXPECT_EQ(GameManager::fromStationName, "MANALI");
 }
 
-TEST_F(JourneyTest, LockDisplayUnlocksAtMostNineButtons) {
+TEST_F(JourneyTest, LockDisplayTreatsEveryButtonAlike) {
     load();
     std::vector<Ref<GameObject>> lock, unlock, star;
     for (int i = 0; i < 12; ++i) {
@@ -182,9 +182,15 @@ TEST_F(JourneyTest, LockDisplayUnlocksAtMostNineButtons) {
     t.store.setInt("UnlockedLevel", 12);
     hud().setLockUnlockButtons();
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(lock[i]->activeSelf(), i > 8) << i;
-        EXPECT_EQ(unlock[i]->activeSelf(), i <= 8) << i;
-        EXPECT_EQ(star[i]->activeSelf(), i <= 8) << i;
+        EXPECT_FALSE(lock[i]->activeSelf()) << i;
+        EXPECT_TRUE(unlock[i]->activeSelf()) << i;
+        EXPECT_TRUE(star[i]->activeSelf()) << i;
+    }
+    t.store.setInt("UnlockedLevel", 10);
+    hud().setLockUnlockButtons();
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(lock[i]->activeSelf(), i >= 10) << i;
+        EXPECT_EQ(star[i]->activeSelf(), i < 10) << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -8,9 +9,10 @@
 #include "content/LoadingScene.h"
 #include "journey/GeneralFunctions.h"
 #include "menus/Engine_UPGRADE.h"
+#include "platform/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/AudioSource.h"
+#include "platform/ui/RectTransform.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
@@ -233,6 +235,61 @@ TEST(HomeSceneFlow, StartingAPaidJourneySwitchesToTheLoadingMusic) {
     EXPECT_TRUE(music->isPlaying());
     h.t.frames(2);
     EXPECT_EQ(h.t->scenes().activeName(), "Loading") << "the frame after the press";
+}
+
+// Where an object sits on the 1280 x 720 canvas, by its chain of rect transforms.
+Rect canvasRect(GameObject& o) {
+    std::vector<RectTransform*> chain;
+    for (Transform* tr = &o.transform(); tr; tr = tr->parent())
+        if (auto* rt = tr->gameObject().getComponent<RectTransform>()) chain.push_back(rt);
+    Rect r{0, 0, 1280, 720};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = (*it)->computeIn(r);
+    return r;
+}
+
+TEST(HomeSceneFlow, TheMapSlidesTheChosenJourneyBetweenItsNeighboursAllOnScreen) {
+    for (int chosen = 0; chosen < 12; ++chosen) {
+        Home h([&](SettingsStore& s) {
+            s.setInt(SaveKeys::kTrainType, 1);
+            s.setInt(SaveKeys::lvlCompleted(1), 11);
+            s.setInt(SaveKeys::kCurrentLvlInd, chosen);
+        });
+        h.press("playMenuBtn");
+        h.press("Next_BT");
+        h.t.seconds(2);  // the strip has come to rest
+        for (int i = std::max(0, chosen - 1); i <= std::min(11, chosen + 1); ++i) {
+            Rect r = canvasRect(*h.obj("LVL_BTN" + std::to_string(i)));
+            EXPECT_TRUE(r.x >= 0 && r.x + r.w <= 1280) << "journey " << chosen + 1 << " chosen: the card of journey "
+                                                       << i + 1 << " spans " << r.x << " to " << r.x + r.w;
+        }
+    }
+}
+
+TEST(HomeSceneFlow, OnlyCompletedJourneysShowAStarRow) {
+    const struct {
+        int completed;
+        int lastWithStars;  // journeys 0 … this one show their star row
+    } rows[] = {{0, -1}, {2, 1}, {9, 8}, {11, 10}};
+    for (const auto& row : rows) {
+        Home h([&](SettingsStore& s) {
+            s.setInt(SaveKeys::kTrainType, 1);
+            s.setInt(SaveKeys::lvlCompleted(1), row.completed);
+        });
+        h.press("playMenuBtn");
+        h.press("Next_BT");
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(h.showing("starLevel" + std::to_string(i)), i <= row.lastWithStars)
+                << row.completed << " completed, journey " << i + 1;
+    }
+    // The last journey completed: its stars show although nothing unlocks after it.
+    Home h([&](SettingsStore& s) {
+        s.setInt(SaveKeys::kTrainType, 1);
+        s.setInt(SaveKeys::lvlCompleted(1), 12);
+        GameManager::setStarCalculate(11, 3);
+    });
+    h.press("playMenuBtn");
+    h.press("Next_BT");
+    EXPECT_TRUE(h.showing("starLevel11"));
 }
 
 TEST(HomeSceneFlow, UpgradeReturnOpensTheGarageOnce) {

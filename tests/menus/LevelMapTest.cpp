@@ -98,10 +98,9 @@ TEST(LevelMap, ScrollTargetsByCurrentJourney) {
     const struct {
         int level;
         float left, rht;
-    } rows[] = {{0, 0, -3600},     {1, 0, -3600},      {2, -200, -3400},  {3, -650, -2950},
-                {4, -1100, -2500}, {5, -1550, -2050},  {6, -2000, -1600}, {7, -2450, -1150},
-                {8, -2900, -700},  {9, -3350, -250},   {10, -3600, 0},    {11, -3600, 0},
-                {12, -3600, 0},    {-4, 0, -3600}};
+    } rows[] = {{0, 0, -3600},     {1, 0, -3600},     {2, -400, -3200},  {3, -800, -2800}, {4, -1200, -2400},
+                {5, -1600, -2000}, {6, -2000, -1600}, {7, -2400, -1200}, {8, -2800, -800}, {9, -3200, -400},
+                {10, -3600, 0},    {11, -3600, 0},    {12, -3600, 0},    {-4, 0, -3600}};
     for (const auto& r : rows) {
         test::TestRuntime t;
         t.store.setInt(SaveKeys::kTrainType, 1);
@@ -163,8 +162,8 @@ TEST(LevelMap, UnlockScrollRunsOncePerUnlockedJourney) {
     m.lm->startRoutine("Wait_Unlock_Animation", m.lm->Wait_Unlock_Animation());
     t.seconds(0.2);
     EXPECT_EQ(t.store.getInt(SaveKeys::levelAnimation(4)), 1);
-    EXPECT_FLOAT_EQ(m.lm->lft_riht, -1100);
-    EXPECT_FLOAT_EQ(m.lm->Level_Panel->offsetMax().x, -1100 + 3260);
+    EXPECT_FLOAT_EQ(m.lm->lft_riht, -1200);
+    EXPECT_FLOAT_EQ(m.lm->Level_Panel->offsetMax().x, -1200 + 3260);
     m.lm->Level_Panel->setOffsetMax({0, 0});
     m.lm->startRoutine("Wait_Unlock_Animation", m.lm->Wait_Unlock_Animation());
     t.seconds(0.2);

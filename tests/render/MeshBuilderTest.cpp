@@ -30,6 +30,34 @@ TEST(MeshBuilder, EveryKindBuildsFiniteGeometry) {
     }
 }
 
+TEST(MeshBuilder, AFigureTakesThePoseOfItsClipAtASmallCost) {
+    auto extent = [](const MeshData& m, float Vertex::*axis, bool max) {
+        float v = max ? -1e9f : 1e9f;
+        for (const Vertex& x : m.vertices) v = max ? std::max(v, x.*axis) : std::min(v, x.*axis);
+        return v;
+    };
+    MeshData idle = buildFigure({1, 1, 1}, {Material{}}, "idle", 0);
+    MeshData sitting = buildFigure({1, 1, 1}, {Material{}}, "sitting", 0);
+    EXPECT_LE(idle.triangles(), 100u) << "a figure is cheap";
+    EXPECT_NEAR(extent(idle, &Vertex::py, true), 1.75f, 0.1f) << "head at about 1.75";
+    EXPECT_NEAR(extent(idle, &Vertex::py, false), 0, 0.05f) << "standing on its origin";
+    // Seated at knee height, thighs level and forward (+Z).
+    EXPECT_LT(extent(sitting, &Vertex::py, true), 1.45f);
+    EXPECT_GT(extent(sitting, &Vertex::pz, true), 0.4f);
+    // A stride: half a cycle later the other leg is in front.
+    MeshData a = buildFigure({1, 1, 1}, {Material{}}, "walking", 0.25f);
+    MeshData b = buildFigure({1, 1, 1}, {Material{}}, "walking", 0.75f);
+    auto frontFootX = [&](const MeshData& m) {
+        float z = -1e9f, x = 0;
+        for (const Vertex& v : m.vertices)
+            if (v.py < 0.5f && v.pz > z) z = v.pz, x = v.px;
+        return x;
+    };
+    EXPECT_LT(frontFootX(a) * frontFootX(b), 0) << "the same foot leads all the time";
+    EXPECT_EQ(figureCycle("sitting"), 0) << "a still pose";
+    EXPECT_GT(figureCycle("walking"), 0);
+}
+
 TEST(MeshBuilder, UnknownKindIsABoxOfTheGivenSize) {
     MeshData m = buildMesh("no_such_mesh", {2, 4, 6}, {Material{"m", {0.2f, 0.4f, 0.6f, 1}, ""}});
     ASSERT_EQ(m.triangles(), 12u);

@@ -171,23 +171,29 @@ TEST(Player_EngineType_Check, EngineModelAndCabCameraFollowTheCountry) {
     }
 }
 
-TEST(Train_Img, PictureFollowsTheJourneyNumberEveryFrame) {
+TEST(Train_Img, PictureShowsTheTrainBeingDrivenNotTheJourney) {
     test::TestRuntime t;
     GameManager::levelNo = 1;
+    t.store.setInt(SaveKeys::kSelectedTrain, 5);
     RawImage* raw = nullptr;
     t.scene("level1", [&](Scene& s) {
         GameObject& o = s.create("Train_Img");
         raw = &o.addComponent<RawImage>("none");
-        o.addComponent<Train_Img>().Train_Engine_IMG = {"train_1", "train_4", "train_2"};
+        o.addComponent<Train_Img>().Train_Engine_IMG = {"t1", "t2", "t3", "t4", "t5", "t6"};
     });
     t.frames(1);
-    EXPECT_EQ(raw->texture, "train_4");
-    GameManager::levelNo = 2;
+    EXPECT_EQ(raw->texture, "t5");
+    GameManager::levelNo = 3;
     t.frames(1);
-    EXPECT_EQ(raw->texture, "train_2");
-    GameManager::levelNo = 12;  // past the list: the picture stays
+    EXPECT_EQ(raw->texture, "t5") << "another journey, the same train";
+    t.store.setInt(SaveKeys::kSelectedTrain, 2);
     t.frames(1);
-    EXPECT_EQ(raw->texture, "train_2");
+    EXPECT_EQ(raw->texture, "t2");
+    for (int none : {0, 7}) {  // no such train: the picture stays
+        t.store.setInt(SaveKeys::kSelectedTrain, none);
+        t.frames(1);
+        EXPECT_EQ(raw->texture, "t2") << none;
+    }
     GameManager::levelNo = 0;
 }
 

@@ -21,14 +21,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "support/StbImage.h"
 
 #include "content/GameScenes.h"
 #include "content/levels/LevelFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/StbImage.h"
 #include "support/TestRuntime.h"
 
 namespace ml {
@@ -194,6 +194,7 @@ struct GameRun {
     std::string script;
     double at = 1;
     bool tutorialSeen = false;  // First_Time_Tutorial set to 100 before the run
+    std::vector<std::pair<std::string, int>> ints;  // more settings stored before the run
 
     int exitCode = -1;
     std::string errors;
@@ -218,6 +219,12 @@ void play(GameRun& r) {
         r.errors = "settings set failed";
         return;
     }
+    for (const auto& [key, value] : r.ints)
+        if (shell(program() + " settings set " + key + " int " + std::to_string(value) + " --profile " + profile +
+                  " >/dev/null 2>&1") != 0) {
+            r.errors = "settings set " + key + " failed";
+            return;
+        }
     std::ostringstream cmd;
     // Under the sanitizers the GL driver, unloaded before exit, leaves leaks nobody can name; the
     // game's own leaks are found by the headless runs. Memory errors still fail the run.
@@ -264,11 +271,22 @@ protected:
             {.name = "garage", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 2.5},
             {.name = "map", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n1.5 tap Next_BT\n", .at = 3},
             // Journey 0 through the loading scene; the start lights release the train at about 6 s.
-            {.name = "driving", .args = {"--level", "0"}, .script = "6 slide speedUpSlider 10\n", .at = 9,
+            {.name = "driving",
+             .args = {"--level", "0"},
+             .script = "6 slide speedUpSlider 10\n",
+             .at = 9,
              .tutorialSeen = true},
+            // Journey 0 driven with the third Indian train, on a profile past its first run.
+            {.name = "train3",
+             .args = {"--level", "0"},
+             .at = 6,
+             .tutorialSeen = true,
+             .ints = {{"FIRST_TIME_VALUES", 1}, {"TRAIN_TYPE", 1}, {"SELECTED_TRAIN", 3}}},
             // Offline, so that no advert covers the failure panel.
-            {.name = "failure", .args = {"--level-file", shortJourneyFile().string(), "--offline"},
-             .script = "0.5 tap DesableTutorial\n", .at = 9.5},
+            {.name = "failure",
+             .args = {"--level-file", shortJourneyFile().string(), "--offline"},
+             .script = "0.5 tap DesableTutorial\n",
+             .at = 9.5},
         };
         std::vector<std::future<void>> done;
         for (GameRun& r : list) done.push_back(std::async(std::launch::async, play, std::ref(r)));
@@ -379,6 +397,17 @@ TEST_F(Screens, DrivingJourneyZeroShowsTheWorldUnderTheHud) {
     EXPECT_GT(sky.b - sky.g / 2, land.b - land.g / 2) << "sky " << sky << ", land " << land;
 }
 
+TEST_F(Screens, TheHudPicturesTheTrainBeingDriven) {
+    const Picture& p = shot("train3");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    // Train 3 is the orange engine; journey 1's number would picture the blue train 1.
+    Rect pic = twin.rect("Train_Img");
+    auto orange = [](const Rgb& c) { return c.r > 170 && c.g > 90 && c.g < 170 && c.b < 80; };
+    EXPECT_GT(p.share(pic, orange), 0.1) << "Train_Img at " << pic << ": " << p.mean(pic);
+}
+
 TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
     const Picture& p = shot("failure");
     if (p.empty()) return;
@@ -400,6 +429,12 @@ TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
     EXPECT_LT(p.mean(backing).luma(), 80) << "dialog backing at " << backing << ": " << p.mean(backing);
     Rect sky{box.x + box.w + 16, 230, 80, 60};
     EXPECT_LT(p.mean(sky).luma(), 100) << "the view beside the dialog at " << sky << " is not dimmed: " << p.mean(sky);
+    // The whole HUD dims with it, also what the scenery adds to it: the light sky of the train
+    // picture and the white knob of the steering slider read dark.
+    for (const char* widget : {"Train_Img", "LFT_RGT"}) {
+        Rect r = twin.rect(widget);
+        EXPECT_LT(p.lumaAt(r, 0.95), 120) << widget << " at " << r << " is not dimmed: " << p.mean(r);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "content/MoverWatch.h"
+
+#include "motion/AITrainScript.h"
+#include "motion/RACING_AITrainScript.h"
+#include "platform/Runtime.h"
+
+namespace ml {
+
+namespace {
+// Less than this in a frame is standing still (rounding in the followers).
+constexpr float kStill = 1e-4f;
+
+int waypointOf(GameObject& o) {
+    if (auto* a = o.getComponent<AITrainScript>()) return a->getCurrentPoint();
+    if (auto* r = o.getComponent<RACING_AITrainScript>()) return r->getCurrentPoint();
+    return 0;
+}
+}  // namespace
+
+void MoverWatch::bind(Scene& scene) {
+    movers_.clear();
+    for (auto& o : scene.objects())
+        if (o->getComponent<AITrainScript>() || o->getComponent<RACING_AITrainScript>()) {
+            Mover m;
+            m.object = o.get();
+            m.name = o->name();
+            m.last = o->transform().position();
+            movers_.push_back(m);
+        }
+}
+
+std::vector<MoverWatch::Change> MoverWatch::afterFrame() {
+    std::vector<Change> out;
+    Scene* sc = rt_.activeScene();
+    if (sc != scene_) {
+        scene_ = sc;
+        movers_.clear();
+        if (sc) bind(*sc);
+        return out;
+    }
+    bool timePassed = rt_.time().deltaTime > 0;
+    for (auto& m : movers_) {
+        GameObject* o = m.object.get();
+        if (!o) continue;
+        Vec3 p = o->transform().position();
+        float step = distance(p, m.last);
+        m.last = p;
+        m.travelled += step;
+        m.waypoint = waypointOf(*o);
+        if (!timePassed) continue;
+        bool moving = step > kStill;
+        if (moving == m.moving) continue;
+        m.moving = moving;
+        if (moving) ++m.starts;
+        out.push_back({m.name, moving, p});
+    }
+    return out;
+}
+
+}  // namespace ml
