@@ -25,6 +25,7 @@
 #include "menus/Level_Manager.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ScrollArea.h"
 #include "scenery/Scalling.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
@@ -72,9 +73,10 @@ UiNode dialog(const std::string& name, const std::string& title, const std::stri
                   {{.name = cardName.empty() ? name + "_Card" : cardName, .kind = UiKind::Panel,
                     .place = at(kCenter, {0, 0}, {700, 400}), .color = kSheet, .children = std::move(card)}});
 }
-UiPlace leftButton() { return at(kBottom, {-150, -50}, {240, 80}); }
-UiPlace rightButton() { return at(kBottom, {150, -50}, {240, 80}); }
-UiPlace backButton() { return at(kTopLeft, {24, 24}, {120, 64}); }
+// Keys are at least 90 units high: 48 CSS px on a landscape phone 390 px tall.
+UiPlace leftButton() { return at(kBottom, {-150, -50}, {240, 90}); }
+UiPlace rightButton() { return at(kBottom, {150, -50}, {240, 90}); }
+UiPlace backButton() { return at(kTopLeft, {24, 24}, {160, 90}); }
 
 std::vector<UiNode> xpBadge(const std::string& labelName) {
     return {image(labelName + "_Icon", at(kTopRight, {-230, 30}, {56, 56}), "xp"),
@@ -84,6 +86,10 @@ std::vector<UiNode> xpBadge(const std::string& labelName) {
 // ---- panels ---------------------------------------------------------------------------
 
 const Color kClear{0, 0, 0, 0};
+
+// A strip across the whole width, `height` high, `top` below the top edge (it keeps its
+// height on a screen taller than 16:9).
+UiPlace band(float top, float height) { return {{0, 0}, {1, 0}, {0.5f, 0}, {0, top}, {0, height}}; }
 
 // Behind every panel: dusk sky, distant hills, the embankment and a line of track, so that
 // a dialog opened over a hidden panel still sits on the game's own scenery.
@@ -95,16 +101,16 @@ UiNode backdrop() {
          .color = {0.11f, 0.24f, 0.28f, 1}, .raycast = false},
         {.name = "backdropGround", .kind = UiKind::Image, .place = fill(0, 530, 0, 0), .color = {0.1f, 0.17f, 0.18f, 1},
          .raycast = false},
-        {.name = "backdropBallast", .kind = UiKind::Image, .place = fill(0, 548, 0, 146),
+        {.name = "backdropBallast", .kind = UiKind::Image, .place = band(548, 26),
          .color = {0.24f, 0.23f, 0.24f, 1}, .raycast = false},
     };
-    for (int i = 0; i < 27; ++i)  // sleepers
+    for (int i = 0; i < 36; ++i)  // sleepers, as far as a 21:9 screen reaches
         c.push_back({.name = "backdropSleeper" + std::to_string(i), .kind = UiKind::Image,
                      .place = at(kTopLeft, {static_cast<float>(i) * 50.0f - 6, 554}, {22, 18}),
                      .color = {0.36f, 0.27f, 0.2f, 1}, .raycast = false});
     for (float y : {556.0f, 566.0f})
         c.push_back({.name = "backdropRail" + std::to_string(static_cast<int>(y)), .kind = UiKind::Image,
-                     .place = fill(0, y, 0, 720 - y - 4), .color = {0.62f, 0.64f, 0.68f, 1}, .raycast = false});
+                     .place = band(y, 4), .color = {0.62f, 0.64f, 0.68f, 1}, .raycast = false});
     return {.name = "homeBackdrop", .kind = UiKind::Panel, .place = fill(), .color = {0.07f, 0.14f, 0.24f, 1},
             .raycast = false, .children = std::move(c)};
 }
@@ -134,27 +140,27 @@ UiNode homePanel() {
         label("Enable_Time_Lbl", at(kTop, {400, 306}, {250, 36}), "", 26, kMuted),
         {.name = "settingBtn",
          .kind = UiKind::Button,
-         .place = at(kBottom, {-464, -44}, {212, 76}),
+         .place = at(kBottom, {-464, -36}, {212, 90}),
          .text = "   SETTINGS",
          .color = kQuiet,
          .fontSize = 26,
          .children = {image("settingBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "settings")}},
         {.name = "countryBtn",
          .kind = UiKind::Button,
-         .place = at(kBottom, {-232, -44}, {212, 76}),
+         .place = at(kBottom, {-232, -36}, {212, 90}),
          .text = "   COUNTRY",
          .color = kQuiet,
          .fontSize = 26,
          .children = {image("homeFlag", at(kLeft, {14, 0}, {48, 32}, {0, 0.5f}), "flag_india")}},
-        button("rateBtn", at(kBottom, {0, -44}, {212, 76}), "RATE", kQuiet, 26),
+        button("rateBtn", at(kBottom, {0, -36}, {212, 90}), "RATE", kQuiet, 26),
         {.name = "shareBtn",
          .kind = UiKind::Button,
-         .place = at(kBottom, {232, -44}, {212, 76}),
+         .place = at(kBottom, {232, -36}, {212, 90}),
          .text = "   SHARE",
          .color = kQuiet,
          .fontSize = 26,
          .children = {image("shareBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "share")}},
-        button("moreGamesBtn", at(kBottom, {464, -44}, {212, 76}), "MORE GAMES", kQuiet, 26),
+        button("moreGamesBtn", at(kBottom, {464, -36}, {212, 90}), "MORE GAMES", kQuiet, 26),
     };
     for (auto& n : xpBadge("XP_TXT3")) c.push_back(n);
     return screen("home", kClear, std::move(c), true);
@@ -206,10 +212,10 @@ UiNode garagePanel() {
         button("E_Next_BT", at(kCenter, {450, -30}, {96, 96}), "", kQuiet),
         image("E_Prev_BT_Arrow", at(kCenter, {-450, -30}, {56, 56}), "arrow_left"),
         image("E_Next_BT_Arrow", at(kCenter, {450, -30}, {56, 56}), "arrow_right"),
-        button("Upgrade", at(kBottom, {-280, -44}, {240, 80}), "UPGRADE", kQuiet),
-        button("Info", at(kBottom, {0, -44}, {240, 80}), "INFO", kQuiet),
-        button("Next_BT", at(kBottom, {280, -44}, {240, 80}), "NEXT", kGo),
-        {.name = "FreeXP_BT", .kind = UiKind::Button, .place = at(kTopRight, {-24, 100}, {220, 64}),
+        button("Upgrade", at(kBottom, {-280, -36}, {240, 90}), "UPGRADE", kQuiet),
+        button("Info", at(kBottom, {0, -36}, {240, 90}), "INFO", kQuiet),
+        button("Next_BT", at(kBottom, {280, -36}, {240, 90}), "NEXT", kGo),
+        {.name = "FreeXP_BT", .kind = UiKind::Button, .place = at(kTopRight, {-24, 100}, {220, 90}),
          .text = "   FREE XP", .color = kAccent, .fontSize = 24,
          .children = {image("Video_IMG", at(kLeft, {12, 0}, {40, 40}, {0, 0.5f}), "video")}},
     };
@@ -227,7 +233,7 @@ UiNode upgradeRow(const std::string& title, int index, const std::string& range,
                 label("upgradeRowTitle" + i, at(kLeft, {30, -20}, {260, 50}, {0, 0.5f}), title, 34, {1, 1, 1, 1},
                       TextAlign::Left),
                 label(range, at(kLeft, {30, 30}, {260, 40}, {0, 0.5f}), "", 26, kMuted, TextAlign::Left),
-                label(rem, at(kCenter, {-60, 0}, {260, 80}), "", 22, kMuted),
+                label(rem, at(kCenter, {-60, 0}, {260, 80}), "", 24, kMuted),
                 label(next, at(kCenter, {110, 0}, {120, 50}), "", 30, {0.5f, 0.9f, 0.55f, 1}),
                 {.name = "Upgrade_BT" + i, .kind = UiKind::Button, .place = at(kRight, {-30, 0}, {230, 90}, {1, 0.5f}),
                  .color = kAccent,
@@ -277,8 +283,9 @@ UiNode levelPanel() {
                    image("Total_Star_Icon", at(kTopRight, {-230, 30}, {56, 56}), "star"),
                    label("Total_Star_TXT0", at(kTopRight, {-30, 30}, {190, 56}), "0/36", 34, {1, 1, 1, 1},
                          TextAlign::Left),
+                   // The frame takes touches: a drag on it, or on a journey, swipes the strip.
                    {.name = "levelFrame", .kind = UiKind::Panel, .place = fill(0, 140, 0, 200),
-                    .color = {0, 0, 0, 0}, .raycast = false,
+                    .color = {0, 0, 0, 0},
                     .children = {{.name = "Level_Panel", .kind = UiKind::Panel, .place = fill(0, 0, -3600, 0),
                                   .color = {0, 0, 0, 0}, .raycast = false, .children = std::move(strip)}}},
                    {.name = "journeyCard", .kind = UiKind::Panel, .place = at(kBottomLeft, {40, -24}, {760, 150}),
@@ -287,7 +294,7 @@ UiNode levelPanel() {
                         label("journeyName", at(kTopLeft, {28, 16}, {400, 50}), "JOURNEY-1", 36, {1, 1, 1, 1},
                               TextAlign::Left),
                         label("journeyRoute", at(kTopLeft, {28, 68}, {460, 40}), "", 28, kMuted, TextAlign::Left),
-                        label("journeyTimeCaption", at(kTopRight, {-28, 20}, {240, 36}), "JOURNEY TIME", 22, kMuted,
+                        label("journeyTimeCaption", at(kTopRight, {-28, 20}, {240, 36}), "JOURNEY TIME", 24, kMuted,
                               TextAlign::Right),
                         label("totalTimeDisplay", at(kTopRight, {-28, 56}, {240, 50}), "", 40, kAccent,
                               TextAlign::Right),
@@ -302,12 +309,12 @@ UiNode settingsPanel() {
     return screen("setting", kDim,
                   {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 420}),
                     .color = kSheet,
-                    .children = {label("settingTitle", at(kTop, {0, 50}, {500, 60}), "SETTINGS", 44),
-                                 label("soundCaption", at(kCenter, {-120, -40}, {240, 50}), "SOUND", 30),
-                                 button("soundButton", at(kCenter, {120, -40}, {180, 80}), "", kQuiet),
-                                 label("musicCaption", at(kCenter, {-120, 70}, {240, 50}), "MUSIC", 30),
-                                 button("musicButton", at(kCenter, {120, 70}, {180, 80}), "", kQuiet),
-                                 button("settingCloseBtn", at(kBottom, {0, -50}, {240, 80}), "CLOSE", kAccent)}}});
+                    .children = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
+                                 label("soundCaption", at(kCenter, {-120, -60}, {240, 50}), "SOUND", 30),
+                                 button("soundButton", at(kCenter, {120, -60}, {180, 90}), "", kQuiet),
+                                 label("musicCaption", at(kCenter, {-120, 45}, {240, 50}), "MUSIC", 30),
+                                 button("musicButton", at(kCenter, {120, 45}, {180, 90}), "", kQuiet),
+                                 button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)}}});
 }
 
 UiNode infoPanel() {
@@ -320,7 +327,7 @@ UiNode infoPanel() {
                                        "Tap LEFT or RIGHT at junctions. Stop at stations.\n"
                                        "Upgrades raise top speed, brake strength and control.",
                                        26, kMuted),
-                                 button("infoCloseBtn", at(kBottom, {0, -50}, {240, 80}), "CLOSE", kAccent)}}});
+                                 button("infoCloseBtn", at(kBottom, {0, -40}, {240, 90}), "CLOSE", kAccent)}}});
 }
 
 UiNode dailyPanel() {
@@ -330,8 +337,8 @@ UiNode dailyPanel() {
                     .children = {label("dailyTitle", at(kTop, {0, 50}, {560, 60}), "DAILY REWARD", 44),
                                  image("dailyIcon", at(kCenter, {-90, -10}, {90, 90}), "xp"),
                                  label("XP_REWARD_TXT", at(kCenter, {60, -10}, {260, 90}), "+500", 56),
-                                 button("claimBtn", at(kBottom, {-130, -50}, {220, 80}), "CLAIM", kGo),
-                                 button("dailyCloseBtn", at(kBottom, {130, -50}, {220, 80}), "LATER", kQuiet)}}});
+                                 button("claimBtn", at(kBottom, {-130, -50}, {220, 90}), "CLAIM", kGo),
+                                 button("dailyCloseBtn", at(kBottom, {130, -50}, {220, 90}), "LATER", kQuiet)}}});
 }
 
 // ---- the level map's journey details ------------------------------------------------------
@@ -416,7 +423,7 @@ void buildHomeScene(Scene& s) {
                     {button("entryYesBtn", leftButton(), "PAY 100", kGo),
                      button("entryNoBtn", rightButton(), "CANCEL", kQuiet)}),
              dialog("notEnough", "NOT ENOUGH XP", "Finish journeys, claim the daily reward or watch a video.",
-                    {button("notEnoughOkBtn", at(kBottom, {0, -50}, {240, 80}), "OK", kAccent)}),
+                    {button("notEnoughOkBtn", at(kBottom, {0, -50}, {240, 90}), "OK", kAccent)}),
              dialog("rateUs", "ENJOYING THE RIDE?", "Rate us in the store.",
                     {button("rateYesBtn", leftButton(), "RATE", kGo),
                      button("rateNoBtn", rightButton(), "LATER", kQuiet)}),
@@ -515,6 +522,16 @@ void buildHomeScene(Scene& s) {
     daily.FREE_XP_BTN = obj(s, "FREE_XP_BTN");
 
     lm.Level_Panel = comp<RectTransform>(s, "Level_Panel");
+    // The strip swipes and flings under a finger; a drag stops the automatic scroll to the
+    // current journey.
+    if (GameObject* frame = s.findAny("levelFrame")) {
+        auto& area = frame->addComponent<ScrollArea>();
+        area.content = lm.Level_Panel;
+        Ref<Level_Manager> manager(&lm);
+        area.onDragStart.push_back([manager] {
+            if (manager) manager->isnextpress = false;
+        });
+    }
     for (int i = 0; i < 12; ++i) {
         const std::string n = std::to_string(i);
         lm.LVL_BTN.push_back(btn(s, "LVL_BTN" + n));

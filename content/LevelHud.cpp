@@ -124,7 +124,7 @@ UiNode dialog(std::string name, Vec2 boxSize, std::string title, Color band, std
 //   left         steering slider over the turn keys
 //   bottom       horn, head light and camera keys; the waiting notice above them
 constexpr Vec2 kTurnKey{112, 112};
-constexpr Vec2 kSmallKey{88, 88};
+constexpr Vec2 kSmallKey{90, 90};  // 48 CSS px on a landscape phone 390 px tall
 constexpr float kBottomRowY = 720 - kM - 112;  // top of the turn, "+" and BRAKE keys
 
 UiNode hudTree() {
@@ -135,12 +135,12 @@ UiNode hudTree() {
         .children = {
             card("speedPanel", at(kTopLeft, {kM, kM}, {320, 112}),
                  {
-                     label("speedLabel", at(kTopLeft, {18, 6}, {132, 74}), "0", 64, TextAlign::Right),
-                     label("speedUnit", at(kTopLeft, {156, 42}, {70, 32}), "km/h", 22, TextAlign::Left, kMuted),
-                     label("speedCaption", at(kTopLeft, {18, 78}, {200, 26}), "SPEED", 18, TextAlign::Left, kMuted),
+                     label("speedLabel", at(kTopLeft, {18, 2}, {132, 72}), "0", 60, TextAlign::Right),
+                     label("speedUnit", at(kTopLeft, {156, 40}, {70, 32}), "km/h", 24, TextAlign::Left, kMuted),
+                     label("speedCaption", at(kTopLeft, {18, 78}, {200, 28}), "SPEED", 24, TextAlign::Left, kMuted),
                      card("speedBand", at(kTopRight, {-10, 10}, {96, 92}),
                           {
-                              label("speedBandCaption", at(kTop, {0, 8}, {88, 24}), "LIMIT", 16, TextAlign::Center,
+                              label("speedBandCaption", at(kTop, {0, 6}, {88, 28}), "LIMIT", 24, TextAlign::Center,
                                     kMuted),
                               label("SpeedLimitTxt", at(kTop, {0, 36}, {92, 44}), "0-50", 26),
                           },
@@ -148,10 +148,10 @@ UiNode hudTree() {
                  }),
             card("timePanel", at(kTop, {0, kM}, {248, 112}),
                  {
-                     label("Level_No_Show", at(kTop, {0, 6}, {230, 24}), "Level 1", 18, TextAlign::Center, kMuted),
-                     label("timerLbl", at(kTop, {0, 28}, {230, 52}), "00:00", 46),
-                     label("elapsedCaption", at(kTop, {-62, 80}, {110, 26}), "ELAPSED", 16, TextAlign::Right, kMuted),
-                     label("totalTimeLbl", at(kTop, {50, 80}, {100, 26}), "00:00", 22, TextAlign::Left),
+                     label("Level_No_Show", at(kTop, {0, 2}, {230, 28}), "Level 1", 24, TextAlign::Center, kMuted),
+                     label("timerLbl", at(kTop, {0, 30}, {230, 52}), "00:00", 40),
+                     label("elapsedCaption", at(kTop, {-62, 82}, {110, 28}), "ELAPSED", 24, TextAlign::Right, kMuted),
+                     label("totalTimeLbl", at(kTop, {50, 82}, {100, 28}), "00:00", 24, TextAlign::Left),
                  }),
             card("signalImg_BG_OBJ", at(kTop, {180, kM}, {80, 112}),
                  {
@@ -161,21 +161,21 @@ UiNode hudTree() {
                       .sprite = "signal_stop",
                       .raycast = false},
                  }),
-            card("messageDisplayObject", at(kTop, {0, 144}, {600, 64}),
+            card("messageDisplayObject", at(kTop, {0, 144}, {560, 64}),
                  {
                      label("ObservationLbl", fill(16, 4, 16, 4), "", 34),
                  }),
-            card("accuracyPanel", at(kTopRight, {-(kM + 88 + 12), kM}, {176, 112}),
+            card("accuracyPanel", at(kTopRight, {-(kM + kSmallKey.x + 12), kM}, {176, 112}),
                  {
-                     label("accuracyCaption", at(kTop, {0, 8}, {160, 24}), "ACCURACY", 18, TextAlign::Center, kMuted),
+                     label("accuracyCaption", at(kTop, {0, 6}, {160, 28}), "ACCURACY", 24, TextAlign::Center, kMuted),
                      label("accuracyLbl", at(kTop, {0, 34}, {160, 66}), "100", 52),
                  }),
-            iconKey("pauseBtn", at(kTopRight, {-kM, kM}, {88, 88}), "pause"),
+            iconKey("pauseBtn", at(kTopRight, {-kM, kM}, kSmallKey), "pause"),
             // Throttle: percentage over the slider, then the "+" nudge and the brake.
             label("Exc_Percent_TXT", at(kTopRight, {-kM, 128}, {112, 40}), "0%", 30),
             {.name = "speedUpSlider",
              .kind = UiKind::Slider,
-             .place = at(kTopRight, {-(kM + 20), 206}, {72, 320}),
+             .place = at(kTopRight, {-(kM + 19), 214}, {90, 300}),  // 48 CSS px wide on a phone
              .color = kGo,
              .minValue = 0,
              .maxValue = 10,
@@ -204,7 +204,7 @@ UiNode hudTree() {
             iconKey("hornBtn", at(kBottom, {-104, -kM}, kSmallKey), "horn"),
             iconKey("lightBtn", at(kBottom, {0, -kM}, kSmallKey), "headlight_off"),
             iconKey("CameraBtn", at(kBottom, {104, -kM}, kSmallKey), "camera"),
-            card("waitingObject", at(kBottom, {0, -(kM + 88 + 20)}, {360, 56}),
+            card("waitingObject", at(kBottom, {0, -(kM + kSmallKey.y + 20)}, {360, 56}),
                  {
                      label("waitingLbl", fill(), "Please wait", 28),
                  },
@@ -213,7 +213,7 @@ UiNode hudTree() {
 }
 
 std::vector<UiNode> panelTrees() {
-    const Vec2 wide{250, 88};
+    const Vec2 wide{250, 90};  // dialog keys 90 high: 48 CSS px on a phone
     return {
         dialog("popupBG2", {660, 384}, "Journey Failed", kStop,
                {
@@ -259,20 +259,20 @@ std::vector<UiNode> panelTrees() {
                     .active = false,
                     .raycast = false},
                    // The offer pulses up to 1.2 times its size: the share key keeps clear of it.
-                   captionKey("BT_DoubleXP", at(kTop, {-110, 236}, {340, 80}), "video", "Double XP", kGold),
-                   captionKey("shareBtn", at(kTop, {215, 236}, {200, 80}), "share", "Share", kBlue, 28),
-                   captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 88}), "home", "Home", kBlue, 28),
-                   captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 88}), "upgrade", "Garage", kBlue, 28),
-                   captionKey("nextBtn", at(kBottom, {248, -32}, {232, 88}), "next", "Next", kGo, 28),
+                   captionKey("BT_DoubleXP", at(kTop, {-110, 236}, {340, 90}), "video", "Double XP", kGold),
+                   captionKey("shareBtn", at(kTop, {215, 236}, {200, 90}), "share", "Share", kBlue, 28),
+                   captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 90}), "home", "Home", kBlue, 28),
+                   captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 90}), "upgrade", "Garage", kBlue, 28),
+                   captionKey("nextBtn", at(kBottom, {248, -32}, {232, 90}), "next", "Next", kGo, 28),
                },
                "completeTitle"),
         dialog("popupBG4", {560, 520}, "Paused", kBlue,
                {
-                   captionKey("resumeBtn", at(kTop, {0, 112}, {360, 88}), "resume", "Resume", kGo),
-                   captionKey("retryBtn", at(kTop, {0, 216}, {360, 88}), "retry", "Retry"),
-                   captionKey("homeBtn", at(kTop, {0, 320}, {360, 88}), "home", "Home"),
-                   captionKey("soundButton", at(kBottom, {-110, -28}, {200, 72}), "sound_on", "Sound", kKey, 26),
-                   captionKey("musicButton", at(kBottom, {110, -28}, {200, 72}), "music_on", "Music", kKey, 26),
+                   captionKey("resumeBtn", at(kTop, {0, 104}, {360, 90}), "resume", "Resume", kGo),
+                   captionKey("retryBtn", at(kTop, {0, 204}, {360, 90}), "retry", "Retry"),
+                   captionKey("homeBtn", at(kTop, {0, 304}, {360, 90}), "home", "Home"),
+                   captionKey("soundButton", at(kBottom, {-110, -16}, {200, 90}), "sound_on", "Sound", kKey, 26),
+                   captionKey("musicButton", at(kBottom, {110, -16}, {200, 90}), "music_on", "Music", kKey, 26),
                },
                "pauseTitle"),
         dialog("Tutorial_panel", {820, 480}, "How to drive", kBlue,
@@ -281,7 +281,7 @@ std::vector<UiNode> panelTrees() {
                          "Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
                          "signals and speed boards, take turns with the arrow keys and reach the end in time.",
                          28),
-                   captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 88}), "check", "OK", kGo),
+                   captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 90}), "check", "OK", kGo),
                },
                "tutorialTitle"),
     };
@@ -342,13 +342,16 @@ AudioSource& source(Scene& s, GameObject& parent, const std::string& name, const
 
 // The left column under the speed card: picture, then the route card.
 UiPlace hudRouteProgressPlace(bool withOpponent) {
-    return at(kTopLeft, {kM + 96, 140}, {224, withOpponent ? 124.0f : 92.0f});
+    return at(kTopLeft, {kM + 96, 140}, {248, withOpponent ? 124.0f : 92.0f});
 }
 UiPlace hudTrainPicturePlace() {
     return at(kTopLeft, {kM, 140}, {88, 92});
 }
+// Over the turn keys, 90 high (48 CSS px on a phone); the knob, which reaches past the ends
+// of the track, stays over the keys' width too.
 UiPlace hudSteeringPlace() {
-    return at(kBottomLeft, {kM, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16, 72});
+    const float knob = 90 * Slider::kKnobRadius;
+    return at(kBottomLeft, {kM + knob, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16 - 2 * knob, 90});
 }
 
 LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {

@@ -15,6 +15,7 @@ struct PointerEvent {
     int id = 0;          // finger or mouse button; several may be down at once
     Phase phase = Phase::Down;
     Vec2 position{};     // reference-layout units (1280 × 720, origin top left)
+    double time = 0;     // seconds on the front end's clock when it happened (0: not known)
 };
 
 class Input {

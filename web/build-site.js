@@ -15,7 +15,7 @@ if (!srcDir || !siteDir) {
 }
 fs.mkdirSync(siteDir, {recursive: true});
 
-for (const f of ['index.html', 'manifest.webmanifest']) fs.copyFileSync(path.join(srcDir, f), path.join(siteDir, f));
+fs.copyFileSync(path.join(srcDir, 'manifest.webmanifest'), path.join(siteDir, 'manifest.webmanifest'));
 
 // Icons only change with their drawing code.
 const iconsSrc = fs.statSync(path.join(srcDir, 'icons.js')).mtimeMs;
@@ -28,23 +28,36 @@ if (stale) {
   for (const [name, png] of Object.entries(allIcons())) fs.writeFileSync(path.join(siteDir, name), png);
 }
 
+// The page carries its tab icon inline: the browser fetches a linked one whenever it likes,
+// which may be after the service worker has downloaded it once more.
+const favicon = fs.readFileSync(path.join(siteDir, 'favicon-32.png')).toString('base64');
+const page = fs.readFileSync(path.join(srcDir, 'index.html'), 'utf8')
+  .replace('href="favicon-32.png"', `href="data:image/png;base64,${favicon}"`);
+fs.writeFileSync(path.join(siteDir, 'index.html'), page);
+
 // Everything the page loads, in a fixed order; the module files must exist.
-const cached = ['index.html', 'manifest.webmanifest', 'mainline.js', 'mainline.wasm', ...names];
+const cached = ['index.html', 'manifest.webmanifest', 'mainline.js', 'mainline.wasm',
+  ...names.filter((n) => n !== 'favicon-32.png')];
 for (const extra of fs.readdirSync(siteDir)) {
   if (extra.endsWith('.data') && !cached.includes(extra)) cached.push(extra);
 }
 const hash = crypto.createHash('sha256');
+// Each file's own hash too: the worker checks the copy the page already loaded against it.
+const hashes = {};
 for (const f of cached) {
   const p = path.join(siteDir, f);
   if (!fs.existsSync(p)) {
     console.error(`build-site: ${p} is missing; build the mainline_web target first`);
     process.exit(1);
   }
-  hash.update(f).update(fs.readFileSync(p));
+  const data = fs.readFileSync(p);
+  hash.update(f).update(data);
+  hashes[f === 'index.html' ? './' : f] = crypto.createHash('sha256').update(data).digest('hex');
 }
 const version = hash.digest('hex').slice(0, 16);
+// The page is cached under './', the address it is opened at, not a second time as index.html.
 const sw = fs.readFileSync(path.join(srcDir, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...cached]));
+  .replace('@FILES@', JSON.stringify(hashes));
 fs.writeFileSync(path.join(siteDir, 'sw.js'), sw);
 console.log(`site: ${siteDir} (cache ${version}, ${cached.length} files)`);

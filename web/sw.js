@@ -1,16 +1,35 @@
 // Service worker: keeps the whole build in one cache so that the game starts
 // and plays offline after the first visit. The build stamps VERSION (a hash of
-// every cached file) and FILES; a new build gets a new cache and the old one is
-// removed once the new worker takes over.
+// every cached file) and FILES (each file with its SHA-256); a new build gets a
+// new cache and the old one is removed once the new worker takes over.
+//
+// The page registers the worker once its first frame is drawn, when it has loaded
+// the module, the script and the data itself. The worker takes those copies from
+// the browser's HTTP cache rather than the network, so that a first visit fetches
+// each file once; a copy whose hash is not this build's is fetched afresh.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'mainline-' + VERSION;
 
+async function sha256(buffer) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+async function fetchChecked(file, expected) {
+  let response = await fetch(new Request(file, {cache: 'force-cache'}));
+  if (response.ok && await sha256(await response.clone().arrayBuffer()) === expected) return response;
+  response = await fetch(new Request(file, {cache: 'reload'}));
+  if (!response.ok) throw new Error(`${file}: ${response.status}`);
+  return response;
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'}))))
+      .then((cache) => Promise.all(Object.entries(FILES).map(([file, expected]) =>
+        fetchChecked(file, expected).then((response) => cache.put(file, response)))))
       .then(() => self.skipWaiting()));
 });
 
@@ -24,7 +43,7 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const req = event.request;
   if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
-  const lookup = req.mode === 'navigate' ? caches.match('index.html', {cacheName: CACHE})
+  const lookup = req.mode === 'navigate' ? caches.match('./', {cacheName: CACHE})
                                          : caches.match(req, {cacheName: CACHE, ignoreSearch: true});
   event.respondWith(lookup.then((hit) => hit || fetch(req)));
 });

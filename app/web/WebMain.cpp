@@ -22,6 +22,7 @@
 #include "content/GameScenes.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiSystem.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
 #include "backends/openal/OpenAlAudio.h"
@@ -64,8 +65,27 @@ struct WebGame {
 
 WebGame* gGame = nullptr;
 
+// Sets the canvas's drawing buffer and tells the GLFW port, which reads its window and
+// framebuffer size from its own record. (Its glfwSetWindowSize asks for full screen, and
+// leaves the size as it was, when the size asked for is the screen's.)
+// clang-format off
+EM_JS(void, ml_set_drawing_buffer, (int w, int h), {
+    var c = Module.canvas;
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
+    c.widthNative = w;
+    c.heightNative = h;
+    if (typeof GLFW !== "undefined" && GLFW.active) {
+        GLFW.active.width = w;
+        GLFW.active.height = h;
+        GLFW.onWindowSizeChanged();
+        GLFW.onFramebufferSizeChanged();
+    }
+});
+// clang-format on
+
 // The drawing buffer follows the canvas's CSS size times the pixel ratio; the UI
-// canvas is 720 reference units high and as wide as the aspect makes it.
+// canvas follows its shape (UiSystem::canvasFor).
 void fitCanvas(WebGame& g) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
@@ -75,9 +95,9 @@ void fitCanvas(WebGame& g) {
     if (w != g.width || h != g.height) {
         g.width = w;
         g.height = h;
-        glfwSetWindowSize(g.glfw, w, h);
+        ml_set_drawing_buffer(w, h);
     }
-    g.runtime->ui().canvasSize = {static_cast<float>(720.0 * cssW / cssH), 720.0f};
+    g.runtime->ui().canvasSize = ml::UiSystem::canvasFor(static_cast<float>(cssW), static_cast<float>(cssH));
 }
 
 void frame() {
@@ -170,6 +190,16 @@ int main() {
     // frame (a per-frame step clearing an "away" marker) undoes what they store.
     g.device->onQuit = [] { gGame->quitting = true; };
     ml::WebPage::attach(rt);
+#if MAINLINE_WEB_WINDOW
+    ml::WebPage::onGraphicsContext([](bool lost) {
+        ml::gl::GlRenderer& r = gGame->window->renderer();
+        if (lost) {
+            r.contextLost();
+        } else if (!r.contextRestored()) {
+            say("mainline: the graphics could not be made again after the browser restored them: " + r.error());
+        }
+    });
+#endif
 
 #ifdef MAINLINE_LEVELS_DIR
     // The level files are packed into the module's file system, not where the sources are.

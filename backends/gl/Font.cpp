@@ -61,6 +61,7 @@ bool Font::load(const std::string& path, std::string& error) {
     struct Range {
         int first, count;
     };
+    // The web build ships a subset of the font with these glyphs only (app/web/CMakeLists.txt).
     const Range ranges[] = {{32, 95}, {160, 96}, {0x2022, 1}, {0x2013, 2}, {0x2190, 4}, {0x2605, 2}, {0x20b9, 1}};
     std::vector<stbtt_packedchar> packed;
     for (auto r : ranges) {

@@ -906,6 +906,34 @@ bool GlRenderer::init() {
     Impl& m = *impl_;
     m.error.clear();
     if (!m.font.load(m.fontPath, m.error)) return false;
+    return createGpuObjects();
+}
+
+void GlRenderer::contextLost() {
+    Impl& m = *impl_;
+    // Every name died with the context: forget them without deleting, and have the
+    // meshes, the cells and the ground made again on the next frame.
+    m.ready = false;
+    for (auto& [k, c] : m.meshes) c.gpu = {};
+    for (auto& [k, c] : m.cells) {
+        c.gpu = {};
+        c.dirty = true;
+    }
+    m.ground = {};
+    m.groundScene = nullptr;
+    m.groundSceneName.clear();
+    m.lampStream = m.fxStreamMesh = m.uiStream = {};
+    m.world = m.sky = m.fx = m.uiProg = 0;
+    m.skyVao = m.atlasTex = m.fxVao = m.fxVbo = m.uiVao = m.uiVbo = 0;
+}
+
+bool GlRenderer::contextRestored() {
+    impl_->error.clear();
+    return createGpuObjects();
+}
+
+bool GlRenderer::createGpuObjects() {
+    Impl& m = *impl_;
     m.world = program(kWorldVs, kWorldFs, m.error);
     m.sky = program(kSkyVs, kSkyFs, m.error);
     m.fx = program(kFxVs, kFxFs, m.error);

@@ -36,6 +36,10 @@ public:
     // Compiles the shaders and bakes the font atlas. False with error() when that fails.
     bool init();
     const std::string& error() const;
+    // The GL context was lost (a browser may take a WebGL context back): nothing is drawn
+    // until contextRestored() has made every GPU object again in the new context.
+    void contextLost();
+    bool contextRestored();
 
     // One frame into the current framebuffer of this size in pixels.
     void draw(Runtime& runtime, int framebufferWidth, int framebufferHeight);
@@ -45,6 +49,7 @@ public:
     std::function<DeviceOverlay()> overlay;
 
 private:
+    bool createGpuObjects();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -604,7 +604,7 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             Rect filled = vertical ? Rect{track.x, track.y + track.h * (1 - t), track.w, track.h * t} : Rect{track.x, track.y, track.w * t, track.h};
             roundRect(filled, thick / 2, look(shade(accent, 1.15f)), look(shade(accent, 0.8f)));
             Vec2 knob = vertical ? Vec2{r.center().x, r.y + r.h * (1 - t)} : Vec2{r.x + r.w * t, r.center().y};
-            float kr = (vertical ? r.w : r.h) * 0.45f;
+            float kr = (vertical ? r.w : r.h) * Slider::kKnobRadius;
             circle(knob + Vec2{0, kr * 0.08f}, kr, {0, 0, 0, 0.25f});
             circle(knob, kr, look({0.96f, 0.97f, 1.0f, 1}));
             circle(knob, kr * 0.55f, look(accent));

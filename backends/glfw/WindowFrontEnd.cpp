@@ -9,6 +9,7 @@
 
 #include "backends/native/NativeDevice.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiSystem.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -108,8 +109,8 @@ bool WindowFrontEnd::frame() {
     }
     glfwGetFramebufferSize(window_, &fbW_, &fbH_);
     glfwGetWindowSize(window_, &winW_, &winH_);
-    // The UI canvas is 720 units high; its width follows the window's shape.
-    if (fbH_ > 0) runtime_.ui().canvasSize = {720.0f * static_cast<float>(fbW_) / static_cast<float>(fbH_), 720.0f};
+    // The UI canvas follows the window's shape (UiSystem::canvasFor).
+    if (fbH_ > 0) runtime_.ui().canvasSize = UiSystem::canvasFor(static_cast<float>(fbW_), static_cast<float>(fbH_));
     double now = glfwGetTime();
     double dt = fixedDt > 0 ? fixedDt : std::clamp(now - lastTime_, 0.0, 0.1);
     lastTime_ = now;
@@ -210,6 +211,7 @@ void WindowFrontEnd::onMouseButton(GLFWwindow* w, int button, int action, int) {
     e.id = button;  // each mouse button is a pointer of its own
     e.phase = action == GLFW_PRESS ? PointerEvent::Phase::Down : PointerEvent::Phase::Up;
     e.position = f->toCanvas(x, y);
+    e.time = glfwGetTime();
     if (action == GLFW_PRESS) f->buttonsDown_ |= 1u << button;
     else f->buttonsDown_ &= ~(1u << button);
     f->runtime_.input().queuePointer(e);
@@ -224,6 +226,7 @@ void WindowFrontEnd::onCursor(GLFWwindow* w, double x, double y) {
             e.id = b;
             e.phase = PointerEvent::Phase::Move;
             e.position = f->toCanvas(x, y);
+            e.time = glfwGetTime();
             f->runtime_.input().queuePointer(e);
         }
 }

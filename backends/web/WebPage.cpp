@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -58,7 +60,7 @@ EM_JS(void, ml_page_install, (), {
                 var s = slotOf(t, phase === 0);
                 if (s === undefined) continue;
                 if (phase >= 2) delete page.slots[t.identifier];
-                _mainline_pointer(100 + s, phase, t.clientX - r.left, t.clientY - r.top, r.width, r.height);
+                _mainline_pointer(100 + s, phase, t.clientX - r.left, t.clientY - r.top, r.width, r.height, e.timeStamp / 1000);
             }
         };
     }
@@ -68,13 +70,35 @@ EM_JS(void, ml_page_install, (), {
     canvas.addEventListener("touchend", onTouch(2), opts);
     canvas.addEventListener("touchcancel", onTouch(3), opts);
 
-    // Hidden and shown: report only real changes.
+    // Hidden and shown: report only real changes. A hidden page is also silent: its
+    // Web Audio contexts are suspended until it shows again.
+    function audioContexts(fn) {
+        if (typeof AL === "undefined" || !AL.contexts) return;
+        for (var k in AL.contexts) {
+            var c = AL.contexts[k];
+            if (c && c.audioCtx) fn(c.audioCtx);
+        }
+    }
     document.addEventListener("visibilitychange", function() {
         var hidden = document.visibilityState === "hidden";
         if (hidden === page.hidden) return;
         page.hidden = hidden;
+        audioContexts(function(a) {
+            if (hidden && a.state === "running") { a.suspend().catch(function() {}); page.silenced = true; }
+            if (!hidden && page.silenced && a.state === "suspended") a.resume().catch(function() {});
+        });
+        if (!hidden) page.silenced = false;
         _mainline_visibility(hidden ? 1 : 0);
     });
+    // A lost WebGL context: the default would keep it lost for good.
+    canvas.addEventListener("webglcontextlost", function(e) { e.preventDefault(); _mainline_graphics(1); }, false);
+    canvas.addEventListener("webglcontextrestored", function() { _mainline_graphics(0); }, false);
+
+    // A phone held upright shows the "turn your phone" screen (index.html) over the game,
+    // which pauses as if hidden.
+    var upright = window.matchMedia("(orientation: portrait) and (pointer: coarse)");
+    var onTurn = function() { _mainline_upright(upright.matches ? 1 : 0); };
+    if (upright.addEventListener) upright.addEventListener("change", onTurn); else upright.addListener(onTurn);
     window.addEventListener("pagehide", function(e) {
         if (!page.hidden) { page.hidden = true; _mainline_visibility(1); }
         _mainline_pagehide(e.persisted ? 1 : 0);
@@ -99,11 +123,8 @@ EM_JS(void, ml_page_install, (), {
     // Browsers start audio only from a user gesture: wake every OpenAL context on
     // the first touches, clicks and keys (touchend and pointerup carry the gesture).
     function resumeAudio() {
-        if (typeof AL === "undefined" || !AL.contexts) return;
-        for (var k in AL.contexts) {
-            var c = AL.contexts[k];
-            if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume().catch(function() {});
-        }
+        if (page.hidden) return;
+        audioContexts(function(a) { if (a.state === "suspended") a.resume().catch(function() {}); });
     }
     ["touchend", "pointerup", "click", "keydown"].forEach(function(type) {
         window.addEventListener(type, resumeAudio, {capture: true});
@@ -131,6 +152,10 @@ EM_JS(void, ml_page_install, (), {
             return {x: b.left + q.x * sx, y: b.top + q.y * sy, w: q.w * sx, h: q.h * sy};
         }
     };
+});
+
+EM_JS(int, ml_page_upright_now, (), {
+    return window.matchMedia("(orientation: portrait) and (pointer: coarse)").matches ? 1 : 0;
 });
 
 EM_JS(int, ml_page_address_has, (const char* flag), {
@@ -166,6 +191,18 @@ EM_JS(void, ml_page_ended, (const char* text), {
 
 // clang-format on
 
+// The game is away while the page is hidden or the phone is held upright; only changes
+// are reported, so that coming back from one while the other holds changes nothing.
+bool gHidden = false, gUpright = false, gContextLost = false, gAwayReported = false;
+std::function<void(bool)> gGraphicsHandler;
+
+void reportAway() {
+    bool away = gHidden || gUpright || gContextLost;
+    if (!gRuntime || away == gAwayReported) return;
+    gAwayReported = away;
+    gRuntime->applicationPause(away);
+}
+
 const ml::RectTransform* findWidget(const std::string& name) {
     if (!gRuntime) return nullptr;
     const ml::RectTransform* found = nullptr;
@@ -179,7 +216,8 @@ const ml::RectTransform* findWidget(const std::string& name) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, float width, float height) {
+EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, float width, float height,
+                                           double seconds) {
     if (!gRuntime || width <= 0 || height <= 0 || phase < 0 || phase > 3) return;
     ml::Vec2 canvas = gRuntime->ui().canvasSize;
     if (phase != 1 && gRuntime->events().enabled())
@@ -191,6 +229,7 @@ EMSCRIPTEN_KEEPALIVE void mainline_pointer(int id, int phase, float x, float y, 
     e.id = id;
     e.phase = static_cast<ml::PointerEvent::Phase>(phase);
     e.position = {x * canvas.x / width, y * canvas.y / height};
+    e.time = seconds;
     gRuntime->input().queuePointer(e);
 }
 
@@ -204,7 +243,23 @@ EMSCRIPTEN_KEEPALIVE void mainline_back() {
 EMSCRIPTEN_KEEPALIVE void mainline_visibility(int hidden) {
     if (!gRuntime) return;
     gRuntime->events().emit("page", {{"visible", hidden == 0}});
-    gRuntime->applicationPause(hidden != 0);
+    gHidden = hidden != 0;
+    reportAway();
+}
+
+EMSCRIPTEN_KEEPALIVE void mainline_graphics(int lost) {
+    if (!gRuntime || gContextLost == (lost != 0)) return;
+    gRuntime->events().emit("page", {{"graphics", lost ? "lost" : "restored"}});
+    gContextLost = lost != 0;
+    if (gGraphicsHandler) gGraphicsHandler(gContextLost);
+    reportAway();
+}
+
+EMSCRIPTEN_KEEPALIVE void mainline_upright(int upright) {
+    if (!gRuntime || gUpright == (upright != 0)) return;
+    gRuntime->events().emit("page", {{"upright", upright != 0}});
+    gUpright = upright != 0;
+    reportAway();
 }
 
 EMSCRIPTEN_KEEPALIVE void mainline_pagehide(int persisted) {
@@ -264,7 +319,15 @@ void WebPage::attach(Runtime& runtime) {
     gRuntime = &runtime;
     gFrames = 0;
     ml_page_install();
+    // A page that opens upright (or hidden) starts away, but nothing is paused yet.
+    gUpright = ml_page_upright_now() != 0;
+    gHidden = false;
+    gAwayReported = false;
     if (addressHas("events")) watchEvents(true);
+}
+
+void WebPage::onGraphicsContext(std::function<void(bool lost)> handler) {
+    gGraphicsHandler = std::move(handler);
 }
 
 void WebPage::detach() {

@@ -5,7 +5,12 @@
 //   touches on the canvas      several PointerEvents, one id per finger (ids from 100,
 //                              so they never meet the mouse buttons of the window)
 //   the device back gesture    Key::Back held for one frame (history/popstate)
-//   page hidden / shown        Runtime::applicationPause(true / false)
+//   page hidden / shown        Runtime::applicationPause(true / false); a hidden page's sound
+//                              is suspended until it shows again
+//   phone turned upright / back  the same pause as hidden / shown (the page covers the game
+//                              with its "turn your phone" screen)
+//   WebGL context lost / restored  the game pauses while it is lost, and the handler given
+//                              to onGraphicsContext makes the GPU objects again on restore
 //   page closed (pagehide)     Runtime::applicationQuit(); a page kept in the
 //                              back-forward cache only pauses, as it may come back
 //
@@ -19,6 +24,7 @@
 //
 // Flags in the page's address: ?events (watch the event log from the start),
 // ?autopilot (the autopilot drives every journey, as the desktop's --autopilot).
+#include <functional>
 #include <string>
 
 namespace ml {
@@ -30,6 +36,8 @@ public:
     // Installs the listeners (once) and routes them to this runtime.
     static void attach(Runtime& runtime);
     static void detach();
+    // Called with true when the canvas's WebGL context is lost, false when it is back.
+    static void onGraphicsContext(std::function<void(bool lost)> handler);
     // Whether the page's address carries ?flag (or &flag).
     static bool addressHas(const char* flag);
     // Keeps the runtime's event log for the test hook (Module.mainline.events()).

@@ -696,7 +696,7 @@ private:
         dist.fontSize = 24;
         dist.align = TextAlign::Left;
         UiNode xp = node("LVL_XP_TXT", UiKind::Label, at(kTopRight, {-14, 8}, {64, 34}));
-        xp.fontSize = 22;
+        xp.fontSize = 24;
         xp.align = TextAlign::Right;
         xp.textColor = Color{1, 0.82f, 0.3f, 1};
         xp.text = "0";

@@ -8,6 +8,9 @@ namespace ml {
 
 class Slider final : public Component {
 public:
+    // The knob's radius as a share of the track's thickness. The knob is centred on the value's
+    // point, so at either end it reaches this far past the rectangle, and takes touches there too.
+    static constexpr float kKnobRadius = 0.45f;
     enum class Direction { LeftToRight, BottomToTop };
     float minValue = 0;
     float maxValue = 1;

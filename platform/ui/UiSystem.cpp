@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollArea.h"
 #include "platform/ui/Slider.h"
 
 namespace ml {
@@ -39,7 +41,28 @@ bool isRaycastTarget(GameObject& o) {
     return false;
 }
 
+// Where an element takes touches: its rectangle, and for a slider also the knob where it
+// reaches past the ends of the track.
+Rect touchRect(const RectTransform& rt) {
+    Rect r = rt.rect();
+    const auto* s = rt.gameObject().getComponent<Slider>();
+    if (!s || !s->enabled) return r;
+    if (s->direction == Slider::Direction::BottomToTop) {
+        float k = r.w * Slider::kKnobRadius;
+        return {r.x, r.y - k, r.w, r.h + 2 * k};
+    }
+    float k = r.h * Slider::kKnobRadius;
+    return {r.x - k, r.y, r.w + 2 * k, r.h};
+}
+
 }  // namespace
+
+Vec2 UiSystem::canvasFor(float width, float height) {
+    if (width <= 0 || height <= 0) return {1280, 720};
+    float aspect = width / height;
+    if (aspect >= 1280.0f / 720.0f) return {720 * aspect, 720};
+    return {1280, 1280 / aspect};
+}
 
 void UiSystem::ensureLayout() {
     if (stale_ && scenes) layout(scenes());
@@ -66,14 +89,14 @@ GameObject* UiSystem::hitTest(Vec2 p) {
         RectTransform* rt = *it;
         GameObject& o = rt->gameObject();
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-        if (isRaycastTarget(o) && rt->rect().contains(p)) return &o;
+        if (isRaycastTarget(o) && touchRect(*rt).contains(p)) return &o;
     }
     return nullptr;
 }
 
 void UiSystem::forget(GameObject& obj) {
     for (auto it = captures_.begin(); it != captures_.end();) {
-        if (it->second.object == &obj)
+        if (it->second.object == &obj || it->second.scrollObject == &obj)
             it = captures_.erase(it);
         else
             ++it;
@@ -110,11 +133,24 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
                 if (onWorldPointer) onWorldPointer(e);
                 continue;
             }
+            // A scroll area at or above the hit may take the touch over once it moves.
+            Capture scroll;
+            for (GameObject* o = hit; o; o = o->parent())
+                if (auto* a = o->getComponent<ScrollArea>(); a && a->isActiveAndEnabled()) {
+                    scroll.scroll = a;
+                    scroll.scrollObject = o;
+                    scroll.start = e.position;
+                    captures_[e.id] = scroll;
+                    break;
+                }
             // The nearest button or slider at or above the element that was hit.
             for (GameObject* o = hit; o; o = o->parent()) {
                 if (auto* b = o->getComponent<Button>(); b && b->enabled) {
                     if (b->interactable) {
-                        captures_[e.id] = Capture{b, nullptr, o, false};
+                        Capture c = scroll;
+                        c.button = b;
+                        c.object = o;
+                        captures_[e.id] = c;
                         ++b->pressed_;
                         for (auto fn : std::vector(b->onPress)) fn();
                     }
@@ -140,11 +176,34 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
             if (e.phase != PointerEvent::Phase::Move) captures_.erase(e.id);
             continue;
         }
+        if (cap.scroll && !cap.scrollObject->activeInHierarchy()) {
+            // The area went away under the finger: its drag ends here, without a throw.
+            if (cap.scrolling) {
+                cap.scroll->endDrag(e.time);
+                cap.scroll->stop();
+            }
+            it->second.scroll = cap.scroll = nullptr;
+            it->second.scrolling = cap.scrolling = false;
+        }
         if (e.phase == PointerEvent::Phase::Move) {
             if (cap.slider && cap.slider->interactable && cap.object->activeInHierarchy()) dragSlider(*cap.slider, e.position);
+            if (cap.scroll && !cap.scrolling && std::abs(e.position.x - cap.start.x) > ScrollArea::kSlop) {
+                // The touch is a drag of the area now: a key under it lets go, without a click.
+                it->second.scrolling = true;
+                if (Button* b = cap.button) {
+                    it->second.button = nullptr;
+                    b->pressed_ = std::max(0, b->pressed_ - 1);
+                    for (auto fn : std::vector(b->onRelease)) fn();
+                }
+                // From where it crossed the slop: the travel after it moves the content.
+                float dx = e.position.x - cap.start.x;
+                cap.scroll->beginDrag(cap.start.x + (dx > 0 ? ScrollArea::kSlop : -ScrollArea::kSlop), e.time);
+            }
+            if (it->second.scrolling && cap.scroll) cap.scroll->dragTo(e.position.x, e.time);
             continue;
         }
         captures_.erase(e.id);
+        if (cap.scroll && cap.scrolling) cap.scroll->endDrag(e.time);
         if (cap.slider) {
             cap.slider->held_ = std::max(0, cap.slider->held_ - 1);
             for (auto fn : std::vector(cap.slider->onPointerUp)) fn();

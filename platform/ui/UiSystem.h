@@ -14,11 +14,16 @@ class Scene;
 class GameObject;
 class Button;
 class Slider;
+class ScrollArea;
 
 class UiSystem {
 public:
     // The canvas in reference units: 720 high, as wide as the window's aspect makes it.
     Vec2 canvasSize{1280, 720};
+    // The canvas for a window of this shape: 720 units high and as wide as the aspect makes
+    // it, but never narrower than 1280; on a screen narrower than 16:9 (4:3, 16:10) it is
+    // taller instead, so that a layout made for 1280 x 720 keeps its width.
+    static Vec2 canvasFor(float width, float height);
 
     // Lays out every active UI element of these scenes, in draw order.
     void layout(const std::vector<Scene*>& scenes);
@@ -51,6 +56,10 @@ private:
         Slider* slider = nullptr;
         GameObject* object = nullptr;
         bool world = false;
+        ScrollArea* scroll = nullptr;  // the touch may turn into a drag of this area
+        GameObject* scrollObject = nullptr;
+        Vec2 start{};
+        bool scrolling = false;
     };
     void dragSlider(Slider& s, Vec2 p);
     std::vector<RectTransform*> drawList_;

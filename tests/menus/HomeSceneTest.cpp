@@ -9,6 +9,7 @@
 #include "content/LoadingScene.h"
 #include "journey/GeneralFunctions.h"
 #include "menus/Engine_UPGRADE.h"
+#include "menus/Level_Manager.h"
 #include "platform/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -161,6 +162,41 @@ TEST(HomeSceneFlow, NextJourneyReturnOpensTheMapOnce) {
     h.t->scenes().load("HomeScene");
     h.t.frames(2);
     EXPECT_TRUE(h.showing("home"));
+}
+
+TEST(HomeSceneFlow, TheLevelMapScrollsToTheCurrentJourneyThenSwipesAndFlings) {
+    Home h([](SettingsStore& s) {
+        s.setInt(SaveKeys::kTrainType, 1);
+        s.setInt(SaveKeys::currentLvl(), 6);
+    });
+    h.press("playMenuBtn");
+    h.press("Next_BT");
+    ASSERT_TRUE(h.showing("levelSelection"));
+    h.t.seconds(1);
+    auto* strip = h.obj("Level_Panel")->getComponent<RectTransform>();
+    const float target = Level_Manager::scrollLeftTarget(6);
+    EXPECT_NEAR(strip->offsetMin().x, target, 10);
+
+    // A quick swipe to the right from journey 7's button: the strip follows and coasts on, and
+    // the automatic scroll does not pull it back.
+    Rect b = h.obj("LVL_BTN6")->getComponent<RectTransform>()->rect();
+    Vec2 p = b.center();
+    h.t->input().queuePointer({1, PointerEvent::Phase::Down, p});
+    h.t.frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        h.t->input().queuePointer({1, PointerEvent::Phase::Move, p + Vec2{60.0f * static_cast<float>(i), 0}});
+        h.t.frames(1);
+    }
+    h.t->input().queuePointer({1, PointerEvent::Phase::Up, p + Vec2{240, 0}});
+    h.t.frames(1);
+    float lifted = strip->offsetMin().x;
+    EXPECT_GT(lifted, target + 200);
+    h.t.seconds(2);
+    EXPECT_GT(strip->offsetMin().x, lifted + 50);
+    EXPECT_LE(strip->offsetMin().x, 0.0f);
+    float still = strip->offsetMin().x;
+    h.t.seconds(1);
+    EXPECT_FLOAT_EQ(strip->offsetMin().x, still);
 }
 
 TEST(HomeSceneFlow, DailyRewardClaimedOncePerDay) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/ScrollArea.h"
 #include "platform/ui/Slider.h"
 #include "support/TestRuntime.h"
 
@@ -146,6 +147,142 @@ TEST(UiInput, SliderFollowsTheDragAndReportsChanges) {
     std::size_t n = u.values.size();
     u.slider->setValueWithoutNotify(3);
     EXPECT_EQ(u.values.size(), n);
+}
+
+TEST(UiInput, SliderKnobTakesTouchesPastTheTrackEndAndKeepsTheFinger) {
+    UiScene u;
+    int worldTouches = 0;
+    u.t.runtime->ui().onWorldPointer = [&](const PointerEvent&) { ++worldTouches; };
+    // At 0 the knob (radius 27 on a 60-high track) is centred on the left end: its outer half
+    // lies outside the slider's rectangle, which starts at x = 600.
+    u.slider->setValueWithoutNotify(0);
+    EXPECT_EQ(u.hit({578, 130}), &u.slider->gameObject());
+    EXPECT_EQ(u.hit({1024, 130}), &u.slider->gameObject());
+    EXPECT_EQ(u.hit({570, 130}), nullptr);  // beyond the knob
+
+    // A finger down on the knob's outer half drags the slider, and keeps it while it passes
+    // over a button, until it lifts there.
+    u.pointer(PointerEvent::Phase::Down, {580, 130});
+    u.pointer(PointerEvent::Phase::Move, UiSystem::sliderPoint(*u.slider, 5));
+    u.t.frames(1);
+    EXPECT_TRUE(u.slider->isHeld());
+    EXPECT_NEAR(u.slider->value(), 5, 0.05);
+    u.pointer(PointerEvent::Phase::Move, {150, 150});
+    u.pointer(PointerEvent::Phase::Up, {150, 150});
+    u.t.frames(1);
+    EXPECT_FALSE(u.slider->isHeld());
+    EXPECT_EQ(u.slider->value(), 0);  // dragged to the far left of the track
+    EXPECT_EQ(u.presses, 0);
+    EXPECT_EQ(u.frontClicks, 0);
+    EXPECT_EQ(worldTouches, 0);
+}
+
+// A frame of 400 units with a strip of 1200 in it, a key on the strip.
+struct ScrollScene {
+    test::TestRuntime t;
+    ScrollArea* area = nullptr;
+    RectTransform* strip = nullptr;
+    Button* key = nullptr;
+    int clicks = 0;
+    ScrollScene() {
+        t.scene("S", [this](Scene& s) {
+            GameObject& canvas = s.create("Canvas");
+            canvas.addComponent<Canvas>();
+            canvas.addComponent<RectTransform>().stretch();
+            GameObject& frame = s.create("Frame", &canvas);
+            frame.addComponent<RectTransform>().place({0, 0}, {100, 100}, {400, 100}, {0, 0});
+            frame.addComponent<Image>().color = {0, 0, 0, 0};
+            area = &frame.addComponent<ScrollArea>();
+            GameObject& st = s.create("Strip", &frame);
+            strip = &st.addComponent<RectTransform>();
+            strip->stretch(0, 0, -800, 0);
+            GameObject& k = s.create("Key", &st);
+            k.addComponent<RectTransform>().place({0, 0}, {50, 10}, {100, 80}, {0, 0});
+            k.addComponent<Image>();
+            key = &k.addComponent<Button>();
+            area->content = strip;
+        });
+        key->onClick.push_back([this] { ++clicks; });
+        t.frames(1);
+    }
+    void pointer(PointerEvent::Phase ph, float x) { t.runtime->input().queuePointer({1, ph, {x, 150}}); }
+    // A finger down at x, moved by `by` over `frames` frames, lifted.
+    void swipe(float x, float by, int frames) {
+        pointer(PointerEvent::Phase::Down, x);
+        t.frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            pointer(PointerEvent::Phase::Move, x + by * static_cast<float>(i) / static_cast<float>(frames));
+            t.frames(1);
+        }
+        pointer(PointerEvent::Phase::Up, x + by);
+        t.frames(1);
+    }
+    float left() { return strip->rect().x; }
+};
+
+TEST(UiInput, ADragOnAKeyInAScrollAreaMovesTheStripWithoutAClickAndFlings) {
+    ScrollScene u;
+    // A tap on the key, and a wobble under the slop, still click it.
+    u.swipe(200, 0, 1);
+    u.swipe(200, 10, 2);
+    EXPECT_EQ(u.clicks, 2);
+    EXPECT_FLOAT_EQ(u.left(), 100);
+
+    // A slow drag to the left from the key: the strip follows the finger, the key lets go.
+    u.pointer(PointerEvent::Phase::Down, 200);
+    u.t.frames(1);
+    EXPECT_TRUE(u.key->isPressed());
+    for (int i = 1; i <= 10; ++i) {
+        u.pointer(PointerEvent::Phase::Move, 200.0f - 10.0f * static_cast<float>(i));
+        u.t.frames(1);
+    }
+    EXPECT_FALSE(u.key->isPressed());
+    EXPECT_TRUE(u.area->dragging());
+    EXPECT_FLOAT_EQ(u.left(), 100 - (100 - ScrollArea::kSlop));  // the travel past the slop
+    u.t.frames(12);  // the finger rests, then lifts: no throw
+    u.pointer(PointerEvent::Phase::Up, 100);
+    u.t.frames(1);
+    float rested = u.left();
+    u.t.frames(30);
+    EXPECT_FLOAT_EQ(u.left(), rested);
+    EXPECT_EQ(u.clicks, 2);
+
+    // A quick flick: the strip coasts on after the lift, slows and stops.
+    u.swipe(300, -120, 4);
+    float lifted = u.left();
+    u.t.frames(10);
+    float coasting = u.left();
+    EXPECT_LT(coasting, lifted - 20);
+    u.t.seconds(3);
+    float stopped = u.left();
+    u.t.frames(10);
+    EXPECT_FLOAT_EQ(u.left(), stopped);
+    EXPECT_EQ(u.area->velocity(), 0);
+
+    // However hard it is thrown, the strip keeps covering the frame.
+    for (int i = 0; i < 3; ++i) u.swipe(450, -300, 2);
+    u.t.seconds(3);
+    EXPECT_FLOAT_EQ(u.left(), 100 - 800);
+    for (int i = 0; i < 4; ++i) u.swipe(150, 300, 2);
+    u.t.seconds(3);
+    EXPECT_FLOAT_EQ(u.left(), 100);
+    EXPECT_EQ(u.clicks, 2);
+
+    // The area hidden under a dragging finger: the drag ends there, and nothing is thrown.
+    u.pointer(PointerEvent::Phase::Down, 450);
+    u.t.frames(1);
+    u.pointer(PointerEvent::Phase::Move, 400);
+    u.t.frames(1);
+    ASSERT_TRUE(u.area->dragging());
+    u.area->gameObject().setActive(false);
+    u.pointer(PointerEvent::Phase::Move, 300);
+    u.pointer(PointerEvent::Phase::Up, 300);
+    u.t.frames(1);
+    EXPECT_FALSE(u.area->dragging());
+    u.area->gameObject().setActive(true);
+    float hidden = u.left();
+    u.t.frames(30);
+    EXPECT_FLOAT_EQ(u.left(), hidden);
 }
 
 TEST(RichText, TagsBecomeRuns) {

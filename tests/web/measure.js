@@ -1,55 +1,136 @@
 #!/usr/bin/env node
-// Measures the web build as a phone's first visit sees it:
-//   - transferred size: every file the page loaded, compressed with gzip -9 and
-//     with brotli (quality 11), as a server with compression would send them
-//     (target: under 3 MB);
-//   - time from opening the page to the first drawn frame in headless Chromium
-//     on localhost, fresh profile each run, median of the runs (target: under 1.5 s).
-// Usage: node measure.js [runs]     (build first: cmake --preset web && cmake --build --preset web)
+// Measures the web build as a phone's first visit sees it, in headless Chromium with a
+// fresh profile for every visit:
+//   - bytes sent: the body of every answer the server gave during the first visit (the page,
+//     the module, the service worker's install), with every file compressed by gzip -9 and,
+//     in a second visit, by brotli 11, as a server with static compression and entity tags
+//     sends them (a 304 to a browser checking its copy has no body);
+//   - time from opening the page to the first drawn frame on localhost (median of the
+//     runs) and on a throttled link (1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip,
+//     Chromium's network emulation, gzip), median of the throttled runs;
+//   - in journey 0 at 844x390 (the autopilot driving): the wasm memory, the JS heap and
+//     the frames drawn per second.
+// Targets: under 1 MB gzip as sent, first frame on the throttled link under 3 s.
+// Usage: node measure.js [runs] [throttled runs]   (build first: cmake --preset web && cmake --build --preset web)
 'use strict';
-const fs = require('fs');
-const path = require('path');
-const zlib = require('zlib');
-const {SITE, serveSite, launch} = require('./support.js');
+const {serveSite, launch} = require('./support.js');
+
+const firstFrame = (page, timeout) =>
+  page.waitForFunction(() => window.Module && Module.mainline && Module.mainline.firstFrameMs !== null, null, {timeout});
+
+// One first visit: the game drawn and the service worker installed with its cache filled.
+async function firstVisit(encoding) {
+  const server = await serveSite({encoding});
+  const context = await launch();
+  const page = context.pages()[0] || await context.newPage();
+  await page.goto(server.url);
+  await firstFrame(page, 30000);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  await page.waitForTimeout(500);
+  const sent = server.sent.slice();
+  await context.close();
+  await server.close();
+  return sent;
+}
+
+async function timeToFirstFrame(throttle) {
+  const server = await serveSite({encoding: 'gzip'});
+  const context = await launch();
+  const page = context.pages()[0] || await context.newPage();
+  if (throttle) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8});
+  }
+  await page.goto(server.url, {timeout: 60000});
+  await firstFrame(page, 60000);
+  const ms = await page.evaluate(() => Module.mainline.firstFrameMs);
+  await context.close();
+  await server.close();
+  return ms;
+}
+
+async function journey() {
+  const server = await serveSite({encoding: 'gzip'});
+  const context = await launch();
+  const page = context.pages()[0] || await context.newPage();
+  await page.goto(server.url);
+  await firstFrame(page, 30000);
+  await page.evaluate(() => {
+    localStorage.setItem('mainline:First_Time_Tutorial', 'i:100');
+    localStorage.setItem('mainline:TRAIN_TYPE', 'i:1');
+  });
+  await page.goto(server.url + '?autopilot');
+  await firstFrame(page, 30000);
+  const rect = (name) => page.waitForFunction((n) => Module.mainline.rect(n), name, {timeout: 20000}).then((h) => h.jsonValue());
+  for (const name of ['playMenuBtn', 'Next_BT', 'LVL_BTN0', 'playBtn', 'entryYesBtn']) {
+    const r = await rect(name);
+    await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    await page.waitForTimeout(300);
+  }
+  await page.waitForFunction(() => Module.mainline.state().scene === 'Level0' && Module.mainline.state().timeScale === 1, null, {timeout: 30000});
+  await page.waitForTimeout(3000);  // under way
+  const f0 = await page.evaluate(() => ({frame: Module.mainline.state().frame, t: performance.now()}));
+  await page.waitForTimeout(10000);
+  const f1 = await page.evaluate(() => ({frame: Module.mainline.state().frame, t: performance.now()}));
+  const memory = await page.evaluate(() => ({
+    wasm: (Module.HEAP8 ? Module.HEAP8.buffer.byteLength : 0),
+    js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+    jsTotal: performance.memory ? performance.memory.totalJSHeapSize : 0,
+  }));
+  await context.close();
+  await server.close();
+  return {fps: (f1.frame - f0.frame) / ((f1.t - f0.t) / 1000), memory};
+}
+
+const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const kb = (n) => (n / 1024).toFixed(1).padStart(9) + ' KB';
 
 async function main() {
   const runs = Number(process.argv[2] || 5);
-  const server = await serveSite();
-  const times = [];
-  let loaded = new Set();
-  for (let i = 0; i < runs; i++) {
-    const context = await launch();
-    const page = context.pages()[0] || await context.newPage();
-    const start = server.requests.length;
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.Module && Module.mainline && Module.mainline.firstFrameMs !== null, null, {timeout: 30000});
-    times.push(await page.evaluate(() => Module.mainline.firstFrameMs));
-    await page.waitForTimeout(1500);  // let the service worker fetch what it caches
-    for (const p of server.requests.slice(start)) loaded.add(p.endsWith('/') ? p + 'index.html' : p);
-    await context.close();
-  }
-  await server.close();
+  const throttledRuns = Number(process.argv[3] || 3);
 
-  let raw = 0, gz = 0, br = 0;
-  const rows = [];
-  for (const p of [...loaded].sort()) {
-    const file = path.join(SITE, p);
-    if (!fs.existsSync(file)) continue;
-    const data = fs.readFileSync(file);
-    const g = zlib.gzipSync(data, {level: 9}).length;
-    const b = zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}}).length;
-    raw += data.length; gz += g; br += b;
-    rows.push([p, data.length, g, b]);
+  const gzip = await firstVisit('gzip');
+  const brotli = await firstVisit('br');
+  const rows = new Map();
+  for (const [list, col] of [[gzip, 'gz'], [brotli, 'br']]) {
+    for (const {path, bytes, status} of list) {
+      const r = rows.get(path) || {gz: 0, br: 0, gzCount: 0, brCount: 0, checks: 0};
+      r[col] += bytes;
+      if (status === 200) r[col + 'Count'] += 1;
+      else if (col === 'gz') r.checks += 1;
+      rows.set(path, r);
+    }
   }
-  const kb = (n) => (n / 1024).toFixed(1).padStart(9) + ' KB';
-  console.log('file'.padEnd(28) + 'raw'.padStart(12) + 'gzip -9'.padStart(12) + 'brotli 11'.padStart(12));
-  for (const [p, r, g, b] of rows) console.log(p.padEnd(28) + kb(r) + kb(g) + kb(b));
-  console.log('total'.padEnd(28) + kb(raw) + kb(gz) + kb(br));
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  console.log(`first drawn frame: median ${median.toFixed(0)} ms over ${runs} fresh visits (${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
-  const ok = gz < 3 * 1024 * 1024 && median < 1500;
-  console.log(ok ? 'within targets (3 MB compressed, 1.5 s)' : 'OUTSIDE the targets (3 MB compressed, 1.5 s)');
+  // downloads: answers with a body; checks: 304 answers to the browser asking whether its copy is current.
+  console.log('first visit, as sent'.padEnd(28) + 'downloads'.padStart(10) + 'checks'.padStart(8) + 'gzip -9'.padStart(12) + 'brotli 11'.padStart(12));
+  let gz = 0, br = 0, downloads = 0, checks = 0;
+  for (const [p, r] of [...rows].sort()) {
+    console.log(p.padEnd(28) + String(r.gzCount).padStart(10) + String(r.checks).padStart(8) + kb(r.gz) + kb(r.br));
+    gz += r.gz;
+    br += r.br;
+    downloads += r.gzCount;
+    checks += r.checks;
+  }
+  console.log('total'.padEnd(28) + String(downloads).padStart(10) + String(checks).padStart(8) + kb(gz) + kb(br) +
+              '  (bodies only; headers not counted)');
+
+  const local = [];
+  for (let i = 0; i < runs; i++) local.push(await timeToFirstFrame(false));
+  const slow = [];
+  for (let i = 0; i < throttledRuns; i++) slow.push(await timeToFirstFrame(true));
+  const list = (xs) => xs.map((t) => t.toFixed(0)).join(', ');
+  console.log(`first drawn frame, localhost: median ${median(local).toFixed(0)} ms over ${runs} fresh visits (${list(local)} ms)`);
+  console.log(`first drawn frame, 1.6 Mbit/s 150 ms: median ${median(slow).toFixed(0)} ms over ${throttledRuns} fresh visits (${list(slow)} ms)`);
+
+  const j = await journey();
+  const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+  console.log(`journey 0 at 844x390: ${j.fps.toFixed(1)} frames/s; wasm memory ${mb(j.memory.wasm)}, JS heap ${mb(j.memory.js)} used of ${mb(j.memory.jsTotal)}`);
+
+  const ok = gz < 1024 * 1024 && median(slow) < 3000;
+  console.log(ok ? 'within targets (1 MB gzip as sent, 3 s to the first frame throttled)'
+                 : 'OUTSIDE the targets (1 MB gzip as sent, 3 s to the first frame throttled)');
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });

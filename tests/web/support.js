@@ -18,10 +18,25 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json', '.data': 'application/octet-stream',
 };
 
+// Compressed once per file and build, as a server with static compression would.
+const compressed = new Map();
+function encode(file, data, encoding) {
+  const key = `${file} ${encoding} ${fs.statSync(file).mtimeMs}`;
+  if (!compressed.has(key)) {
+    compressed.set(key, encoding === 'br'
+      ? zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}})
+      : zlib.gzipSync(data, {level: 9}));
+  }
+  return compressed.get(key);
+}
+
 // Serves SITE only (no path outside it), on a free port of localhost.
 // `offline` answers every request with a network error, as a phone without signal would.
-function serveSite() {
-  const state = {offline: false, requests: []};
+// With `encoding` ('gzip' or 'br') every file is sent compressed that way. `sent` lists
+// each answered request with its status (200, or 304 for a copy the browser has) and the
+// bytes of the body that went out.
+function serveSite({encoding} = {}) {
+  const state = {offline: false, requests: [], sent: []};
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     state.requests.push(url.pathname);
@@ -32,8 +47,24 @@ function serveSite() {
     if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404); res.end('not found'); return;
     }
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
-    fs.createReadStream(file).pipe(res);
+    let body = fs.readFileSync(file);
+    // An entity tag, as static servers send: a browser's check of a copy it has costs no download.
+    const etag = '"' + require('crypto').createHash('sha1').update(body).digest('hex').slice(0, 20) + '"';
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag};
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers);
+      res.end();
+      state.sent.push({path: url.pathname, bytes: 0, status: 304});
+      return;
+    }
+    if (encoding) {
+      body = encode(file, body, encoding);
+      headers['Content-Encoding'] = encoding;
+    }
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers);
+    res.end(body);
+    state.sent.push({path: url.pathname, bytes: body.length, status: 200});
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
     state.url = `http://localhost:${server.address().port}/`;
@@ -51,14 +82,15 @@ function chromiumPath() {
 }
 
 // One browser per test file; `userDataDir` keeps the profile (localStorage, service worker) across contexts.
-async function launch(userDataDir) {
+// `screen` replaces the phone's viewport and pixel ratio ({viewport, deviceScaleFactor, isMobile, hasTouch}).
+async function launch(userDataDir, screen = {}) {
   const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const dir = userDataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'mainline-chromium-'));
   return chromium.launchPersistentContext(dir, {
     executablePath: chromiumPath(), headless: true, args,
-    viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true, ...screen,
   });
 }
 

@@ -1,4 +1,5 @@
-// After one visit the service worker has the whole build: the game starts with no network.
+// The first visit downloads each file of the game once, and the service worker keeps
+// that copy: afterwards the game starts with no network.
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
@@ -7,6 +8,25 @@ const {serveSite, launch, openGame, state} = require('../support.js');
 let server, context;
 before(async () => { server = await serveSite(); context = await launch(); });
 after(async () => { await context?.close(); await server?.close(); });
+
+test('the first visit fetches every file once, and the worker caches the copies the page loaded', async () => {
+  const {page} = await openGame(context, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  const cached = await page.evaluate(async () => {
+    const keys = await caches.keys();
+    const cache = await caches.open(keys.find((k) => k.startsWith('mainline-')));
+    return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
+  });
+  for (const f of ['/', '/mainline.js', '/mainline.wasm', '/mainline.data', '/manifest.webmanifest']) {
+    assert.ok(cached.includes(f), `${f} is in the worker's cache (${cached.join(' ')})`);
+  }
+  // The browser may ask again whether a copy it has is current (an answer without a body).
+  const counts = {};
+  for (const {path, status} of server.sent) if (status === 200) counts[path] = (counts[path] || 0) + 1;
+  const twice = Object.entries(counts).filter(([, n]) => n > 1);
+  assert.deepStrictEqual(twice, [], 'no file is downloaded twice');
+  assert.ok(!counts['/index.html'], 'the page is cached under the address it was opened at');
+});
 
 test('the game starts and runs offline after the first visit', async () => {
   const {page} = await openGame(context, server.url);

@@ -1,9 +1,10 @@
 // The page's events reach the game: several fingers, the back gesture, the page
-// being hidden and shown, saved settings read back from localStorage.
+// being hidden and shown (and silent while hidden), saved settings read back from
+// localStorage; the drawing buffer at pixel ratio 1; the full-screen prompt.
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
-const {serveSite, launch, openGame} = require('../support.js');
+const {serveSite, launch, openGame, waitForState, waitForRect} = require('../support.js');
 
 let server, context;
 before(async () => { server = await serveSite(); context = await launch(); });
@@ -52,6 +53,66 @@ test('hiding the page pauses the game and showing it resumes, once per change', 
   await page.evaluate(() => { setVisibility('hidden'); setVisibility('hidden'); setVisibility('visible'); });
   const seen = (await pageEvents(page)).filter((e) => 'visible' in e).map((e) => e.visible);
   assert.deepStrictEqual(seen, [false, true]);
+});
+
+test('a hidden page is silent: its sound is suspended, and comes back when it shows', async () => {
+  const {page} = await openGame(context, server.url);
+  await page.touchscreen.tap(5, 200);  // the gesture that lets the page start its sound
+  const states = () => page.evaluate(() => Object.values(AL.contexts).filter((c) => c && c.audioCtx).map((c) => c.audioCtx.state));
+  await page.waitForFunction(() => Object.values(AL.contexts).some((c) => c && c.audioCtx && c.audioCtx.state === 'running'));
+  await page.evaluate(() => {
+    let v = 'visible';
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => v});
+    window.setVisibility = (x) => { v = x; document.dispatchEvent(new Event('visibilitychange')); };
+  });
+  await page.evaluate(() => setVisibility('hidden'));
+  await page.waitForFunction(() => Object.values(AL.contexts).every((c) => !c || !c.audioCtx || c.audioCtx.state === 'suspended'));
+  assert.ok((await states()).every((x) => x === 'suspended'), `sound while hidden: ${await states()}`);
+  await page.touchscreen.tap(5, 200);  // a touch while hidden does not wake it
+  assert.ok((await states()).every((x) => x === 'suspended'));
+  await page.evaluate(() => setVisibility('visible'));
+  await page.waitForFunction(() => Object.values(AL.contexts).some((c) => c && c.audioCtx && c.audioCtx.state === 'running'));
+});
+
+test('the full-screen prompt covers no key of the first screens and goes at the first touch', async () => {
+  const {page} = await openGame(context, server.url);
+  const prompt = page.locator('#fullscreen');
+  for (const [size, key] of [[{width: 844, height: 390}, 'playMenuBtn'], [{width: 1024, height: 768}, 'playMenuBtn'],
+    [{width: 910, height: 390}, 'playMenuBtn']]) {
+    await page.setViewportSize(size);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.mainline && Module.mainline.firstFrameMs !== null);
+    await waitForRect(page, key);
+    await page.waitForTimeout(100);  // a frame at the new size
+    assert.ok(await prompt.isVisible(), 'the prompt shows');
+    const box = await prompt.boundingBox();
+    const hits = await page.evaluate((b) => {
+      const s = Module.mainline.state(), out = [];
+      for (const name of s.widgets) {
+        const r = Module.mainline.rect(name);
+        if (!r || r.w >= innerWidth - 1) continue;  // the scenery's strips, full-screen panels
+        if (r.x < b.x + b.width && b.x < r.x + r.w && r.y < b.y + b.height && b.y < r.y + r.h) out.push(name);
+      }
+      return out;
+    }, box);
+    assert.deepStrictEqual(hits, [], `at ${size.width}x${size.height} the prompt covers ${hits.join(', ')}`);
+  }
+  await page.touchscreen.tap(400, 40);
+  await page.waitForTimeout(50);
+  assert.ok(!(await prompt.isVisible()), 'gone at the first touch');
+  await page.setViewportSize({width: 844, height: 390});
+});
+
+test('at pixel ratio 1 the drawing buffer follows a canvas the size of the screen', async () => {
+  const desk = await launch(undefined, {viewport: {width: 1600, height: 900}, deviceScaleFactor: 1, isMobile: false, hasTouch: false});
+  try {
+    const {page} = await openGame(desk, server.url);
+    await page.waitForFunction(() => Module.mainline.state().frame > 5);
+    const size = await page.evaluate(() => [screen.width, screen.height, Module.canvas.width, Module.canvas.height]);
+    assert.deepStrictEqual(size, [1600, 900, 1600, 900]);
+  } finally {
+    await desk.close();
+  }
 });
 
 test('saved settings are read from localStorage; damaged and foreign items are left out', async () => {

@@ -1,0 +1,258 @@
+// Every screen of the game laid out on a table of screen sizes, from 4:3 to 21:9 and from a
+// 320 x 240 window to a 2560 x 1080 monitor: nothing runs past the edges or covers anything
+// else; and on a landscape phone 390 CSS px tall every key is at least 44 px each way and no
+// text is under 12 px.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/GameScenes.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScenes.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+#include "support/TestRuntime.h"
+
+namespace ml {
+namespace {
+
+struct ScreenSize {
+    const char* name;
+    float w, h;  // CSS px
+    bool phone;  // a landscape phone: finger and text sizes are checked too
+};
+const ScreenSize kSizes[] = {
+    {"phone 844x390", 844, 390, true},   {"phone 21:9 910x390", 910, 390, true}, {"phone 16:9 693x390", 693, 390, true},
+    {"4:3 1024x768", 1024, 768, false},  {"4:3 320x240", 320, 240, false},       {"16:10 1280x800", 1280, 800, false},
+    {"16:9 1280x720", 1280, 720, false}, {"21:9 2560x1080", 2560, 1080, false},
+};
+constexpr float kMinKeyPx = 44, kMinTextPx = 12;
+
+std::string show(const Rect& r) {
+    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+           std::to_string(static_cast<int>(r.w)) + " x " + std::to_string(static_cast<int>(r.h)) + ")";
+}
+float overlapArea(const Rect& a, const Rect& b) {
+    float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+bool within(const Rect& inner, const Rect& outer, float e = 0.5f) {
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.w <= outer.x + outer.w + e &&
+           inner.y + inner.h <= outer.y + outer.h + e;
+}
+bool isAncestor(const GameObject& a, const GameObject& b) {
+    for (const GameObject* o = b.parent(); o; o = o->parent())
+        if (o == &a) return true;
+    return false;
+}
+bool under(const GameObject& o, const std::string& name) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p->name() == name) return true;
+    return false;
+}
+bool interactive(const GameObject& o) {
+    if (auto* b = o.getComponent<Button>(); b && b->enabled) return true;
+    auto* s = o.getComponent<Slider>();
+    auto* i = o.getComponent<Image>();
+    return s && s->enabled && s->interactable && i && i->raycastTarget;
+}
+std::string textOf(const GameObject& o) {
+    auto* l = o.getComponent<Label>();
+    if (!l || !l->enabled) return "";
+    std::string t = stripRichText(l->text());
+    return t.find_first_not_of(" \n") == std::string::npos ? "" : t;
+}
+float smallestText(const Label& l) {
+    float s = l.fontSize;
+    for (const TextRun& r : parseRichText(l.text()))
+        if (r.size > 0 && r.text.find_first_not_of(" \n") != std::string::npos) s = std::min(s, r.size);
+    return s;
+}
+// What a player sees of an element: keys, texts and pictures (not plain backings and veils).
+bool content(const GameObject& o) {
+    if (interactive(o) || !textOf(o).empty()) return true;
+    auto* i = o.getComponent<Image>();
+    return i && i->enabled && !i->sprite.empty() && i->sprite != "card" && i->color.a > 0;
+}
+// Where a label's text is drawn in its box, near enough: lines of 1.18 times the size, centred
+// in the box's height; glyphs about 0.56 of the size wide, lines wrapping at the box's width.
+Rect inkRect(const GameObject& o, const Rect& box) {
+    const Label* l = o.getComponent<Label>();
+    std::string text = textOf(o);
+    if (!l || text.empty()) return box;
+    float widest = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        float w = static_cast<float>(end - start) * l->fontSize * 0.56f;
+        int wraps = box.w > 0 ? std::max(1, static_cast<int>(std::ceil(w / box.w))) : 1;
+        lines += wraps;
+        widest = std::max(widest, std::min(w, box.w));
+        start = end + 1;
+    }
+    float h = static_cast<float>(lines) * l->fontSize * 1.18f;
+    float x = l->align == TextAlign::Left    ? box.x
+              : l->align == TextAlign::Right ? box.x + box.w - widest
+                                             : box.x + (box.w - widest) / 2;
+    return {x, box.y + (box.h - h) / 2, widest, h};
+}
+Rect touchRect(const GameObject& o, const Rect& r) {
+    auto* s = o.getComponent<Slider>();
+    if (!s) return r;
+    float k = (s->direction == Slider::Direction::BottomToTop ? r.w : r.h) * Slider::kKnobRadius;
+    return s->direction == Slider::Direction::BottomToTop ? Rect{r.x, r.y - k, r.w, r.h + 2 * k}
+                                                          : Rect{r.x - k, r.y, r.w + 2 * k, r.h};
+}
+
+// Problems of the screen now laid out at one size, one line each.
+std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
+    UiSystem& ui = rt.ui();
+    const Vec2 canvas = ui.canvasSize;
+    const float px = size.h / canvas.y;  // CSS px per canvas unit
+    const Rect screen{0, 0, canvas.x, canvas.y};
+    const std::vector<RectTransform*>& all = ui.drawList();
+    // A full-screen panel that takes touches (a dialog's dimmer, a menu page) covers what
+    // was drawn before it: only what is on top is the screen a player sees.
+    std::size_t top = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Rect& r = all[i]->rect();
+        auto* img = all[i]->gameObject().getComponent<Image>();
+        if (img && img->enabled && img->raycastTarget && within(screen, r, 0.5f)) top = i;
+    }
+    std::vector<GameObject*> shown;
+    for (std::size_t i = top; i < all.size(); ++i)
+        if (content(all[i]->gameObject())) shown.push_back(&all[i]->gameObject());
+
+    std::vector<std::string> out;
+    // What shows: a key's touch area, a text's ink, a picture's box.
+    auto rectOf = [](GameObject& o) {
+        Rect r = o.getComponent<RectTransform>()->rect();
+        return interactive(o) ? touchRect(o, r) : inkRect(o, r);
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        GameObject& a = *shown[i];
+        Rect ra = rectOf(a);
+        // The level map's strip scrolls under its frame: its buttons may lie past the edges.
+        bool scrolls = under(a, "Level_Panel");
+        if (!scrolls && !within(ra, screen)) out.push_back(a.name() + " " + show(ra) + " runs past the screen's edge");
+        if (size.phone && interactive(a)) {
+            const Rect& t = ra;
+            if (std::min(t.w, t.h) * px < kMinKeyPx - 0.01f)
+                out.push_back(a.name() + " is " + std::to_string(static_cast<int>(t.w * px)) + " x " +
+                              std::to_string(static_cast<int>(t.h * px)) + " CSS px, under a finger");
+        }
+        if (size.phone && !textOf(a).empty()) {
+            float s = smallestText(*a.getComponent<Label>()) * px;
+            if (s < kMinTextPx - 0.01f)
+                out.push_back(a.name() + " \"" + textOf(a) + "\" is " + std::to_string(s) + " CSS px");
+        }
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            GameObject& b = *shown[j];
+            if (isAncestor(a, b) || isAncestor(b, a) || (scrolls && under(b, "Level_Panel"))) continue;
+            // A key's picture and its caption are drawn together.
+            if (a.parent() == b.parent() && a.parent() && interactive(*a.parent())) continue;
+            Rect rb = rectOf(b);
+            if (overlapArea(ra, rb) <= 1) continue;
+            // A picture or a caption set on a key or a card, whole, is part of it.
+            if ((!interactive(a) && within(ra, rb)) || (!interactive(b) && within(rb, ra))) continue;
+            out.push_back(a.name() + " " + show(ra) + " and " + b.name() + " " + show(rb) + " overlap");
+        }
+    }
+    return out;
+}
+
+void setSize(Runtime& rt, const ScreenSize& size) {
+    rt.ui().canvasSize = UiSystem::canvasFor(size.w, size.h);
+    rt.ui().invalidate();
+}
+
+void expectFits(Runtime& rt, const std::string& screenName) {
+    for (const ScreenSize& size : kSizes) {
+        setSize(rt, size);
+        for (const std::string& p : problems(rt, size)) ADD_FAILURE() << screenName << " at " << size.name << ": " << p;
+    }
+    setSize(rt, kSizes[6]);
+}
+
+void showOnly(Scene& s, const std::vector<std::string>& all, const std::string& name) {
+    for (const std::string& n : all)
+        if (GameObject* o = s.findAny(n)) o->setActive(n == name);
+}
+
+TEST(ScreenSizes, HomeSceneEveryPanel) {
+    test::TestRuntime t;
+    registerGameScenes(t->scenes());
+    t->loadSceneNow("HomeScene");  // a fresh profile: the country choice
+    t.frames(2);
+    expectFits(*t, "country choice");
+
+    t.store.setInt(SaveKeys::kTrainType, 1);
+    t->loadSceneNow("HomeScene");
+    t.frames(2);
+    Scene& s = *t->activeScene();
+    const std::vector<std::string> panels = {
+        "home",           "trainSelect",  "trainUpgrade", "upgradeObj", "levelSelection", "setting",   "Info_Canvas",
+        "DailyXP_Canvas", "puchaseTrain", "levelEntry",   "notEnough",  "rateUs",         "moreGames", "exitPanel"};
+    for (const std::string& p : panels) {
+        ASSERT_TRUE(s.findAny(p)) << p;
+        showOnly(s, panels, p);
+        t.frames(2);
+        expectFits(*t, p);
+    }
+}
+
+TEST(ScreenSizes, LoadingScene) {
+    test::TestRuntime t;
+    registerGameScenes(t->scenes());
+    t.store.setInt(SaveKeys::kTrainType, 1);
+    t->loadSceneNow("Loading");
+    t.frames(2);
+    expectFits(*t, "loading");
+}
+
+TEST(ScreenSizes, JourneyHudAndItsDialogs) {
+    GameManager::resetToInitialValues();
+    test::TestRuntime t;
+    std::vector<std::string> errors;
+    auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);  // a race
+    ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0]);
+    t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
+    t.store.setInt(SaveKeys::kTrainType, 1);
+    LevelDef def = *level;
+    Scene& s = t.scene("Level4", [def](Scene& sc) { buildLevelScene(def, sc); });
+    t.frames(2);
+    // Everything the driving view can show at once (the tutorial pointers point at the turn
+    // keys on purpose).
+    for (Transform* c : s.findAny("HudRoot")->transform().children()) {
+        const std::string& n = c->gameObject().name();
+        if (n != "leftHandObject" && n != "rightHandObject") c->gameObject().setActive(true);
+    }
+    if (Label* m = s.findAny("ObservationLbl")->getComponent<Label>()) m->setText("Right Turn Ahead");
+    expectFits(*t, "driving");
+    for (const char* panel : {"popupBG2", "popupBG3", "popupBG4", "Tutorial_panel"}) {
+        GameObject* p = s.findAny(panel);
+        ASSERT_TRUE(p) << panel;
+        p->setActive(true);
+        expectFits(*t, panel);
+        p->setActive(false);
+    }
+    GameManager::resetToInitialValues();
+}
+
+}  // namespace
+}  // namespace ml
