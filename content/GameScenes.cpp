@@ -9,7 +9,8 @@ namespace ml {
 
 // Each scene family adds itself here.
 void registerGameScenes(SceneManager& scenes) {
-    registerHomeScene(scenes);
+    // The level map shows each journey's real time limit, from its level file.
+    registerHomeScene(scenes, [dir = defaultLevelsDir()](int n) { return levelTimeLimit(dir, n); });
     registerLoadingScene(scenes);
     registerTestLevel(scenes);
     registerLevelScenes(scenes, defaultLevelsDir());

@@ -3,7 +3,9 @@
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "ads/FBAds.h"
@@ -307,7 +309,7 @@ UiNode levelPanel() {
 
 UiNode settingsPanel() {
     return screen("setting", kDim,
-                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 420}),
+                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 480}),
                     .color = kSheet,
                     .children = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
                                  label("soundCaption", at(kCenter, {-120, -60}, {240, 50}), "SOUND", 30),
@@ -346,16 +348,34 @@ UiNode dailyPanel() {
 // The route of the chosen journey under its name. Journeys past the catalogue (10 and 11)
 // have no catalogue row: they show their own number and no route, rather than the details
 // of the journey chosen before them.
+// The journey time is the journey's real limit where the scene knows it.
 class JourneyRouteLabel : public Behaviour {
 public:
     Ref<Label> journeyName, journeyRoute, journeyTime;
+    JourneyLimit limit;
 
     void update() override {
         const int n = GameManager::levelNo;
         const JourneyDetails* d = journeyDetails(n);
         if (journeyRoute) journeyRoute->setText(d ? GameManager::fromStationName + " - " + GameManager::toStationName : "");
-        if (journeyTime) journeyTime->setText(d ? GameManager::totalTimeDisplay : "--:--");
+        if (journeyTime) journeyTime->setText(timeText(n, d));
         if (!d && journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
+    }
+
+private:
+    std::map<int, int> known_;  // journey -> seconds, asked once each
+
+    std::string timeText(int n, const JourneyDetails* d) {
+        if (limit) {
+            auto it = known_.find(n);
+            if (it == known_.end()) it = known_.emplace(n, limit(n)).first;
+            if (it->second >= 0) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%02d:%02d", it->second / 60, it->second % 60);
+                return buf;
+            }
+        }
+        return d ? GameManager::totalTimeDisplay : "--:--";
     }
 };
 
@@ -401,7 +421,7 @@ void navigate(Scene& s, const std::string& btnName, const std::string& from, con
 
 }  // namespace
 
-void buildHomeScene(Scene& s) {
+void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     buildSoundObject(s);
     s.create("FBAds").addComponent<FBAds>();
     s.create("Main Camera").addComponent<Camera>();
@@ -458,6 +478,7 @@ void buildHomeScene(Scene& s) {
     auto& stars = map.addComponent<EarnStarScript>();
     auto& hud = s.create("AllScripts").addComponent<GeneralFunctions>();
     auto& route = map.addComponent<JourneyRouteLabel>();
+    route.limit = journeyLimit;
 
     // Engine_UPGRADE references.
     GameObject& garage = *s.findAny("trainUpgrade");
@@ -737,6 +758,8 @@ void buildHomeScene(Scene& s) {
     navigate(s, "entryNoBtn", "levelEntry", "levelSelection");
 }
 
-void registerHomeScene(SceneManager& scenes) { scenes.add("HomeScene", buildHomeScene); }
+void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit) {
+    scenes.add("HomeScene", [journeyLimit](Scene& s) { buildHomeScene(s, journeyLimit); });
+}
 
 }  // namespace ml

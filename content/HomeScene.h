@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/SceneManager.h"
 
 namespace ml {
@@ -7,7 +9,11 @@ namespace ml {
 // the purchase, entry-fee, not-enough-XP, rate, more-games, settings, info, exit and
 // daily-reward panels; the music player, the free-XP timer and the persistent "SOUND" and
 // "FBAds" objects. Object names are listed in docs/scenes.md.
-void buildHomeScene(Scene& scene);
-void registerHomeScene(SceneManager& scenes);
+// `journeyLimit`, when given, tells the time limit in seconds of journey N (from 0), or a
+// negative number when unknown: the level map shows it as the journey's time. Without it the
+// map shows the catalogue's journey-time text.
+using JourneyLimit = std::function<int(int)>;
+void buildHomeScene(Scene& scene, const JourneyLimit& journeyLimit = {});
+void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit = {});
 
 }  // namespace ml

@@ -22,10 +22,23 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "state/SaveKeys.h"
 
 namespace ml {
 
 namespace {
+
+// Marks on the throttle where the chosen train's top speed is reached: past it the law asks
+// for no more speed. Read when the journey starts, so it moves with the speed upgrades.
+class ThrottleCap : public Behaviour {
+public:
+    Ref<Slider> slider;
+    void start() override {
+        if (!slider) return;
+        int top = rt().store().getInt(SaveKeys::trainSpeed(rt().store().getInt(SaveKeys::kSelectedTrain)));
+        slider->capValue = top > 0 ? GamePlayManager::throttleAtCap(top) : -1;
+    }
+};
 
 // The look: dark translucent cards over the view, bright values, muted captions, one accent
 // colour per kind of key (green to go, red to stop, gold for rewards). Cards carry the sprite
@@ -126,6 +139,15 @@ UiNode dialog(std::string name, Vec2 boxSize, std::string title, Color band, std
 constexpr Vec2 kTurnKey{112, 112};
 constexpr Vec2 kSmallKey{90, 90};  // 48 CSS px on a landscape phone 390 px tall
 constexpr float kBottomRowY = 720 - kM - 112;  // top of the turn, "+" and BRAKE keys
+
+// How to drive, in the words of the controls the player has: a phone's player has only the
+// on-screen keys.
+std::string tutorialText() {
+    bool touch = Runtime::exists() && rt().device().hasTouchScreen();
+    return std::string("Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
+                       "signals and speed boards, take turns with ") +
+           (touch ? "the LEFT and RIGHT keys at the bottom left" : "the arrow keys") + " and reach the end in time.";
+}
 
 UiNode hudTree() {
     return {
@@ -258,9 +280,14 @@ std::vector<UiNode> panelTrees() {
                     .sprite = "star",
                     .active = false,
                     .raycast = false},
+                   [] {
+                       UiNode place = label("racePlace", at(kTop, {0, 214}, {600, 30}), "", 24, TextAlign::Center, kGold);
+                       place.active = false;  // shown when a race is won
+                       return place;
+                   }(),
                    // The offer pulses up to 1.2 times its size: the share key keeps clear of it.
-                   captionKey("BT_DoubleXP", at(kTop, {-110, 236}, {340, 90}), "video", "Double XP", kGold),
-                   captionKey("shareBtn", at(kTop, {215, 236}, {200, 90}), "share", "Share", kBlue, 28),
+                   captionKey("BT_DoubleXP", at(kTop, {-110, 252}, {340, 90}), "video", "Double XP", kGold),
+                   captionKey("shareBtn", at(kTop, {215, 252}, {200, 90}), "share", "Share", kBlue, 28),
                    captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 90}), "home", "Home", kBlue, 28),
                    captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 90}), "upgrade", "Garage", kBlue, 28),
                    captionKey("nextBtn", at(kBottom, {248, -32}, {232, 90}), "next", "Next", kGo, 28),
@@ -277,10 +304,7 @@ std::vector<UiNode> panelTrees() {
                "pauseTitle"),
         dialog("Tutorial_panel", {820, 480}, "How to drive", kBlue,
                {
-                   label("tutorialText", at(kTop, {0, 112}, {740, 230}),
-                         "Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
-                         "signals and speed boards, take turns with the arrow keys and reach the end in time.",
-                         28),
+                   label("tutorialText", at(kTop, {0, 112}, {740, 230}), tutorialText(), 28),
                    captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 90}), "check", "OK", kGo),
                },
                "tutorialTitle"),
@@ -428,13 +452,18 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     hud.hornSound = &source(s, all, "hornSound", "horn");
     hud.breakSound = &source(s, all, "breakSound", "brake");
     hud.trainBlastSound = &source(s, all, "trainBlastSound", "explosion");
+    hud.failSound = &source(s, all, "failSound", "level_fail");
+    hud.racePlace = comp<Label>(s, "racePlace");
+    gp.speedLimitLbl = comp<Label>(s, "SpeedLimitTxt");
     if (Runtime::exists()) {
         gp.counterSound = rt().audio().clip("countdown_beep");
+        gp.penaltyClip = rt().audio().clip("alert");
         hud.buttonClip = rt().audio().clip("click");
     }
 
     // Wiring.
     Ref<GamePlayManager> g(&gp);
+    if (gp.speedUpSlider) gp.speedUpSlider->gameObject().addComponent<ThrottleCap>().slider = gp.speedUpSlider;
     if (auto* slider = gp.speedUpSlider.get())
         slider->onValueChanged.push_back([g](float) {
             if (g) g->trainSpeedslider();

@@ -10,6 +10,7 @@
 #include "content/LevelHud.h"
 #include "content/UiLayout.h"
 #include "menus/Complete_Dialog.h"
+#include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
@@ -188,9 +189,14 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
         };
     }
 
-    // The rainy journeys turn their clouds and start the rain.
-    if (strcasecmp(s.name().c_str(), "Level1") == 0 || strcasecmp(s.name().c_str(), "Level7") == 0)
+    // The rainy journeys turn their clouds, start the rain's sound and let it fall: streaks
+    // around whichever camera shows the world, under a darker sky and a duller light.
+    if (strcasecmp(s.name().c_str(), "Level1") == 0 || strcasecmp(s.name().c_str(), "Level7") == 0) {
         if (GameObject* sky = s.findAny("Sky")) sky->addComponent<Sky_Rotation>();
+        auto& rain = s.create("Rain").addComponent<ParticleEffect>();
+        rain.kind = "rain";
+        rain.playOnAwake = true;
+    }
 
     UiNode steer;
     steer.name = "LFT_RGT";

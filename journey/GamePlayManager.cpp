@@ -1,7 +1,5 @@
 #include "journey/GamePlayManager.h"
 
-#include "platform/render/Animation.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -55,6 +53,13 @@ int GamePlayManager::throttleTarget(float v, int cap, int previous) {
     return previous;
 }
 
+float GamePlayManager::throttleAtCap(int cap) {
+    float at = 10;
+    for (const Tier& t : kTiers)
+        if (t.speed >= cap) at = t.above;
+    return at;
+}
+
 void GamePlayManager::awake() {
     if (!instance) instance = this;
 }
@@ -66,6 +71,7 @@ void GamePlayManager::onDestroy() {
 void GamePlayManager::start() {
     if (FBAds::instance) FBAds::instance->HideBanner_ADS();
     RACING_AI_STOP_BOOL = true;
+    lastTurnWarned.clear();
     GameManager::isFirstRightTurn = false;
     GameManager::isFirstLeftTurn = false;
     GameManager::isSecondRightTurn = false;
@@ -238,6 +244,18 @@ Routine GamePlayManager::waitForSignalLightOFF() {
 void GamePlayManager::penalty() {
     GameManager::accuracy = GameManager::accuracy < 7 ? 0 : GameManager::accuracy - 7;
     setLabel(accuracyLbl, std::to_string(GameManager::accuracy));
+    // Heard and seen: a short alert, and the limit that was broken flashes.
+    if (GameManager::isSoundOnOff() && otherSoundEffect && penaltyClip) otherSoundEffect->playOneShot(penaltyClip);
+    stopRoutines("waitForLimitFlash");
+    startRoutine("waitForLimitFlash", waitForLimitFlash());
+}
+
+Routine GamePlayManager::waitForLimitFlash() {
+    for (int i = 0; i < 6; ++i) {
+        if (speedLimitLbl) speedLimitLbl->color = i % 2 == 0 ? kLowTime : kWhite;
+        co_await wait(0.2);
+    }
+    if (speedLimitLbl) speedLimitLbl->color = kWhite;
 }
 
 Routine GamePlayManager::waitForOverSpeed() {
@@ -279,19 +297,28 @@ Routine GamePlayManager::newStationStopSign() {
 // ---- warnings ----
 
 void GamePlayManager::Signal_Ahead() {
+    Signal_Ahead(false);
+}
+
+void GamePlayManager::Signal_Ahead(bool clear) {
     stopRoutines("waitFor_Delay_Messange");
-    showSignal(0);
+    if (clear)
+        startRoutine("waitFor_Delay_Signal_On", waitFor_Delay_Signal_On());
+    else
+        showSignal(0);
     showMessage("Signal Ahead");
     startRoutine("waitFor_Delay_Messange", waitFor_Delay_Messange());
 }
 
 void GamePlayManager::Turn_Left_Ahead() {
+    lastTurnWarned = "left";
     stopRoutines("waitFor_Delay_Messange");
     showMessage("Left Turn Ahead");
     startRoutine("waitFor_Delay_Messange", waitFor_Delay_Messange());
 }
 
 void GamePlayManager::Turn_Right_Ahead() {
+    lastTurnWarned = "right";
     stopRoutines("waitFor_Delay_Messange");
     showMessage("Right Turn Ahead");
     startRoutine("waitFor_Delay_Messange", waitFor_Delay_Messange());

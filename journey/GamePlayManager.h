@@ -75,6 +75,9 @@ public:
     // The target speed the throttle law picks for slider value v under cap `cap`;
     // `previous` is kept when v is exactly 0.5.
     static int throttleTarget(float v, int cap, int previous);
+    // The lowest throttle at which the law reaches a top speed of `cap` (past it the throttle
+    // asks for no more); the full throttle when no tier reaches it.
+    static float throttleAtCap(int cap);
 
     // Countdown and start.
     void startTimer();
@@ -88,7 +91,14 @@ public:
     void RAcing_AI_Speed_Limit();
     void Racing_AI_STOP();
     void Racing_AI_START();
+    // The way the last turn warning pointed ("left", "right"; empty before the first).
+    static inline std::string lastTurnWarned;
+    // The over-speed penalty: its alert and the speed-limit label that flashes (optional).
+    ClipRef penaltyClip;
+    Ref<Label> speedLimitLbl;
+    Routine waitForLimitFlash();
     void Signal_Ahead();
+    void Signal_Ahead(bool clear);  // clear: the signal already shows green
     void Turn_Left_Ahead();
     void Turn_Right_Ahead();
 

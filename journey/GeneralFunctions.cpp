@@ -315,6 +315,7 @@ void GeneralFunctions::gameOver(const std::string& msg) {
     GameManager::isFirstLeftTurn = false;
     GameManager::isGameOver = true;
     showPanel(2, true);
+    if (GameManager::isSoundOnOff() && failSound) failSound->play();
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 
@@ -324,6 +325,13 @@ void GeneralFunctions::levelCompleted() {
     scoreCalculation();
     GameManager::isGameOver = true;
     showPanel(3, true);
+    // A race won: the placing under the stars.
+    GamePlayManager* race = controller();
+    if (racePlace) {
+        bool raced = race && race->Racing_Train_Obj;
+        racePlace->gameObject().setActive(raced);
+        if (raced) racePlace->setText("You are on 1<size=25>st</size> rank");
+    }
     if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
     int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
     int have = store().getInt(SaveKeys::kAllLvlStar);

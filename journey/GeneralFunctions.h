@@ -44,6 +44,8 @@ public:
     Ref<AudioSource> hornSound;   // optional
     Ref<AudioSource> breakSound;  // optional
     Ref<AudioSource> trainBlastSound;
+    Ref<AudioSource> failSound;  // optional: the failure sting of the failure panel
+    Ref<Label> racePlace;        // optional: the placing shown when a race is won
     Ref<Label> gameOverMsg;
     std::vector<Ref<GameObject>> lockLevel;
     std::vector<Ref<GameObject>> unlockLevel;

@@ -26,6 +26,11 @@ bool TextLabelUpdateScript::textFor(const std::string& name, std::string& out) {
         out = std::to_string(static_cast<long>(std::lround(GamePlayManager::Train_Slider_Val))) + "%";
     else if (name == "NEED_Upgrade" && GameManager::failReason == "Time Over")
         out = "Upgrade your train & complete this level";
+    else if (name == "NEED_Upgrade" && GameManager::failReason == "Game Over")
+        out = GamePlayManager::lastTurnWarned.empty()
+                  ? "Take the turn the board points to"
+                  : "The board pointed " + GamePlayManager::lastTurnWarned + ": press " +
+                        (GamePlayManager::lastTurnWarned == "left" ? "LEFT" : "RIGHT") + " when its arrow blinks";
     else
         return false;
     return true;

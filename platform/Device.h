@@ -20,6 +20,8 @@ public:
     virtual void hideProgressDialog() = 0;
     virtual void showToast(const std::string& text) = 0;
     virtual void quitApp() = 0;
+    // A touch screen (a phone or a tablet): the player drives with the on-screen controls.
+    virtual bool hasTouchScreen() const { return false; }
 };
 
 }  // namespace ml

@@ -8,6 +8,8 @@
 namespace ml {
 
 namespace {
+// Warning amber: stands out from the white messages and reads on the panel's dark navy.
+constexpr Color kHintColour{1, 0.78f, 0.22f, 1};
 bool isPlayerTrain(const GameObject& other) {
     return other.name() == "Train";
 }
@@ -24,7 +26,7 @@ void CrossingDetector::onTriggerEnter(GameObject& other) {
     setLabelUpdater(false);
     if (msg) {
         msg->setText("Signal Ahead");
-        msg->color = Color{1, 0, 0, 1};
+        msg->color = kHintColour;
     }
     if (auto* gp = trackside::gamePlay())
         if (gp->messageDisplayObject) gp->messageDisplayObject->setActive(true);

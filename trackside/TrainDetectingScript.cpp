@@ -88,6 +88,7 @@ void TrainDetectingScript::groupA(const std::string& m) {
         return;
     }
     if (m == "GameOver") {
+        GameManager::failReason = "Game Over";  // the hint under it tells which way the board pointed
         if (auto* h = hud()) h->gameOver("Game Over");
         return;
     }

@@ -13,6 +13,9 @@ public:
     bool Signal = false;
     bool Turn_Left = false;
     bool Turn_Right = false;
+    // Optional: the green lamp of the signal warned of. Lit, the warning shows the proceed
+    // icon for a moment instead of the stop icon, as the signal itself shows.
+    Ref<GameObject> Green_Light;
 
     void onTriggerEnter(GameObject& other) override;
 };

@@ -15,6 +15,7 @@
 
 #include "backends/gl/Font.h"
 #include "backends/gl/MeshBuilder.h"
+#include "backends/gl/Terrain.h"
 #include "backends/gl/UiPainter.h"
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
@@ -444,46 +445,12 @@ void GlRenderer::Impl::rebuildCell(long long id, Cell& cell) {
 }
 
 void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
-    std::vector<Vec3> track;
-    Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
-    auto grow = [&](Vec3 q) {
-        track.push_back(q);
-        mn = {std::min(mn.x, q.x), std::min(mn.y, q.y), std::min(mn.z, q.z)};
-        mx = {std::max(mx.x, q.x), std::max(mx.y, q.y), std::max(mx.z, q.z)};
-    };
-    const GameObject* groundBox = nullptr;
-    for (Scene* s : scenes)
-        for (auto& o : s->objects()) {
-            auto* mr = o->getComponent<MeshRenderer>();
-            if (!mr || mr->mesh == mesh::kSky) continue;
-            if (mr->mesh == mesh::kBox && o->name() == mesh::kGroundObject && !groundBox) groundBox = o.get();
-            if (mr->mesh == mesh::kRailLine)
-                for (Transform* c : o->transform().children()) grow(c->position());
-            else if (mr->mesh == mesh::kEngineIndia || mr->mesh == mesh::kEnginePakistan || mr->mesh == mesh::kCoach || mr->mesh == mesh::kPlatform)
-                grow(o->transform().position());
-        }
     ground.count = 0;
     groundTris = 0;
-    Vec3 centre;
-    float half = 0;
-    if (groundBox) {
-        // The scene's ground box says where the terrain lies: its top face.
-        auto* mr = groundBox->getComponent<MeshRenderer>();
-        Vec3 sc = groundBox->transform().lossyScale();
-        centre = groundBox->transform().position() + Vec3{0, mr->size.y * sc.y / 2, 0};
-        half = std::max(mr->size.x * sc.x, mr->size.z * sc.z) / 2;
-    } else if (!track.empty()) {
-        centre = (mn + mx) * 0.5f;
-        centre.y = mn.y - 0.12f;
-        half = std::max(mx.x - mn.x, mx.z - mn.z) * 0.5f + 900;
-    } else {
-        return;
-    }
-    half = std::min(half, 20000.0f);
-    float cell = std::max(20.0f, half * 2 / 110);
-    MeshData g = gl::buildGround(centre, half, cell, track);
-    upload(ground, g.vertices);
-    groundTris = g.triangles();
+    Terrain land = Terrain::build(Terrain::gather(scenes));
+    if (land.mesh().vertices.empty()) return;
+    upload(ground, land.mesh().vertices);
+    groundTris = land.mesh().triangles();
 }
 
 // ---------------------------------------------------------------------------

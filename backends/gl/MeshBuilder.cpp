@@ -3,8 +3,10 @@
 #include "backends/gl/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/render/MeshKinds.h"
 
@@ -107,7 +109,9 @@ namespace {
 Color shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
 
-float hash2(int x, int z) {
+}  // namespace
+
+float cellHash(int x, int z) {
     unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(z) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
@@ -118,9 +122,11 @@ float valueNoise(float x, float z) {
     float fx = x - ix, fz = z - iz;
     fx = fx * fx * (3 - 2 * fx);
     fz = fz * fz * (3 - 2 * fz);
-    float a = hash2(ix, iz), b = hash2(ix + 1, iz), c = hash2(ix, iz + 1), d = hash2(ix + 1, iz + 1);
+    float a = cellHash(ix, iz), b = cellHash(ix + 1, iz), c = cellHash(ix, iz + 1), d = cellHash(ix + 1, iz + 1);
     return a + (b - a) * fx + (c - a) * fz + (a - b - c + d) * fx * fz;
 }
+
+namespace {
 
 Color matColor(const std::vector<Material>& m, std::size_t i, Color fallback) {
     if (i < m.size()) {
@@ -435,10 +441,86 @@ void platformSlab(Builder& b, Vec3 s, const std::vector<Material>& m) {
     }
 }
 
+// Capital letters as strokes on a 4 x 6 grid: "x0 y0 x1 y1" per stroke.
+const char* letterStrokes(char c) {
+    static const char* kLetters[26] = {
+        "0004 0426 2644 4440 0343", "0006 0636 3645 4544 4433 0333 3342 4241 4130 3000", "4606 0600 0040",
+        "0006 0636 3645 4541 4130 3000", "4606 0600 0040 0333", "4606 0600 0333", "4606 0600 0040 4043 4323",
+        "0006 4046 0343", "0646 2620 0040", "0646 3630 3010 1001", "0006 0346 0340", "0600 0040",
+        "0006 0623 2346 4640", "0006 0640 4046", "0006 0646 4640 4000", "0006 0646 4643 4303",
+        "0006 0646 4640 4000 2240", "0006 0646 4643 4303 0340", "4606 0603 0343 4340 4000", "0646 2620",
+        "0600 0040 4046", "0620 2046", "0610 1023 2330 3046", "0046 0640", "0623 4623 2320", "0646 4600 0040"};
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+    if (c == '-') return "0343";
+    return "";
+}
+
+// A line of capitals centred at c on the plane z = c.z, read from +Z (front) or from -Z.
+void lettersZ(Builder& b, const std::string& text, Vec3 c, float h, Color col, bool front) {
+    float u = h / 6, t = h * 0.075f, adv = u * 5.5f;
+    float x = -adv * static_cast<float>(text.size()) / 2 + u * 0.75f;
+    for (char ch : text) {
+        for (const char* p = letterStrokes(ch); p[0] && p[1] && p[2] && p[3]; p += p[4] ? 5 : 4) {
+            Vec2 a{x + (p[0] - '0') * u, c.y - h / 2 + (p[1] - '0') * u}, e{x + (p[2] - '0') * u, c.y - h / 2 + (p[3] - '0') * u};
+            Vec2 d = e - a;
+            float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len < 1e-4f) continue;
+            Vec2 n{-d.y / len * t, d.x / len * t}, k{d.x / len * t, d.y / len * t};
+            Vec2 q[4] = {a - n - k, e - n + k, e + n + k, a + n - k};
+            // Seen from in front of a +Z face, local +X runs to the viewer's left: mirror there.
+            float sx = front ? -1.0f : 1.0f;
+            b.quad({c.x + sx * q[0].x, q[0].y, c.z}, {c.x + sx * q[1].x, q[1].y, c.z}, {c.x + sx * q[2].x, q[2].y, c.z},
+                   {c.x + sx * q[3].x, q[3].y, c.z}, col);
+            if (!p[4]) break;
+        }
+        x += adv;
+    }
+}
+
+// A station's name board on two posts, the name on both faces. size = {width, post height, 1}.
+void nameBoard(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    std::string text = m.empty() ? std::string() : m[0].texture;
+    float bh = 1.3f, w = std::max(s.x, 0.75f * 5.5f / 6 * static_cast<float>(text.size()) + 1.0f), ph = s.y;
+    for (float x : {-w / 2 + 0.3f, w / 2 - 0.3f}) b.box({x - 0.07f, 0, -0.07f}, {x + 0.07f, ph, 0.07f}, {0.2f, 0.2f, 0.22f, 1});
+    b.box({-w / 2 - 0.06f, ph - 0.06f, -0.06f}, {w / 2 + 0.06f, ph + bh + 0.06f, 0.06f}, kDark);
+    b.box({-w / 2, ph, -0.07f}, {w / 2, ph + bh, 0.07f}, {0.97f, 0.82f, 0.12f, 1}, 0.2f);
+    lettersZ(b, text, {0, ph + bh / 2, 0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, true);
+    lettersZ(b, text, {0, ph + bh / 2, -0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, false);
+}
+
 void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color wall = matColor(m, 0, {0.86f, 0.76f, 0.60f, 1});
     Color roof = matColor(m, 1, {0.62f, 0.22f, 0.16f, 1});
     float w = s.x, h = s.y, l = s.z;
+    // Which of the buildings: 0 gabled hall, 1 flat roof with a clock tower, 2 arcaded with a hipped roof.
+    int style = m.empty() ? 0 : static_cast<int>(m[0].floatProperty) % 3;
+    if (style == 1) {
+        b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
+        b.box({-w / 2 - 0.2f, h, -l / 2 - 0.2f}, {w / 2 + 0.2f, h + 0.5f, l / 2 + 0.2f}, shade(wall, 0.85f));  // parapet
+        float tw = std::min(w, 5.0f);
+        b.box({-tw / 2, h, -tw / 2}, {tw / 2, h * 1.9f, tw / 2}, shade(wall, 0.95f));  // tower
+        b.discZ({0, h * 1.65f, -tw / 2 - 0.02f}, tw * 0.3f, 16, {0.95f, 0.95f, 0.9f, 1}, 0.3f);
+        b.discZ({0, h * 1.65f, tw / 2 + 0.02f}, tw * 0.3f, 16, {0.95f, 0.95f, 0.9f, 1}, 0.3f);
+        b.cone({0, h * 1.9f, 0}, tw * 0.75f, h * 0.5f, 4, roof);
+    } else if (style == 2) {
+        b.box({-w / 2, 0, -l / 2}, {w / 2, h * 0.8f, l / 2}, wall);
+        // Hipped roof: four slopes to a short ridge.
+        float y0 = h * 0.8f, y1 = h * 1.25f, o = 0.7f, r = l / 4;
+        Vec3 a{-w / 2 - o, y0, -l / 2 - o}, c{w / 2 + o, y0, -l / 2 - o}, d{w / 2 + o, y0, l / 2 + o}, e{-w / 2 - o, y0, l / 2 + o};
+        Vec3 r0{0, y1, -r}, r1{0, y1, r};
+        b.quad(a, e, r1, r0, roof);
+        b.quad(c, r0, r1, d, shade(roof, 0.8f));
+        b.tri(a, r0, c, shade(roof, 0.9f));
+        b.tri(e, d, r1, shade(roof, 0.9f));
+        for (float z = -l / 2 + 2; z < l / 2 - 1.5f; z += 3.2f)  // arches on the track side
+            b.box({-w / 2 - 0.06f, 0, z}, {-w / 2, h * 0.5f, z + 2}, shade(wall, 0.55f));
+    }
+    if (style != 0) {
+        b.box({-w / 2 - 4.5f, h * 0.62f, -l / 2 + 1}, {-w / 2, h * 0.66f, l / 2 - 1}, shade(roof, 0.9f));
+        for (float z = -l / 2 + 2; z <= l / 2 - 2; z += 6) b.box({-w / 2 - 4.2f, 0, z - 0.1f}, {-w / 2 - 4.0f, h * 0.62f, z + 0.1f}, {0.9f, 0.9f, 0.88f, 1});
+        return;
+    }
     b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
     // Gabled roof along z.
     float rh = h * 0.45f;
@@ -489,6 +571,16 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
     float bh = w * 0.75f;
     b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0.06f}, kDark);
     b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, board, 0.25f);
+    if (text == "arrow_left" || text == "arrow_right") {
+        // A turn board: a black arrow pointing the way of the turn, as the driver sees it
+        // (from in front of the +Z face local +X is on the viewer's left).
+        float k = text == "arrow_left" ? 1.0f : -1.0f, cy = h + bh / 2, z = 0.12f, a = std::min(w, bh);
+        Color ink{0.05f, 0.05f, 0.05f, 1};
+        b.quad({-k * a * 0.38f, cy - a * 0.1f, z}, {k * a * 0.02f, cy - a * 0.1f, z}, {k * a * 0.02f, cy + a * 0.1f, z},
+               {-k * a * 0.38f, cy + a * 0.1f, z}, ink);
+        b.tri({k * a * 0.02f, cy - a * 0.3f, z}, {k * a * 0.42f, cy, z}, {k * a * 0.02f, cy + a * 0.3f, z}, ink);
+        return;
+    }
     std::size_t digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
     float dh = std::min(bh * 0.6f, w * 0.9f / std::max<std::size_t>(1, digits) / 0.72f);
     b.digitsZ(text, {0, h + bh / 2, 0.12f}, dh, {0.05f, 0.05f, 0.05f, 1});
@@ -497,25 +589,43 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
 void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color stone = matColor(m, 0, {0.50f, 0.47f, 0.44f, 1});
     float w = s.x, h = s.y, l = s.z;
+    // Which ends open as portals, and the hill's height over each end.
+    std::string ends = m.empty() ? std::string() : m[0].texture;
+    bool front = ends.empty() || ends == "portals" || ends == "portal_front";
+    bool back = ends.empty() || ends == "portals" || ends == "portal_back";
+    float ow = w / 2 + 2.0f, oh = h + 2.0f;
+    float coverBack = std::max(oh, m.empty() ? 0.0f : m[0].floatProperty);
+    float coverFront = std::max(oh, m.size() > 1 ? m[1].floatProperty : coverBack);
+
     // Profile: walls to the spring line, then a half circle.
     std::vector<Vec2> prof;
     float r = w / 2, spring = h - r;
-    prof.push_back({-r, 0});
+    prof.push_back({-r, -0.3f});  // the walls reach under the floor: no seam
     prof.push_back({-r, spring});
     for (int i = 1; i < 10; ++i) {
         float a = kPi - kPi * i / 10;
         prof.push_back({r * std::cos(a), spring + r * std::sin(a)});
     }
     prof.push_back({r, spring});
-    prof.push_back({r, 0});
-    Color inner = shade(stone, 0.45f);
+    prof.push_back({r, -0.3f});
+    // Inside it is dark: soot-black stone lit only by the lamps along the walls.
+    Color inner{0.16f, 0.15f, 0.14f, 1};
     for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
         Vec2 p = prof[i], q = prof[i + 1];
-        b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2}, inner);
+        b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2}, shade(inner, 0.9f + 0.1f * (i % 2)));
     }
-    // Portals: a stone face between the arch and a rectangle.
+    // The floor, just under the ballast.
+    b.quad({-r, -0.05f, -l / 2}, {-r, -0.05f, l / 2}, {r, -0.05f, l / 2}, {r, -0.05f, -l / 2}, {0.12f, 0.11f, 0.10f, 1});
+    // Lamps along the walls, one side then the other.
+    int lamps = std::max(1, static_cast<int>(l / 12));
+    for (int i = 0; i < lamps; ++i) {
+        float z = -l / 2 + (static_cast<float>(i) + 0.5f) * l / static_cast<float>(lamps);
+        float x = i % 2 ? r - 0.08f : -r + 0.08f, dx = i % 2 ? -0.12f : 0.12f;
+        b.box({std::min(x, x + dx), spring * 0.75f, z - 0.35f}, {std::max(x, x + dx), spring * 0.75f + 0.22f, z + 0.35f}, {1.0f, 0.86f, 0.55f, 1}, 1);
+    }
+    // Portals: a stone face between the arch and a rectangle, a coping stone on top.
     for (float z : {-l / 2, l / 2}) {
-        float ow = r + 2.0f, oh = h + 2.0f;
+        if (!(z < 0 ? back : front)) continue;
         for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
             Vec2 p = prof[i], q = prof[i + 1];
             auto outer = [&](Vec2 v) {
@@ -528,14 +638,37 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
             b.quad({p.x, p.y, z}, {q.x, q.y, z}, {qo.x, qo.y, z}, {po.x, po.y, z}, stone);
         }
         b.box({-ow - 0.3f, oh - 0.3f, z - 0.4f}, {ow + 0.3f, oh + 0.4f, z + 0.4f}, shade(stone, 1.1f));
+        for (float sx : {-1.0f, 1.0f}) b.box({sx * ow - 0.5f, 0, z - 0.5f}, {sx * ow + 0.5f, oh - 0.3f, z + 0.5f}, shade(stone, 0.95f));
     }
-    // The earth over the tube: a grassy bank sloping to the ground, closed at the portals.
-    float ow = r + 2.0f, oh = h + 2.0f, foot = ow + 14.0f;
+    // The hill over the tube: a ridge from the portals' top up to the hill's height, its
+    // slopes down to the land on both sides.
     Color grass{0.33f, 0.50f, 0.23f, 1};
-    b.quad({-ow, oh, -l / 2}, {-ow, oh, l / 2}, {ow, oh, l / 2}, {ow, oh, -l / 2}, grass);
-    for (float sx : {-1.0f, 1.0f}) {
-        b.quad({sx * ow, oh, -l / 2}, {sx * ow, oh, l / 2}, {sx * foot, -0.2f, l / 2}, {sx * foot, -0.2f, -l / 2}, shade(grass, 0.88f));
-        for (float z : {-l / 2, l / 2}) b.tri({sx * ow, 0, z}, {sx * foot, -0.2f, z}, {sx * ow, oh, z}, shade(grass, 0.8f));
+    auto ridge = [&](float c) {
+        float foot = ow + 6 + c * 2.2f;
+        return std::array<Vec2, 6>{Vec2{-foot, -0.5f}, Vec2{-ow - c * 0.7f, c * 0.7f}, Vec2{-ow * 0.6f, c}, Vec2{ow * 0.6f, c},
+                                   Vec2{ow + c * 0.7f, c * 0.7f}, Vec2{foot, -0.5f}};
+    };
+    auto pb = ridge(coverBack), pf = ridge(coverFront);
+    for (std::size_t i = 0; i + 1 < pb.size(); ++i) {
+        Color c = shade(grass, i == 2 ? 1.05f : i < 2 ? 0.9f : 0.82f);
+        if (std::max(coverBack, coverFront) > 24 && i >= 1 && i <= 3) c = mix(c, {0.52f, 0.50f, 0.46f, 1}, 0.35f);
+        b.quad({pb[i].x, pb[i].y, -l / 2}, {pb[i + 1].x, pb[i + 1].y, -l / 2}, {pf[i + 1].x, pf[i + 1].y, l / 2},
+               {pf[i].x, pf[i].y, l / 2}, c);
+    }
+    // At a portal the hill's end closes on both sides of the stone face.
+    for (float z : {-l / 2, l / 2}) {
+        if (!(z < 0 ? back : front)) continue;
+        auto& p = z < 0 ? pb : pf;
+        Color end = shade(grass, 0.75f);
+        for (float sx : {-1.0f, 1.0f}) {
+            int o = sx < 0 ? 0 : 5, k = sx < 0 ? 1 : 4, t = sx < 0 ? 2 : 3;
+            Vec3 base{sx * ow, 0, z}, top{sx * ow, oh, z};
+            b.tri(base, {p[o].x, p[o].y, z}, {p[k].x, p[k].y, z}, end);
+            b.tri(base, {p[k].x, p[k].y, z}, top, end);
+            b.tri(top, {p[k].x, p[k].y, z}, {p[t].x, p[t].y, z}, end);
+        }
+        // Above the coping stone, between the ridge's top corners.
+        if (p[2].y > oh + 0.3f) b.quad({-ow, oh, z}, {ow, oh, z}, {p[3].x, p[3].y, z}, {p[2].x, p[2].y, z}, end);
     }
 }
 
@@ -557,9 +690,9 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
     auto pt = [&](int ring, int seg) {
         float t = static_cast<float>(ring) / rings;
         float a = 2 * kPi * seg / segs;
-        float wob = 0.8f + 0.4f * hash2(seg * 7 + 3, ring * 13 + 1);
+        float wob = 0.8f + 0.4f * cellHash(seg * 7 + 3, ring * 13 + 1);
         float rad = (1 - t) * wob;
-        float y = s.y * (ring == rings ? 1.0f : (1 - std::pow(1 - t, 2.0f)) * (0.9f + 0.2f * hash2(seg, ring)));
+        float y = s.y * (ring == rings ? 1.0f : (1 - std::pow(1 - t, 2.0f)) * (0.9f + 0.2f * cellHash(seg, ring)));
         if (ring == 0) y = -0.5f;
         return Vec3{std::cos(a) * rad * s.x / 2, y, std::sin(a) * rad * s.z / 2};
     };
@@ -567,7 +700,7 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
         for (int seg = 0; seg < segs; ++seg) {
             Vec3 a = pt(ring, seg), c = pt(ring, seg + 1), d = pt(ring + 1, seg + 1), e = pt(ring + 1, seg);
             float t = static_cast<float>(ring) / rings;
-            Color col = ring >= rings - 1 ? mix(grass, {0.55f, 0.52f, 0.48f, 1}, 0.5f) : shade(grass, 0.85f + 0.25f * hash2(seg, ring + 50) - 0.1f * t);
+            Color col = ring >= rings - 1 ? mix(grass, {0.55f, 0.52f, 0.48f, 1}, 0.5f) : shade(grass, 0.85f + 0.25f * cellHash(seg, ring + 50) - 0.1f * t);
             if (ring == rings - 1) {
                 b.tri(a, e, c, col);
             } else {
@@ -580,12 +713,24 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
 void water(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color c = matColor(m, 0, {0.20f, 0.45f, 0.65f, 1});
     const int n = 6;
+    const float y = 0.35f;  // a boat on the line beneath floats with its hull just under
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             float x0 = -s.x / 2 + s.x * i / n, x1 = -s.x / 2 + s.x * (i + 1) / n;
             float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
-            b.quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, shade(c, 0.92f + 0.16f * hash2(i, j)), 0.15f);
+            b.quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, shade(c, 0.92f + 0.16f * cellHash(i, j)), 0.15f);
         }
+    // Banks along both long sides: earth up from the water's edge, grass down to the land.
+    const Color earth{0.45f, 0.38f, 0.26f, 1}, grass{0.36f, 0.52f, 0.24f, 1};
+    for (float sx : {-1.0f, 1.0f}) {
+        // Low enough that a boat near the bank still shows over it from the line.
+        float e = sx * s.x / 2, top = sx * (s.x / 2 + 3), foot = sx * (s.x / 2 + 8);
+        for (int j = 0; j < n; ++j) {
+            float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
+            b.quad({e, y - 0.3f, z0}, {e, y - 0.3f, z1}, {top, 0.75f, z1}, {top, 0.75f, z0}, shade(earth, 0.9f + 0.1f * cellHash(j, 7)));
+            b.quad({top, 0.75f, z0}, {top, 0.75f, z1}, {foot, -0.4f, z1}, {foot, -0.4f, z0}, shade(grass, 0.95f));
+        }
+    }
 }
 
 void boat(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -621,13 +766,20 @@ void levelCrossing(Builder& b, Vec3 s, const std::vector<Material>& m) {
     for (float side : {-1.0f, 1.0f}) {
         float zb = side * 4.5f;
         float xp = side * (w / 2 + 0.6f);
+        // The posts stand beside the road; their arms are "barrier_arm" objects of their own.
         b.box({xp - 0.12f, 0, zb - 0.12f}, {xp + 0.12f, 1.3f, zb + 0.12f}, {0.3f, 0.3f, 0.3f, 1});
-        for (int i = 0; i < 5; ++i) {
-            float x0 = xp - side * (i * w / 5), x1 = xp - side * ((i + 1) * w / 5);
-            b.box({std::min(x0, x1), 1.1f, zb - 0.06f}, {std::max(x0, x1), 1.25f, zb + 0.06f}, i % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.1f, 0.1f, 1});
-        }
+        b.box({xp - 0.2f, 1.3f, zb - 0.2f}, {xp + 0.2f, 1.4f, zb + 0.2f}, {0.25f, 0.25f, 0.25f, 1});
         b.discZ({xp, 1.6f, zb + side * 0.15f}, 0.12f, 8, {1, 0.2f, 0.1f, 1}, 0.6f);
     }
+}
+
+void barrierArm(Builder& b, Vec3 s) {
+    float l = s.x;
+    for (int i = 0; i < 6; ++i) {
+        float x0 = l * i / 6, x1 = l * (i + 1) / 6;
+        b.box({x0, -0.07f, -0.05f}, {x1, 0.07f, 0.05f}, i % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.1f, 0.1f, 1});
+    }
+    b.box({-0.9f, -0.14f, -0.12f}, {-0.1f, 0.14f, 0.12f}, {0.3f, 0.3f, 0.32f, 1});  // counterweight
 }
 
 void bufferStop(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -730,66 +882,6 @@ Vec3 withDefault(Vec3 s, Vec3 d) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Ground
-
-MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vector<Vec3>& trackPoints) {
-    MeshData out;
-    Builder b(out);
-    // A coarse distance field from the tracks: flat beside them, rolling further out, hills far off.
-    const float coarse = 40;
-    int n0 = static_cast<int>(std::ceil(halfExtent * 2 / coarse)) + 2;
-    float gx0 = centre.x - halfExtent - coarse, gz0 = centre.z - halfExtent - coarse;
-    std::vector<int> dist(static_cast<std::size_t>(n0) * n0, 1 << 20);
-    std::vector<int> queue;
-    auto idx = [&](int x, int z) { return static_cast<std::size_t>(z) * n0 + x; };
-    for (Vec3 p : trackPoints) {
-        int x = static_cast<int>((p.x - gx0) / coarse), z = static_cast<int>((p.z - gz0) / coarse);
-        if (x < 0 || z < 0 || x >= n0 || z >= n0 || dist[idx(x, z)] == 0) continue;
-        dist[idx(x, z)] = 0;
-        queue.push_back(static_cast<int>(idx(x, z)));
-    }
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-        int i = queue[q], x = i % n0, z = i / n0;
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                int nx = x + dx, nz = z + dz;
-                if (nx < 0 || nz < 0 || nx >= n0 || nz >= n0 || dist[idx(nx, nz)] <= dist[static_cast<std::size_t>(i)] + 1) continue;
-                dist[idx(nx, nz)] = dist[static_cast<std::size_t>(i)] + 1;
-                queue.push_back(static_cast<int>(idx(nx, nz)));
-            }
-    }
-    auto trackDistance = [&](float x, float z) {
-        int gx = std::clamp(static_cast<int>((x - gx0) / coarse), 0, n0 - 1), gz = std::clamp(static_cast<int>((z - gz0) / coarse), 0, n0 - 1);
-        return static_cast<float>(std::min(dist[idx(gx, gz)], 1000)) * coarse;
-    };
-    auto height = [&](float x, float z) {
-        float d = trackDistance(x, z);
-        if (d < 50) return centre.y;
-        float lift = std::clamp((d - 50) / 150, 0.0f, 1.0f);
-        float hills = std::clamp((d - 250) / 500, 0.0f, 1.0f);
-        float n = valueNoise(x / 90, z / 90) * 6 + valueNoise(x / 25, z / 25) * 1.5f;
-        return centre.y + lift * n * 0.4f + hills * hills * 70 * valueNoise(x / 220 + 7, z / 220);
-    };
-    const Color grassA{0.36f, 0.55f, 0.24f, 1}, grassB{0.47f, 0.58f, 0.26f, 1}, dry{0.60f, 0.55f, 0.35f, 1};
-    int n = static_cast<int>(halfExtent * 2 / cell);
-    float x0 = centre.x - halfExtent, z0 = centre.z - halfExtent;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            float xa = x0 + i * cell, xb = xa + cell, za = z0 + j * cell, zb = za + cell;
-            float t = valueNoise(xa / 140, za / 140);
-            Color c = mix(grassA, grassB, t);
-            if (valueNoise(xa / 60 + 40, za / 60) > 0.78f) c = mix(c, dry, 0.6f);
-            c = shade(c, 0.94f + 0.1f * hash2(i, j));
-            Vec3 p00{xa, height(xa, za), za}, p10{xb, height(xb, za), za}, p01{xa, height(xa, zb), zb}, p11{xb, height(xb, zb), zb};
-            float top = std::max({p00.y, p10.y, p01.y, p11.y}) - centre.y;
-            if (top > 25) c = mix(c, {0.55f, 0.53f, 0.50f, 1}, std::clamp((top - 25) / 30, 0.0f, 0.7f));  // rocky tops
-            b.tri(p00, p01, p11, c);
-            b.tri(p00, p11, p10, shade(c, 0.97f));
-        }
-    return out;
-}
-
-// ---------------------------------------------------------------------------
 // Dispatch
 
 MeshData buildFigure(Vec3 size, const std::vector<Material>& materials, const std::string& clip, float phase) {
@@ -836,6 +928,8 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
     else if (kind == mesh::kBoat) boat(b, withDefault(size, {3, 3, 9}), m);
     else if (kind == mesh::kAircraft) aircraft(b, withDefault(size, {12, 3, 10}), m);
     else if (kind == mesh::kLevelCrossing) levelCrossing(b, withDefault(size, {6, 1, 10}), m);
+    else if (kind == mesh::kNameBoard) nameBoard(b, withDefault(size, {4, 2.2f, 1}), m);
+    else if (kind == mesh::kBarrierArm) barrierArm(b, withDefault(size, {6, 0.15f, 0.1f}));
     else if (kind == mesh::kBufferStop) bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
     else if (kind == mesh::kFigure)
         figure(b, size, m, "idle", 0);

@@ -63,14 +63,14 @@ MeshData buildMesh(const MeshRenderer& renderer, const std::vector<Vec3>& waypoi
 MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& materials,
                    const std::vector<Vec3>& waypoints = {}, const std::string& objectName = {});
 
+// A repeatable number in [0, 1] for a grid cell, and smooth noise in [0, 1] over the plane.
+float cellHash(int x, int z);
+float valueNoise(float x, float z);
 // A station character ("figure") in a pose: `clip` is one of the clips of docs/animations.md
 // ("idle" for an unknown one), `phase` the point of its cycle, 0 to 1.
 MeshData buildFigure(Vec3 size, const std::vector<Material>& materials, const std::string& clip, float phase);
 // Seconds per cycle of a figure's clip; 0 for a pose that holds still.
 float figureCycle(const std::string& clip);
-
-// The ground around the scene's contents: gently varied grass, flattened near the tracks.
-MeshData buildGround(Vec3 centre, float halfExtent, float cell, const std::vector<Vec3>& trackPoints);
 
 // Paint colours by scheme name ("paint_red", ...); the material colour when the name is unknown.
 Color paintColor(const Material& m);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "backends/gl/GlRenderer.h"
+#include "backends/gl/MeshBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/render/Animation.h"
 #include "platform/ui/Button.h"
@@ -242,6 +243,26 @@ std::vector<Vec2> starPoints(Vec2 c, float r) {
 
 }  // namespace
 
+namespace {
+
+// The number in a picture's name ("train_3" is 3), or 0.
+int numberIn(const std::string& s) {
+    int n = 0;
+    for (char ch : s)
+        if (ch >= '0' && ch <= '9') n = n * 10 + (ch - '0');
+    return n;
+}
+
+}  // namespace
+
+Color enginePicturePaint(int train) {
+    // Trains 1 to 3 wear the India paints, 4 to 6 the Pakistan ones, as their 3-D engines do.
+    static const char* const kPaints[] = {"paint_blue", "paint_red", "paint_orange", "paint_green", "paint_teal", "paint_cream"};
+    Material m;
+    m.texture = kPaints[((train > 0 ? train : 1) - 1) % 6];
+    return paintColor(m);
+}
+
 bool UiPainter::icon(const std::string& sprite, const Rect& r0, Color tint, double time) {
     IconKind kind = iconFor(sprite);
     if (kind == IconKind::None) return false;
@@ -358,7 +379,9 @@ bool UiPainter::icon(const std::string& sprite, const Rect& r0, Color tint, doub
         return true;
     }
     case IconKind::Train: {
-        Color body = mul(trainPaint_, tint), dark = mul({0.15f, 0.15f, 0.17f, 1}, tint);
+        // A numbered train picture ("train_2") shows that train's paint.
+        int number = numberIn(sprite);
+        Color body = mul(number > 0 ? enginePicturePaint(number) : trainPaint_, tint), dark = mul({0.15f, 0.15f, 0.17f, 1}, tint);
         Color glass = mul({0.65f, 0.85f, 1.0f, 1}, tint), stripe = mul({1, 0.85f, 0.3f, 1}, tint);
         float w = r0.w, h = std::min(r0.h, r0.w * 0.5f);
         Rect b{r0.x + w * 0.04f, r0.center().y - h * 0.42f, w * 0.92f, h * 0.62f};
@@ -476,13 +499,8 @@ void UiPainter::picture(const std::string& texture, const Rect& r, Color tint) {
     if (iconFor(s) == IconKind::Train) {
         roundRect(r, std::min(r.w, r.h) * 0.08f, mul({0.55f, 0.75f, 0.95f, 1}, tint), mul({0.85f, 0.93f, 1.0f, 1}, tint));
         rect({r.x, r.y + r.h * 0.78f, r.w, r.h * 0.22f}, mul({0.35f, 0.55f, 0.25f, 1}, tint));
-        // Paint varies with the picture's number so each train looks its own.
-        int n = 0;
-        for (char ch : s)
-            if (ch >= '0' && ch <= '9') n = n * 10 + (ch - '0');
-        static const Color kPaints[] = {{0.85f, 0.2f, 0.15f, 1}, {0.15f, 0.35f, 0.75f, 1}, {0.15f, 0.55f, 0.3f, 1}, {0.9f, 0.55f, 0.1f, 1}, {0.5f, 0.2f, 0.6f, 1}, {0.2f, 0.55f, 0.6f, 1}};
-        Color paint = kPaints[n % 6];
-        trainPaint_ = paint;
+        // Each numbered train picture shows its own train's paint.
+        trainPaint_ = enginePicturePaint(numberIn(s));
         icon("train", {r.x + r.w * 0.05f, r.y + r.h * 0.2f, r.w * 0.9f, r.h * 0.66f}, tint, 0);
         trainPaint_ = {0.85f, 0.2f, 0.15f, 1};
         return;
@@ -603,6 +621,17 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             roundRect(track, thick / 2, look({0.08f, 0.1f, 0.14f, 0.75f}), look({0.2f, 0.22f, 0.26f, 0.75f}));
             Rect filled = vertical ? Rect{track.x, track.y + track.h * (1 - t), track.w, track.h * t} : Rect{track.x, track.y, track.w * t, track.h};
             roundRect(filled, thick / 2, look(shade(accent, 1.15f)), look(shade(accent, 0.8f)));
+            float range = slider->maxValue - slider->minValue;
+            if (range > 0 && slider->capValue > slider->minValue && slider->capValue < slider->maxValue) {
+                // The cap: the track beyond it dimmed, a bright mark across it.
+                float c = (slider->capValue - slider->minValue) / range;
+                Rect beyond = vertical ? Rect{track.x, track.y, track.w, track.h * (1 - c)} : Rect{track.x + track.w * c, track.y, track.w * (1 - c), track.h};
+                roundRect(beyond, thick / 2, {0.02f, 0.03f, 0.05f, 0.72f}, {0.02f, 0.03f, 0.05f, 0.72f});
+                float mw = (vertical ? r.w : r.h) * 0.78f, mh = std::max(4.0f, thick * 0.2f);
+                Vec2 at = vertical ? Vec2{r.center().x, r.y + r.h * (1 - c)} : Vec2{r.x + r.w * c, r.center().y};
+                Rect mark = vertical ? Rect{at.x - mw / 2, at.y - mh / 2, mw, mh} : Rect{at.x - mh / 2, at.y - mw / 2, mh, mw};
+                roundRect(mark, mh / 2, look({1, 0.84f, 0.3f, 1}), look({1, 0.72f, 0.2f, 1}));
+            }
             Vec2 knob = vertical ? Vec2{r.center().x, r.y + r.h * (1 - t)} : Vec2{r.x + r.w * t, r.center().y};
             float kr = (vertical ? r.w : r.h) * Slider::kKnobRadius;
             circle(knob + Vec2{0, kr * 0.08f}, kr, {0, 0, 0, 0.25f});

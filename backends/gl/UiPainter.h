@@ -19,6 +19,9 @@ namespace ml::gl {
 
 struct DeviceOverlay;
 
+// The paint of train N's engine (1 to 6) in the pictures, the one its 3-D engine wears.
+Color enginePicturePaint(int train);
+
 struct UiVertex {
     float x, y, u, v, r, g, b, a;
 };

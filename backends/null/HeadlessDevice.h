@@ -23,12 +23,14 @@ public:
     bool online = true;
     bool screenAwake = false;
     bool quitCalled = false;
+    bool touchScreen = false;  // plays a phone
     std::vector<std::string> opened;  // addresses opened, for tests
     std::vector<std::string> toasts;
     std::string progressDialog;       // empty while none is shown
 
     void keepScreenAwake(bool on) override;
     bool isInternetReachable() const override { return online; }
+    bool hasTouchScreen() const override { return touchScreen; }
     void openUrl(const std::string& url) override;
     std::string packageId() const override { return id_.packageId; }
     std::string productName() const override { return id_.productName; }

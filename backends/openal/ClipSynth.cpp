@@ -252,6 +252,16 @@ Samples notEnoughXp() {
     return finish(b, 0.5f);
 }
 
+// The journey failed: three slow falling notes over a low, fading chord.
+Samples levelFail() {
+    Buf b(1.8f);
+    float mel[][2] = {{67, 0}, {63, 0.22f}, {58, 0.44f}};
+    for (auto& m : mel) note(b, m[1], 0.3f, midi(m[0]), 1, 0.22f, 0.01f, 0.35f);
+    pad(b, 0.66f, 1.0f, {46, 53, 58}, 1.0f);
+    fadeEdges(b, 0.001f, 0.5f);
+    return finish(b, 0.6f);
+}
+
 Samples levelComplete() {
     Buf b(2.8f);
     float mel[][2] = {{72, 0}, {76, 0.15f}, {79, 0.3f}, {84, 0.45f}, {79, 0.75f}, {84, 0.9f}};
@@ -332,6 +342,7 @@ const Entry kClips[] = {
     {"not_enough_xp", notEnoughXp, [] { return plain(0.6f); }},
     {"unlock", unlock, [] { return plain(0.9f); }},
     {"level_complete", levelComplete, [] { return plain(2.8f); }},
+    {"level_fail", levelFail, [] { return plain(1.8f); }},
     {"countdown_beep", countdownBeep, [] { return plain(0.3f); }},
     {"explosion", explosion, [] { return plain(2.6f); }},
     {"rain", rain, [] { return looped(4.3f, 0.3f); }},
@@ -369,6 +380,7 @@ std::string resolve(const std::string& name) {
     if (has("explo") || has("crash") || has("blast")) return "explosion";
     if (has("rain") && !has("train")) return "rain";
     if (has("countdown") || has("beep") || has("timer")) return "countdown_beep";
+    if (has("level_fail") || has("gameover") || has("game_over")) return "level_fail";
     if (has("not_enough") || has("notenough") || has("fail") || has("error") || has("denied")) return "not_enough_xp";
     if (has("purchas") || has("buy") || has("coin")) return "purchase";
     if (has("reward") || has("bonus")) return "reward";

@@ -52,6 +52,7 @@ EM_JS(void, ml_dev_wake_lock, (int on), {
 });
 
 EM_JS(int, ml_dev_online, (), { return navigator.onLine === false ? 0 : 1; });
+EM_JS(int, ml_dev_touch, (), { return (navigator.maxTouchPoints > 0 || "ontouchstart" in window) ? 1 : 0; });
 
 EM_JS(void, ml_dev_open, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -106,6 +107,7 @@ bool WebDevice::isOpenableUrl(const std::string& url) {
 void WebDevice::keepScreenAwake(bool on) { ml_dev_wake_lock(on ? 1 : 0); }
 
 bool WebDevice::isInternetReachable() const { return ml_dev_online() != 0; }
+bool WebDevice::hasTouchScreen() const { return ml_dev_touch() != 0; }
 
 void WebDevice::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {

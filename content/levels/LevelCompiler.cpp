@@ -30,6 +30,7 @@
 #include "platform/ui/Slider.h"
 #include "state/SaveKeys.h"
 #include "trackside/CrossingDetector.h"
+#include "trackside/Crossing_Barrier.h"
 #include "trackside/Min_SpeedLimit.h"
 #include "trackside/RedLight.h"
 #include "trackside/STOP_TURN.h"
@@ -382,7 +383,10 @@ private:
             auto& sign = S.create("TurnSign");
             sign.transform().setPosition(main->placeAt(signAt, left ? -3.6f : 3.6f));
             sign.transform().setRotation(yaw(main->headingAt(signAt) + 180));
-            mesh(sign, mesh::kSpeedBoard, {1.6f, 3.4f, 1}, Color{1, 0.85f, 0.1f, 1});
+            auto& board = mesh(sign, mesh::kSpeedBoard, {1.6f, 3.4f, 1}, Color{1, 0.85f, 0.1f, 1});
+            auto mats = board.materials();
+            mats[0].texture = left ? "arrow_left" : "arrow_right";  // shown from the start, then blinking
+            board.setMaterials(mats);
             auto& blink = sign.addComponent<TurnIndication>();
             blink.indicator = TurnIndication::MyEnum::Arrow;
             blink.tIndicators = {left ? "arrow_left" : "arrow_right", ""};
@@ -416,7 +420,9 @@ private:
             }
             if (s.warn > 0) {
                 auto& warn = placeMarker("SignalAhead", "main", s.at - s.warn, 0, {6, 6, 3});
-                warn.addComponent<Turn_Signal_Ahead>().Signal = true;
+                auto& ahead = warn.addComponent<Turn_Signal_Ahead>();
+                ahead.Signal = true;
+                ahead.Green_Light = &green;
                 if (s.hint) hints.push_back(&addHint(warn));
             }
         }
@@ -438,7 +444,25 @@ private:
             auto& building = S.create("StationBuilding", &obj);
             building.transform().localPosition = {st.side * 13.0f, 0, 0};
             building.transform().localRotation = yaw(st.side < 0 ? 180.0f : 0.0f);
-            mesh(building, mesh::kStation, {10, 6, std::min(30.0f, st.length * 0.6f)}, Color{0.85f, 0.75f, 0.55f, 1});
+            // One of a few buildings and wall colours, the same for a station on every run.
+            unsigned pick = 0;
+            for (char ch : st.name) pick = pick * 31u + static_cast<unsigned char>(ch);
+            static const Color kWalls[] = {{0.85f, 0.75f, 0.55f, 1}, {0.80f, 0.45f, 0.35f, 1}, {0.90f, 0.88f, 0.80f, 1},
+                                           {0.72f, 0.78f, 0.62f, 1}};
+            auto& house = mesh(building, mesh::kStation, {10, 6, std::min(30.0f, st.length * 0.6f)}, kWalls[pick % 4]);
+            auto hm = house.materials();
+            hm[0].floatProperty = static_cast<float>(pick / 4 % 3);
+            house.setMaterials(hm);
+            // Name boards at both ends of the platform, along its back edge, facing the line.
+            for (float end : {-1.0f, 1.0f}) {
+                auto& board = S.create("StationNameBoard", &obj);
+                board.transform().localPosition = {st.side * 6.4f, 0.9f, end * st.length * 0.18f};
+                board.transform().localRotation = yaw(st.side < 0 ? 90.0f : -90.0f);
+                auto& r = mesh(board, mesh::kNameBoard, {4, 2.2f, 1}, Color{1, 1, 1, 1});
+                auto bm = r.materials();
+                bm[0].texture = st.name;
+                r.setMaterials(bm);
+            }
             levels::addPlatformPeople(S, obj, st.side, st.length, static_cast<int>(stationObjs.size()));
             if (st.stop) {
                 auto& stop = S.create("StationStop");
@@ -463,17 +487,57 @@ private:
         }
     }
 
+    // A hill prop standing on the main line over a tunnel is that tunnel's hill: the tunnel
+    // builds it itself, rising from the portals, so that the openings stay clear.
+    const PropDef* hillOver(const TunnelDef& t) const {
+        for (auto& p : L.props) {
+            if (p.mesh != mesh::kHill || p.position || p.line != "main" || p.every > 0) continue;
+            float width = p.size.x > 0 ? p.size.x : 80;
+            if (p.at >= t.from - 20 && p.at <= t.from + t.length + 20 && std::fabs(p.offset) < width / 2) return &p;
+        }
+        return nullptr;
+    }
+
+    bool isTunnelHill(const PropDef& p) const {
+        for (auto& t : L.tunnels)
+            if (hillOver(t) == &p) return true;
+        return false;
+    }
+
     void tunnels() {
+        constexpr float kTubeHeight = 8, kPortalTop = kTubeHeight + 2;
         for (auto& t : L.tunnels) {
             float end = std::min(t.from + t.length, main->length());
             int pieces = std::max(1, static_cast<int>(std::ceil((end - t.from) / 40)));
             float len = (end - t.from) / static_cast<float>(pieces);
+            const PropDef* hill = hillOver(t);
+            float top = hill && hill->size.y > 0 ? hill->size.y : 14;
+            // The hill's height over a point of the tunnel: the portals' top at the ends,
+            // rising over the first and last stretch to the hill's top.
+            float ramp = std::max(20.0f, std::min((end - t.from) / 2, top * 2.5f));
+            auto cover = [&](float s) {
+                float k = std::clamp(std::min(s - t.from, end - s) / ramp, 0.0f, 1.0f);
+                return kPortalTop + (top - kPortalTop) * k * k * (3 - 2 * k);
+            };
             for (int i = 0; i < pieces; ++i) {
-                float mid = t.from + len * (static_cast<float>(i) + 0.5f);
+                float s0 = t.from + len * static_cast<float>(i), s1 = s0 + len, mid = (s0 + s1) / 2;
+                Vec3 a = main->pointAt(s0), b = main->pointAt(s1);
                 auto& piece = S.create("Tunnel");
-                piece.transform().setPosition(main->pointAt(mid));
-                piece.transform().setRotation(yaw(main->headingAt(mid)));
-                mesh(piece, mesh::kTunnel, {9, 8, len + 0.5f}, Color{0.5f, 0.47f, 0.42f, 1});
+                piece.transform().setPosition((a + b) * 0.5f);
+                // Along the chord, so that the tube climbs and falls with the line.
+                piece.transform().setRotation(length(b - a) > 1e-3f ? Quat::lookRotation(b - a)
+                                                                    : yaw(main->headingAt(mid)));
+                auto& r =
+                    mesh(piece, mesh::kTunnel, {9, kTubeHeight, distance(a, b) + 0.5f}, Color{0.5f, 0.47f, 0.42f, 1});
+                auto mats = r.materials();
+                mats.push_back(mats[0]);
+                mats[0].texture = pieces == 1       ? "portals"
+                                  : i == 0          ? "portal_back"
+                                  : i + 1 == pieces ? "portal_front"
+                                                    : "inside";
+                mats[0].floatProperty = cover(s0);
+                mats[1].floatProperty = cover(s1);
+                r.setMaterials(mats);
             }
             placeMarker("TunnelEnter", "main", t.from, 0, {6, 6, 3}).addComponent<Tunnel_Camera>().Tunnel_Enter = true;
             placeMarker("TunnelExit", "main", end, 0, {6, 6, 3}).addComponent<Tunnel_Camera>().Tunnel_Exit = true;
@@ -575,8 +639,8 @@ private:
     }
 
     void movers() {
-        if (L.boat) boatObj = mover(*L.boat, "Boat", mesh::kBoat, {3, 3, 9}, "BoatStart");
-        if (L.aircraft) planeObj = mover(*L.aircraft, "Aircraft", mesh::kAircraft, {12, 3, 10}, "PlaneStart");
+        if (L.boat) boatObj = mover(*L.boat, "Boat", mesh::kBoat, {5, 4.5f, 15}, "BoatStart");  // a river boat that reads across the water
+        if (L.aircraft) planeObj = mover(*L.aircraft, "Aircraft", mesh::kAircraft, {22, 5, 18}, "PlaneStart");  // big enough to read overhead
     }
 
     void racer() {
@@ -598,6 +662,7 @@ private:
     // ---- 6. scenery ------------------------------------------------------------------------
     void props() {
         for (auto& p : L.props) {
+            if (isTunnelHill(p)) continue;  // built by its tunnel
             const TrackPath* line = p.position ? nullptr : net.find(p.line);
             std::vector<float> spots;
             if (p.position || p.every <= 0)
@@ -619,12 +684,28 @@ private:
                 Vec3 size = p.size;
                 if (size.x <= 0 && size.y <= 0 && size.z <= 0) size = defaultSize(p.mesh);
                 mesh(obj, p.mesh, size, p.color.value_or(defaultColor(p.mesh)));
+                if (p.mesh == mesh::kLevelCrossing) crossingBarriers(obj, size);
                 if (p.obstacle) {
                     box(obj, size, false, p.mesh == mesh::kBox ? 0 : size.y / 2);
                     obj.addComponent<TrainDetectingScript>();
                 }
             }
         }
+    }
+
+    // The crossing's two arms, one at each post, lowered across the road while a train passes.
+    void crossingBarriers(GameObject& crossing, Vec3 size) {
+        auto& gate = crossing.addComponent<Crossing_Barrier>();
+        for (float side : {-1.0f, 1.0f}) {
+            auto& arm = S.create("BarrierArm", &crossing);
+            arm.transform().localPosition = {side * (size.x / 2 + 0.6f), 1.2f, side * 4.5f};
+            arm.transform().localRotation = yaw(side > 0 ? 180.0f : 0.0f);  // pointing across the road
+            mesh(arm, mesh::kBarrierArm, {size.x, 0.15f, 0.1f}, Color{1, 1, 1, 1});
+            gate.arms.emplace_back(&arm);
+        }
+        if (trainObj) gate.trains.emplace_back(trainObj);
+        for (auto& t : aiTrainObjs) gate.trains.push_back(t);
+        if (racerObj) gate.trains.emplace_back(racerObj);
     }
 
     static Vec3 defaultSize(const std::string& kind) {

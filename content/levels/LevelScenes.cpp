@@ -36,4 +36,12 @@ void registerLevelScenes(SceneManager& scenes, const std::string& levelsDir) {
     }
 }
 
+int levelTimeLimit(const std::string& levelsDir, int n) {
+    std::string file = (std::filesystem::path(levelsDir) / ("Level" + std::to_string(n) + ".json")).string();
+    if (!std::filesystem::exists(file)) return -1;
+    std::vector<std::string> errors;
+    auto level = loadLevelFile(file, errors);
+    return level ? level->timer : -1;
+}
+
 }  // namespace ml

@@ -15,4 +15,8 @@ std::string defaultLevelsDir();
 // builds an empty scene and writes its messages to the diagnostic log.
 void registerLevelScenes(SceneManager& scenes, const std::string& levelsDir);
 
+// The time limit in seconds of journey N (from 0) as its file in `levelsDir` sets it, or -1
+// when the file is missing or invalid.
+int levelTimeLimit(const std::string& levelsDir, int n);
+
 }  // namespace ml

@@ -37,8 +37,14 @@ inline constexpr std::string_view kRailLine = "rail_line";
 // Materials: [0] slab colour; the yellow edge line is built in.
 inline constexpr std::string_view kPlatform = "platform";
 // Station building with roof and canopy. size = {width, height, length}, default {10, 6, 30}.
-// Materials: [0] wall colour, [1] roof colour. The long side faces -X (towards the track).
+// Materials: [0] wall colour, [0].floatProperty = which building (0 a gabled hall, 1 a flat roof
+// with a clock tower, 2 arcaded under a hipped roof), [1] roof colour. The long side faces -X
+// (towards the track).
 inline constexpr std::string_view kStation = "station";
+// A station's name board: a yellow board on two posts with the name in black capitals on both
+// faces (A to Z, space and "-"). size = {least width, height of the board's foot, 1}, default
+// {4, 2.2, 1}; the board widens to its name. Materials: [0].texture = the name.
+inline constexpr std::string_view kNameBoard = "name_board";
 // Signal mast with its head box. size.y = the height of the head's top (default 6); the head
 // spans from size.y - 1.7 to size.y + 0.1 with its face at z = 0.18, so lamps go at heights in
 // that span and z = 0.2 to 0.35. Materials: [0] mast colour.
@@ -51,10 +57,15 @@ inline constexpr std::string_view kSignalPost = "signal_post";
 inline constexpr std::string_view kLamp = "lamp";
 // Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
-// the object's own name is shown if it is a number.
+// the object's own name is shown if it is a number. "arrow_left" / "arrow_right" make it a turn
+// board with an arrow pointing that way as seen from in front of it.
 inline constexpr std::string_view kSpeedBoard = "speed_board";
-// Tunnel: an arched tube with portals, open along Z, centred on the track.
-// size = {width, height, length}, default {9, 8, 60}. Materials: [0] stone colour.
+// Tunnel: an arched tube along Z, centred on the track, dark inside with a floor and lamps along
+// the walls, under a hill. size = {width, height, length}, default {9, 8, 60}.
+// Materials: [0] stone colour; [0].texture = which ends are portals: "portals" (both, also when
+// empty), "portal_back" (-Z), "portal_front" (+Z) or "inside" (none: a piece of a longer tunnel);
+// [0].floatProperty and [1].floatProperty = the hill's height over the -Z and +Z end (at least
+// the portals' top, height + 2).
 inline constexpr std::string_view kTunnel = "tunnel";
 // A tree: trunk and layered crown. size.y = height (default 8), size.x = crown width.
 // Materials: [0] crown colour.
@@ -70,9 +81,13 @@ inline constexpr std::string_view kBoat = "boat";
 // A propeller aircraft, nose along +Z. size = {span, height, length}, default {12, 3, 10}.
 // Materials: [0] body colour.
 inline constexpr std::string_view kAircraft = "aircraft";
-// Road crossing with barrier arms on both sides of the track. size = {road width, 1, road length}.
-// Materials: [0] road colour.
+// Road crossing: the road across the track and a barrier post beside the road on each side of
+// the track (at z = ±4.5, x = ±(road width / 2 + 0.6)). size = {road width, 1, road length}.
+// Materials: [0] road colour. The arms are "barrier_arm" objects, so that they can move.
 inline constexpr std::string_view kLevelCrossing = "level_crossing";
+// A crossing's barrier arm, red and white, from its pivot (the origin) along +X, with a
+// counterweight behind the pivot. size.x = length (default 6). Materials unused.
+inline constexpr std::string_view kBarrierArm = "barrier_arm";
 // Buffer stop at the end of a line, facing +Z (the incoming train comes from +Z).
 // size = {width, height, depth}, default {3, 1.5, 2}. Materials: [0] colour.
 inline constexpr std::string_view kBufferStop = "buffer_stop";
@@ -93,10 +108,10 @@ inline constexpr std::string_view kFigure = "figure";
 // floatProperty = cloud-layer rotation in degrees (the scene's "_Rotation").
 inline constexpr std::string_view kSky = "sky";
 
-inline constexpr std::array<std::string_view, 20> kAll = {
-    kEngineIndia, kEnginePakistan, kCoach,      kRailLine, kPlatform, kStation, kSignalPost,
-    kLamp,        kSpeedBoard,     kTunnel,     kTree,     kHill,     kWater,   kBoat,
-    kAircraft,    kLevelCrossing,  kBufferStop, kBox,      kFigure,   kSky};
+inline constexpr std::array<std::string_view, 22> kAll = {
+    kEngineIndia, kEnginePakistan, kCoach,      kRailLine,      kPlatform,   kStation, kNameBoard, kSignalPost,
+    kLamp,        kSpeedBoard,     kTunnel,     kTree,          kHill,       kWater,   kBoat,      kAircraft,
+    kLevelCrossing, kBarrierArm,   kBufferStop, kBox,           kFigure,     kSky};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)

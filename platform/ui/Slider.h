@@ -21,6 +21,9 @@ public:
     // A finger goes down on the slider / lets go of it (hold-to-steer sliders).
     std::vector<std::function<void()>> onPointerDown;
     std::vector<std::function<void()>> onPointerUp;
+    // Shown only: a mark across the track at this value and the part above it dimmed, where
+    // moving further does nothing (a value outside the range shows no mark).
+    float capValue = -1;
 
     float value() const { return value_; }
     float normalizedValue() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0; }

@@ -13,6 +13,7 @@
 #include "journey/GeneralFunctions.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
@@ -193,6 +194,18 @@ TEST_F(LevelHudLayout, DrivingViewsSitWhereADriverLooksFrom) {
         EXPECT_GT(tunnel.z, 8.0f);  // ahead of the buffer beam: nothing of the train in view
         EXPECT_LT(tunnel.y, 4.0f);  // under the tunnel's roof
         EXPECT_GT(ahead(hud->variousTrainCamera[2].get()), 0.99f);
+    }
+}
+
+// The tutorial names the controls the player has: the on-screen keys on a touch screen, the
+// arrow keys on the desktop.
+TEST_F(LevelHudLayout, TutorialNamesTheControlsOfTheDevice) {
+    for (bool touch : {false, true}) {
+        t->device.touchScreen = touch;
+        load("tests/levels/journey.json");
+        std::string text = scene->findAny("tutorialText")->getComponent<Label>()->text();
+        EXPECT_EQ(text.find("arrow keys") != std::string::npos, !touch) << text;
+        EXPECT_EQ(text.find("LEFT and RIGHT keys") != std::string::npos, touch) << text;
     }
 }
 

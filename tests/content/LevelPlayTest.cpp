@@ -2,6 +2,7 @@
 // shows one behaviour of the line.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <cmath>
 
 #include "content/levels/LevelFile.h"
@@ -11,6 +12,8 @@
 #include "motion/RACING_AITrainScript.h"
 #include "motion/TrainScript.h"
 #include "platform/render/Animation.h"
+#include "platform/render/MeshKinds.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
@@ -203,6 +206,78 @@ TEST_F(LevelPlay, AJourneyWithTwoStopsCanBeDrivenToItsEnd) {
     EXPECT_TRUE(GameManager::isGameOver);
     EXPECT_EQ(GameManager::Lvl_XP, 1000);
     EXPECT_EQ(failText(), "");
+}
+
+// The rainy journeys show their rain, whatever the camera: a falling-rain effect that plays
+// from the start; the dry ones have none.
+TEST(LevelWeather, RainFallsInTheRainyJourneysOnly) {
+    for (auto [scene, rainy] : {std::pair{"Level1", true}, {"Level7", true}, {"Level0", false}, {"Level2", false}}) {
+        test::TestRuntime t;
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(levelPath("journey.json"), errors);
+        ASSERT_TRUE(level);
+        LevelDef def = *level;
+        Scene& s = t.scene(scene, [def](Scene& sc) { buildLevelScene(def, sc); });
+        t.frames(2);
+        bool falling = false;
+        for (auto& o : s.objects())
+            for (ParticleEffect* p : o->getComponents<ParticleEffect>())
+                falling = falling || (p->kind == "rain" && p->isPlaying() && o->activeInHierarchy());
+        EXPECT_EQ(falling, rainy) << scene;
+    }
+}
+
+// Every station of the shipped journeys carries its name on boards at its platform, and the
+// buildings are not all alike.
+TEST(LevelStations, NameBoardsAndAFewBuildings) {
+    std::set<std::pair<int, int>> looks;  // building, wall colour
+    int stations = 0;
+    for (int n = 0; n <= 11; ++n) {
+        test::TestRuntime t;
+        std::vector<std::string> errors;
+        auto level =
+            loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
+        ASSERT_TRUE(level);
+        LevelDef def = *level;
+        Scene& s = t.scene("Journey", [def](Scene& sc) { buildLevelScene(def, sc); });
+        for (auto& st : def.stations) {
+            GameObject* obj = s.find(st.name);
+            ASSERT_TRUE(obj) << st.name;
+            int boards = 0;
+            for (Transform* c : obj->transform().children()) {
+                auto* r = c->gameObject().getComponent<MeshRenderer>();
+                if (!r) continue;
+                if (r->mesh == mesh::kNameBoard) {
+                    EXPECT_EQ(r->material(0)->texture, st.name);
+                    ++boards;
+                }
+                if (r->mesh == mesh::kStation)
+                    looks.insert({static_cast<int>(r->material(0)->floatProperty),
+                                  static_cast<int>(r->material(0)->color.g * 100)});
+            }
+            EXPECT_EQ(boards, 2) << st.name;
+            ++stations;
+        }
+    }
+    EXPECT_GT(stations, 10);
+    EXPECT_GE(looks.size(), 4u) << "the stations look alike";
+}
+
+// The boat and the aircraft start once: one start marker each (a second one at the same place
+// would stop them again at once).
+TEST(LevelMovers, EachMoverHasOneStartMarker) {
+    for (int n = 0; n <= 11; ++n) {
+        test::TestRuntime t;
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
+        ASSERT_TRUE(level);
+        LevelDef def = *level;
+        Scene& s = t.scene("Journey", [def](Scene& sc) { buildLevelScene(def, sc); });
+        int boat = 0, plane = 0;
+        for (auto& o : s.objects()) boat += o->name() == "BoatStart", plane += o->name() == "PlaneStart";
+        EXPECT_EQ(boat, def.boat ? 1 : 0) << "journey " << n + 1;
+        EXPECT_EQ(plane, def.aircraft ? 1 : 0) << "journey " << n + 1;
+    }
 }
 
 // The arrow keys look out of the cab as a drag does: held right turns the view right, and

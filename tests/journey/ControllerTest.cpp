@@ -21,6 +21,27 @@ TEST(ThrottleLaw, TiersCapAndTheHalfwayPoint) {
         EXPECT_EQ(GamePlayManager::throttleTarget(c.v, c.cap, c.previous), c.expected) << "throttle " << c.v;
 }
 
+// The cap mark sits where the law first asks for the top speed: just past it the target is the
+// cap, at it still less.
+TEST(ThrottleLaw, TheCapMarkIsWhereTheLawReachesTheTopSpeed) {
+    for (int cap = 10; cap <= 250; cap += 5) {
+        float at = GamePlayManager::throttleAtCap(cap);
+        EXPECT_EQ(GamePlayManager::throttleTarget(at + 0.01f, cap, 0), cap) << "cap " << cap;
+        EXPECT_LT(GamePlayManager::throttleTarget(at, cap, 0), cap) << "cap " << cap;
+    }
+    EXPECT_FLOAT_EQ(GamePlayManager::throttleAtCap(70), 3.0f);  // the stock train: a third of the slider
+    EXPECT_FLOAT_EQ(GamePlayManager::throttleAtCap(400), 10.0f);
+}
+
+// The throttle shows the chosen train's cap, and the mark moves with a speed upgrade.
+TEST_F(JourneyTest, TheThrottleShowsTheTrainsTopSpeed) {
+    load();
+    EXPECT_FLOAT_EQ(throttle().capValue, 3.0f);  // train 1: top speed 70
+    t.store.setInt(SaveKeys::trainSpeed(t.store.getInt(SaveKeys::kSelectedTrain)), 105);
+    load();
+    EXPECT_FLOAT_EQ(throttle().capValue, 4.0f);
+}
+
 TEST_F(JourneyTest, FullThrottleRampsToTheTrainsTopSpeedAtFourUnitsASecond) {
     loadAndRelease();
     holdTrainStill();

@@ -229,6 +229,25 @@ TEST(HomeSceneFlow, SettingsSwitchesFlipTheStoredSettings) {
     EXPECT_TRUE(h.showing("home"));
 }
 
+// The settings dialog holds its rows apart: no key covers a caption or another key.
+TEST(HomeSceneFlow, SettingsRowsDoNotCoverEachOther) {
+    Home h;
+    h.press("indiaBtn");
+    h.press("settingBtn");
+    h.t.seconds(0.5);
+    std::vector<std::pair<std::string, Rect>> rows;
+    for (Transform* c : h.obj("settingBox")->transform().children())
+        if (auto* r = c->gameObject().getComponent<RectTransform>())
+            rows.emplace_back(c->gameObject().name(), r->rect());
+    ASSERT_GE(rows.size(), 6u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            const Rect &a = rows[i].second, &b = rows[j].second;
+            bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(overlap) << rows[i].first << " covers " << rows[j].first;
+        }
+}
+
 TEST(HomeSceneFlow, TheHomeHandlerIsTheHudHandler) {
     Home h;
     ASSERT_TRUE(GeneralFunctions::instance);

@@ -134,6 +134,20 @@ TEST(MeshBuilder, SpeedBoardShowsItsNumber) {
     EXPECT_GT(tris("", "60"), blank);             // the object's name when the material has none
 }
 
+// A turn board's arrow points the way of the turn as the driver sees it: facing the board's
+// +Z face, the viewer's left is the board's +X.
+TEST(MeshBuilder, TurnBoardArrowPointsTheWayOfTheTurn) {
+    auto tip = [](const std::string& arrow) {
+        MeshData m = buildMesh(std::string(mesh::kSpeedBoard), {1.6f, 3.4f, 1}, {Material{"b", {1, 0.85f, 0.1f, 1}, arrow}});
+        float best = 0;
+        for (auto& v : m.vertices)
+            if (v.r < 0.1f && v.pz > 0.11f && std::fabs(v.px) > std::fabs(best)) best = v.px;
+        return best;
+    };
+    EXPECT_GT(tip("arrow_left"), 0.3f);
+    EXPECT_LT(tip("arrow_right"), -0.3f);
+}
+
 TEST(MeshBuilder, MatricesRoundTrip) {
     Mat4 m = Mat4::trs({3, 4, 5}, Quat::euler(10, 70, 20), {2, 2, 2});
     Vec3 p{1, -2, 3};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "backends/gl/Font.h"
 #include "backends/gl/GlRenderer.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "support/TestRuntime.h"
 
 using namespace ml;
@@ -67,13 +70,29 @@ TEST(UiIcons, SpriteNamesPickTheirPictures) {
         const char* sprite;
         IconKind kind;
     };
-    for (Case c : {Case{"signal_stop", IconKind::SignalStop}, {"Signal_Red", IconKind::SignalStop}, {"signal_proceed", IconKind::SignalProceed},
-                   {"signal_green", IconKind::SignalProceed}, {"star", IconKind::Star}, {"star_empty", IconKind::StarEmpty},
-                   {"lock", IconKind::Lock}, {"arrow_left", IconKind::ArrowLeft}, {"arrow_right", IconKind::ArrowRight},
-                   {"arrow_up", IconKind::ArrowUp}, {"train_3", IconKind::Train}, {"icon_pause", IconKind::Pause},
-                   {"sound_off", IconKind::SoundOff}, {"signal_caution", IconKind::SignalCaution}, {"stars_2", IconKind::StarsRow},
-                   {"flag_india", IconKind::FlagIndia}, {"flag_none", IconKind::None}, {"headlight_off", IconKind::LightOff},
-                   {"ok", IconKind::None}, {"book_cover", IconKind::None}, {"", IconKind::None}, {"panel", IconKind::None}, {"whatever", IconKind::None}})
+    for (Case c : {Case{"signal_stop", IconKind::SignalStop},
+                   {"Signal_Red", IconKind::SignalStop},
+                   {"signal_proceed", IconKind::SignalProceed},
+                   {"signal_green", IconKind::SignalProceed},
+                   {"star", IconKind::Star},
+                   {"star_empty", IconKind::StarEmpty},
+                   {"lock", IconKind::Lock},
+                   {"arrow_left", IconKind::ArrowLeft},
+                   {"arrow_right", IconKind::ArrowRight},
+                   {"arrow_up", IconKind::ArrowUp},
+                   {"train_3", IconKind::Train},
+                   {"icon_pause", IconKind::Pause},
+                   {"sound_off", IconKind::SoundOff},
+                   {"signal_caution", IconKind::SignalCaution},
+                   {"stars_2", IconKind::StarsRow},
+                   {"flag_india", IconKind::FlagIndia},
+                   {"flag_none", IconKind::None},
+                   {"headlight_off", IconKind::LightOff},
+                   {"ok", IconKind::None},
+                   {"book_cover", IconKind::None},
+                   {"", IconKind::None},
+                   {"panel", IconKind::None},
+                   {"whatever", IconKind::None}})
         EXPECT_EQ(iconFor(c.sprite), c.kind) << c.sprite;
 }
 
@@ -185,7 +204,7 @@ TEST_F(UiPainterTest, UiClipsPoseTheirPanelInGameTime) {
     };
     EXPECT_NEAR(width(), 400, 1);  // no clip playing: as laid out
     ASSERT_TRUE(anim->play("ScaleIn_Ani"));
-    EXPECT_LT(width(), 40);        // just started: tiny, children included
+    EXPECT_LT(width(), 40);  // just started: tiny, children included
     t.seconds(0.15);
     float mid = width();
     EXPECT_GT(mid, 100);
@@ -193,5 +212,63 @@ TEST_F(UiPainterTest, UiClipsPoseTheirPanelInGameTime) {
     EXPECT_NEAR(width(), 400, 1);
     anim->play("ScaleOut_Ani");
     t.seconds(0.4);
-    EXPECT_EQ(width(), 0);         // shrunk away
+    EXPECT_EQ(width(), 0);  // shrunk away
+}
+
+// The garage's engine picture wears the chosen train's paint, the one its 3-D engine has.
+TEST_F(UiPainterTest, EnginePicturesWearTheirTrainsPaint) {
+    test::TestRuntime t;
+    Image* picture = nullptr;
+    t.scene("Ui", [&](Scene& s) {
+        GameObject& c = s.create("Canvas");
+        c.addComponent<Canvas>();
+        GameObject& e = s.create("Train_Engine", &c);
+        e.addComponent<RectTransform>().place({0, 0}, {0, 0}, {500, 250}, {0, 0});
+        picture = &e.addComponent<Image>("train_1", Color{1, 1, 1, 1});
+    });
+    t.frames(1);
+    auto wears = [&](Color paint) {
+        UiPainter p(&font);
+        p.paint(t->ui(), 0);
+        int n = 0;
+        for (auto& v : p.vertices)
+            if (std::fabs(v.r - paint.r) < 0.02f && std::fabs(v.g - paint.g) < 0.02f &&
+                std::fabs(v.b - paint.b) < 0.02f)
+                ++n;
+        return n;
+    };
+    for (int train = 1; train <= 6; ++train) {
+        picture->sprite = "train_" + std::to_string(train);
+        Color own = enginePicturePaint(train), other = enginePicturePaint(train % 6 + 1);
+        EXPECT_GT(wears(own), 6) << picture->sprite;
+        EXPECT_EQ(wears(other), 0) << picture->sprite;
+    }
+    EXPECT_NE(enginePicturePaint(1).b, enginePicturePaint(2).b);
+}
+
+// A throttle with a cap shows a gold mark across its track at the cap, and none without one.
+TEST_F(UiPainterTest, SliderCapMarkSitsAtItsValue) {
+    test::TestRuntime t;
+    Slider* slider = nullptr;
+    t.scene("Ui", [&](Scene& s) {
+        GameObject& c = s.create("Canvas");
+        c.addComponent<Canvas>();
+        GameObject& o = s.create("speedUpSlider", &c);
+        o.addComponent<RectTransform>().place({0, 0}, {0, 0}, {72, 320}, {0, 0});
+        slider = &o.addComponent<Slider>();
+        slider->direction = Slider::Direction::BottomToTop;
+        slider->minValue = 0, slider->maxValue = 10;
+    });
+    t.frames(1);
+    auto markY = [&] {
+        UiPainter p(&font);
+        p.paint(t->ui(), 0);
+        float lo = 1e9f, hi = -1e9f;
+        for (auto& v : p.vertices)
+            if (v.r > 0.95f && v.g > 0.7f && v.g < 0.9f && v.b < 0.35f) lo = std::min(lo, v.y), hi = std::max(hi, v.y);
+        return lo <= hi ? (lo + hi) / 2 : -1.0f;
+    };
+    EXPECT_EQ(markY(), -1.0f);
+    slider->capValue = 3;
+    EXPECT_NEAR(markY(), 320 * 0.7f, 2.0f);
 }

@@ -276,6 +276,10 @@ protected:
              .script = "6 slide speedUpSlider 10\n",
              .at = 9,
              .tutorialSeen = true},
+            // Journey 4 under the autopilot: at 30 s its first tunnel's portal lies ahead, at 60 s
+            // the line runs 20 m lower, past that tunnel.
+            {.name = "portal", .args = {"--level", "3", "--autopilot"}, .at = 30, .tutorialSeen = true},
+            {.name = "valley", .args = {"--level", "3", "--autopilot"}, .at = 60, .tutorialSeen = true},
             // Journey 0 driven with the third Indian train, on a profile past its first run.
             {.name = "train3",
              .args = {"--level", "0"},
@@ -348,7 +352,9 @@ TEST_F(Screens, TheGarageShowsTheFirstIndianTrain) {
     Rect train = twin.rect("Train_Engine");
     EXPECT_GT(p.colours(train), 12u) << "Train_Engine at " << train;
     EXPECT_GT(p.lumaSpread(train), 20) << "Train_Engine at " << train;
-    EXPECT_GT(p.share(train, reddish), 0.15) << "train 1 is the red engine; Train_Engine at " << train;
+    // Train 1 wears the deep blue of its 3-D engine (not the light blue of the sky behind it).
+    EXPECT_GT(p.share(train, [](const Rgb& c) { return c.b > 110 && c.r < 70 && c.g < 110; }), 0.15)
+        << "train 1 is the blue engine; Train_Engine at " << train << ": " << p.mean(train);
     expectKeyColour(p, twin.rect("Next_BT"), greenish, "NEXT");
     for (const char* arrow : {"E_Prev_BT", "E_Next_BT"}) expectText(p, twin.rect(arrow), arrow);
     expectText(p, twin.rect("XP_TXT"), "the XP count");
@@ -395,6 +401,29 @@ TEST_F(Screens, DrivingJourneyZeroShowsTheWorldUnderTheHud) {
     EXPECT_GT(p.lumaSpread(world), 12);
     Rgb sky = p.mean({world.x, world.y, world.w, 40}), land = p.mean({world.x, world.y + world.h - 60, world.w, 60});
     EXPECT_GT(sky.b - sky.g / 2, land.b - land.g / 2) << "sky " << sky << ", land " << land;
+}
+
+// Where the line has fallen 20 m, the land came down with it: grass on both sides of the track
+// below the horizon, not the sky seen under the line.
+TEST_F(Screens, TheLandLiesUnderTheLineWhereItHasFallen) {
+    const Picture& p = shot("valley");
+    if (p.empty()) return;
+    for (Rect side : {Rect{250, 440, 280, 110}, Rect{760, 440, 220, 110}}) {
+        EXPECT_GT(p.share(side, greenish), 0.6) << "land beside the line at " << side << ": " << p.mean(side);
+        EXPECT_LT(p.share(side, bluish), 0.05) << "sky under the line at " << side;
+    }
+}
+
+// The tunnel ahead opens in its portal: dark inside the arch, the hill green around it, and no
+// bank of grass across the opening.
+TEST_F(Screens, TheTunnelOpensInItsPortal) {
+    const Picture& p = shot("portal");
+    if (p.empty()) return;
+    Rect opening{626, 345, 36, 28};
+    EXPECT_LT(p.mean(opening).luma(), 60) << "the opening at " << opening << " is not dark: " << p.mean(opening);
+    EXPECT_LT(p.share(opening, greenish), 0.1) << "grass across the opening";
+    Rect hill{470, 335, 90, 30};
+    EXPECT_GT(p.share(hill, greenish), 0.6) << "the hill beside the portal at " << hill << ": " << p.mean(hill);
 }
 
 TEST_F(Screens, TheHudPicturesTheTrainBeingDriven) {

@@ -2,6 +2,8 @@
 // trigger reports on a small scene with a journey controller and HUD handler.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/TextLabelUpdateScript.h"
@@ -250,6 +252,30 @@ TEST_F(Track, WarningsLastOneShows) {
     EXPECT_TRUE(panel->activeSelf());
 }
 
+// The warning's icon is the signal's own aspect: stop while its green lamp is dark (and it
+// stays), proceed for a moment when the signal is already clear.
+TEST_F(Track, SignalWarningShowsTheSignalsAspect) {
+    auto& icon = scene->create("signalImg").addComponent<Image>();
+    gp->signalImg = &icon;
+    gp->signalSprite = {"signal_stop", "", "signal_go"};
+    auto& green = scene->create("GreenLight");
+    auto& w = marker<Turn_Signal_Ahead>("SignalAhead");
+    w.Signal = true;
+    w.Green_Light = &green;
+    t.seconds(8);  // past the start lights, which show and then hide the icon themselves
+    enter(w, "Train");
+    EXPECT_EQ(icon.sprite, "signal_go");
+    EXPECT_TRUE(icon.enabled);
+    EXPECT_EQ(GameManager::msgDisplay, "Signal Ahead");
+    t.seconds(3.2);
+    EXPECT_FALSE(icon.enabled);
+    green.setActive(false);
+    enter(w, "Train");
+    EXPECT_EQ(icon.sprite, "signal_stop");
+    t.seconds(4);
+    EXPECT_TRUE(icon.enabled);
+}
+
 TEST_F(Track, SignalMissingFailsOnlyWithTheGreenLampOff) {
     std::vector<std::string> logged;
     t->log().listener = [&](const std::string& l) { logged.push_back(l); };
@@ -316,7 +342,14 @@ TEST_F(Track, FirstSignalHintRunsItsFullFiveSecondsOnce) {
     EXPECT_FALSE(ps.isPlaying());
     enter(hint, "Train");
     EXPECT_EQ(observation->text(), "Signal Ahead");
-    EXPECT_EQ(observation->color, (Color{1, 0, 0, 1}));
+    // Another colour than the white messages, and one that reads on the message card's navy
+    // (contrast ratio of at least 7: pure red, at 4.7, was hard to read there).
+    EXPECT_NE(observation->color, (Color{1, 1, 1, 1}));
+    auto luminance = [](Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    EXPECT_GE((luminance(observation->color) + 0.05f) / (luminance({0.04f, 0.07f, 0.12f, 1}) + 0.05f), 7.0f);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(ps.isPlaying());
     auto* updater = observation->gameObject().getComponent<TextLabelUpdateScript>();
