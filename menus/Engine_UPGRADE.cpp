@@ -418,7 +418,10 @@ void Engine_UPGRADE::chooseCountry(int type) {
 void Engine_UPGRADE::BT_IndianTrain() { chooseCountry(1); }
 void Engine_UPGRADE::BT_PakistaniTrain() { chooseCountry(2); }
 
+// Opening again within the close animation's 0.4 s cancels the pending hide, or it would
+// hide the panel just opened and leave nothing on screen.
 void Engine_UPGRADE::BT_Setting_IN_Animation() {
+    stopRoutines("Setting_Close");
     if (Setting_Ani) Setting_Ani->play("ScaleIn_Ani");
 }
 
@@ -428,6 +431,7 @@ void Engine_UPGRADE::BT_Setting_OUT_Animation() {
 }
 
 void Engine_UPGRADE::BT_Info_IN_Animation() {
+    stopRoutines("Info_Close");
     if (Info_Ani) Info_Ani->play("ScaleIn_Ani");
 }
 

@@ -381,6 +381,23 @@ TEST(HomeMenu, SettingsPanelClosesAfterItsAnimation) {
     EXPECT_FALSE(canvas.activeSelf());
 }
 
+TEST(HomeMenu, SettingsOpenedAgainDuringTheCloseAnimationStayOpen) {
+    test::TestRuntime t;
+    t.store.setInt(SaveKeys::kTrainType, 1);
+    Garage g = buildGarage(t);
+    GameObject& canvas = *g.obj("setting");
+    canvas.setActive(true);
+    g.eu->Setting_Canvas = &canvas;
+    g.eu->Setting_Ani = &canvas.addComponent<Animation>();
+    g.eu->Setting_Ani->clips = {"ScaleIn_Ani", "ScaleOut_Ani"};
+    g.eu->BT_Setting_OUT_Animation();
+    g.eu->BT_Setting_OUT_Animation();  // a second tap on CLOSE before the panel went
+    t.seconds(0.2);
+    g.eu->BT_Setting_IN_Animation();
+    t.seconds(1.0);
+    EXPECT_TRUE(canvas.activeSelf());
+}
+
 TEST(HomeMenu, ExitDialog) {
     test::TestRuntime t;
     t.store.setInt(SaveKeys::kTrainType, 1);
