@@ -61,10 +61,15 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
         watch_->observe(line);
         if (onEvent) onEvent(line);
     });
-    if (!app_->storeLog.empty()) {
-        err_ << app_->storeLog;
-        rt.log().info(app_->storeLog.substr(0, app_->storeLog.size() - 1));
-    }
+    // What the store says goes out at once, at opening and whenever a save fails later:
+    // its own lines to stderr and the event log, and each cause of failure to the player.
+    app_->setStoreLogSink([this](const std::string& line) {
+        err_ << line << "\n";
+        if (runtime_) runtime_->log().info(line);
+    });
+    rt.store().setProblemListener([this](const SaveProblem& p) {
+        if (runtime_) runtime_->device().showNotice(p.message);
+    });
     rt.onSceneActivated = [this](Scene& s) { watch_->sceneActivated(s); };
 
     registerGameScenes(rt.scenes());

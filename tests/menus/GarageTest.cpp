@@ -172,7 +172,13 @@ TEST(Garage, WorkedExampleOfTrainOneSpeed) {
     for (int i = 0; i < 4; ++i) {
         t.store.setInt(SaveKeys::kTotalXp, prices[i]);  // exactly enough
         t.frames(1);
+        t.store.transactions.clear();
+        t.store.recordTransactions = true;
         g.eu->BT_Upgrade_Speed();
+        t.store.recordTransactions = false;
+        EXPECT_EQ(t.store.transactions,
+                  (std::vector<std::vector<std::string>>{{"TOTAL_XP", "TRAIN_1_SPEED", "TRAIN_1_SPEED_SLOT"}}))
+            << "an upgrade lands whole or not at all";
         EXPECT_EQ(xp(t), 0);
         EXPECT_EQ(t.store.getInt(SaveKeys::trainSpeed(1)), speeds[i]);
         EXPECT_EQ(g.eu->CurrentSpeed->text(), next[i]);
@@ -214,9 +220,12 @@ TEST(Garage, BuyingATrainWithExactlyItsPrice) {
     g.eu->BT_Train_Buy();
     EXPECT_TRUE(g.obj("puchaseTrain")->activeSelf());
     EXPECT_FALSE(g.obj("trainUpgrade")->activeSelf());
+    t.store.recordTransactions = true;
     g.eu->BT_Train_Buy_Claim();
     EXPECT_EQ(xp(t), 0);
     EXPECT_EQ(t.store.getInt(SaveKeys::trainBuy(2)), 1);
+    EXPECT_EQ(t.store.transactions, (std::vector<std::vector<std::string>>{{"TOTAL_XP", "TRAIN_2_BUY"}}))
+        << "the price and the train land together";
     EXPECT_FALSE(g.obj("puchaseTrain")->activeSelf());
     EXPECT_TRUE(g.obj("trainUpgrade")->activeSelf());
     t.frames(1);
