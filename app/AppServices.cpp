@@ -25,7 +25,12 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
             return;
         }
         store_ = std::make_unique<SqliteStore>((std::filesystem::path(dir) / "progress.db").string(),
-                                               [this](const std::string& line) { storeLog += line + "\n"; });
+                                               [this](const std::string& line) {
+                                                   if (storeSink_)
+                                                       storeSink_(line);
+                                                   else
+                                                       storeLines_.push_back(line);
+                                               });
     }
     if (o.now) {
         auto civil = parseIsoLocal(*o.now);
@@ -52,6 +57,14 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
 }
 
 AppServices::~AppServices() = default;
+
+void AppServices::setStoreLogSink(std::function<void(const std::string&)> sink) {
+    storeSink_ = std::move(sink);
+    if (!storeSink_) return;
+    std::vector<std::string> earlier;
+    earlier.swap(storeLines_);
+    for (const auto& line : earlier) storeSink_(line);
+}
 
 void AppServices::setDevice(std::unique_ptr<DeviceServices> device) {
     device_ = std::move(device);

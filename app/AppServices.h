@@ -2,9 +2,11 @@
 // The services a run of the game stands on, picked from the command line:
 // the store of a profile (or memory), the clock (--now fixes it), the seed,
 // the device (--offline), and the event log's sink (--events).
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/Runtime.h"
@@ -24,8 +26,9 @@ public:
     void setAudio(AudioBackend* audio) { audio_ = audio; }
     // A device that is not the headless one (the desktop's), replacing it.
     void setDevice(std::unique_ptr<DeviceServices> device);
-    // Lines of the store's own log (damaged file moved aside, write failures).
-    std::string storeLog;
+    // Lines of the store's own log (damaged file moved aside, write failures): kept until a
+    // sink is set, handed to it then and as they come afterwards.
+    void setStoreLogSink(std::function<void(const std::string&)> sink);
 
 private:
     std::unique_ptr<SettingsStore> store_;
@@ -36,6 +39,8 @@ private:
     AudioBackend* audio_ = nullptr;
     AdsSdk* ads_ = nullptr;
     std::unique_ptr<AdsSdk> houseAds_;
+    std::vector<std::string> storeLines_;
+    std::function<void(const std::string&)> storeSink_;
 };
 
 // The profile folder of a run: --profile, or the user's data folder.

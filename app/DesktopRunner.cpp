@@ -128,6 +128,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     window.overlay() = [native] {
         gl::DeviceOverlay overlay;
         overlay.toast = native->currentToast();
+        overlay.notice = native->currentNotice();
         if (const auto& d = native->progressDialog()) {
             overlay.progress = true;
             overlay.progressTitle = d->title;

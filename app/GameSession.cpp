@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "app/JourneyStart.h"
@@ -60,11 +59,17 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
         if (options_.events) out_ << line << '\n';
         if (options_.narrate) narrate(line);
         watch_->observe(line);
+        if (onEvent) onEvent(line);
     });
-    if (!app_->storeLog.empty()) {
-        err_ << app_->storeLog;
-        rt.log().info(app_->storeLog.substr(0, app_->storeLog.size() - 1));
-    }
+    // What the store says goes out at once, at opening and whenever a save fails later:
+    // its own lines to stderr and the event log, and each cause of failure to the player.
+    app_->setStoreLogSink([this](const std::string& line) {
+        err_ << line << "\n";
+        if (runtime_) runtime_->log().info(line);
+    });
+    rt.store().setProblemListener([this](const SaveProblem& p) {
+        if (runtime_) runtime_->device().showNotice(p.message);
+    });
     rt.onSceneActivated = [this](Scene& s) { watch_->sceneActivated(s); };
 
     registerGameScenes(rt.scenes());
@@ -89,6 +94,11 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
     return true;
 }
 
+void GameSession::setScript(ScriptPlayer script) {
+    script_ = std::move(script);
+    lastAction_ = script_->actions().empty() ? 0 : script_->actions().back().at;
+}
+
 void GameSession::narrate(const std::string& line) {
     // Only what a spectator would notice: scenes, the message panel and how the journey ends.
     static const char* const kinds[] = {"\"event\":\"scene\"", "\"event\":\"message\"", "\"event\":\"gameOver\"",
@@ -109,8 +119,8 @@ void GameSession::narrate(const std::string& line) {
     else if (kind == "gameOver")
         out_ << stamp << "journey failed: " << stripRichText(j.value("text", "")) << "\n";
     else if (kind == "completed")
-        out_ << stamp << "journey completed: " << j.value("stars", 0) << " stars, " << j.value("xp", 0) << " XP, accuracy "
-             << j.value("accuracy", 0) << "\n";
+        out_ << stamp << "journey completed: " << j.value("stars", 0) << " stars, " << j.value("xp", 0)
+             << " XP, accuracy " << j.value("accuracy", 0) << "\n";
 }
 
 void GameSession::beforeFrame(double now) {

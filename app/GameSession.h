@@ -2,6 +2,7 @@
 // One run of the game, shared by the headless runner and the window: the
 // services, the runtime, the first scene, scripted input, the event log and
 // the outcome. The front end only decides how a frame is driven and drawn.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -36,6 +37,12 @@ public:
     // After each frame; false when the run should end.
     bool afterFrame(double now);
     int exitCode() const;
+
+    // Input made up while the run goes (the monkey player); replaces --script. Call before start().
+    void setScript(ScriptPlayer script);
+    ScriptPlayer* script() { return script_ ? &*script_ : nullptr; }
+    // Told of every line of the event log, whether or not --events prints it.
+    std::function<void(const std::string& line)> onEvent;
 
 private:
     void narrate(const std::string& line);

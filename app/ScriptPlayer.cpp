@@ -15,6 +15,21 @@ namespace ml {
 
 namespace {
 
+// The keys of docs/keys.md by the names of its table.
+struct KeyName {
+    const char* name;
+    Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"escape", Key::Back}, {"up", Key::Up},   {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
+    {"h", Key::Horn},      {"l", Key::Light}, {"c", Key::Camera},  {"p", Key::Pause},   {"f11", Key::Fullscreen}};
+
+const KeyName* findKey(const std::string& name) {
+    for (const auto& k : kKeyNames)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
 bool toNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -23,7 +38,23 @@ bool toNumber(const std::string& s, double& out) {
     return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// "@X,Y": a point in canvas units.
+std::optional<Vec2> toPoint(const std::string& s) {
+    if (s.size() < 4 || s[0] != '@') return std::nullopt;
+    auto comma = s.find(',');
+    double x = 0, y = 0;
+    if (comma == std::string::npos || !toNumber(s.substr(1, comma - 1), x) || !toNumber(s.substr(comma + 1), y))
+        return std::nullopt;
+    return Vec2{static_cast<float>(x), static_cast<float>(y)};
+}
+
 }  // namespace
+
+std::string ScriptPlayer::keyNames() {
+    std::string names;
+    for (const auto& k : kKeyNames) names += (names.empty() ? "" : "|") + std::string(k.name);
+    return names;
+}
 
 std::optional<ScriptPlayer> ScriptPlayer::load(const std::string& path, std::string& error) {
     std::ifstream in(path);
@@ -60,16 +91,22 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
         if (w.size() < 2) return bad("an action must follow the time");
         a.verb = w[1];
         if (a.verb == "tap" || a.verb == "hold" || a.verb == "release") {
-            if (w.size() != 3) return bad(a.verb + " needs exactly one widget name");
+            if (w.size() != 3) return bad(a.verb + " needs exactly one widget name or @X,Y point");
+            if (w[2][0] == '@' && !toPoint(w[2])) return bad("'" + w[2] + "' is not a point like @640,360");
             a.name = w[2];
+        } else if (a.verb == "drag") {
+            if (w.size() != 4 || (w[2][0] == '@' && !toPoint(w[2])) || (w[3][0] == '@' && !toPoint(w[3])))
+                return bad("drag needs where from and where to (widget names or @X,Y points)");
+            a.name = w[2];
+            a.arg = w[3];
         } else if (a.verb == "slide") {
             double v = 0;
             if (w.size() != 4 || !toNumber(w[3], v)) return bad("slide needs a widget name and a value");
             a.name = w[2];
             a.value = static_cast<float>(v);
         } else if (a.verb == "key") {
-            if (w.size() != 4 || (w[2] != "escape" && w[2] != "up" && w[2] != "down") || (w[3] != "down" && w[3] != "up"))
-                return bad("key needs escape|up|down and then down|up");
+            if (w.size() != 4 || !findKey(w[2]) || (w[3] != "down" && w[3] != "up"))
+                return bad("key needs " + keyNames() + " and then down|up");
             a.name = w[2];
             a.arg = w[3];
         } else if (a.verb == "app") {
@@ -77,12 +114,18 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
                 return bad("app needs pause, resume or quit");
             a.name = w[2];
         } else {
-            return bad("unknown action '" + a.verb + "' (tap, hold, release, slide, key, app)");
+            return bad("unknown action '" + a.verb + "' (tap, hold, release, drag, slide, key, app)");
         }
         p.actions_.push_back(a);
     }
     std::stable_sort(p.actions_.begin(), p.actions_.end(), [](auto& x, auto& y) { return x.at < y.at; });
     return p;
+}
+
+void ScriptPlayer::add(const ScriptAction& a) {
+    auto at = std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(), a,
+                               [](auto& x, auto& y) { return x.at < y.at; });
+    actions_.insert(at, a);
 }
 
 void ScriptPlayer::play(Runtime& rt, double now) {
@@ -94,6 +137,7 @@ void ScriptPlayer::perform(Runtime& rt, const ScriptAction& a) {
     auto pointer = [&](int id, PointerEvent::Phase phase, Vec2 at) { rt.input().queuePointer({id, phase, at}); };
     auto centreOf = [&](const std::string& name) -> std::optional<Vec2> {
         // Several panels may carry a button of the same name ("homeBtn"): the one on screen counts.
+        if (auto p = toPoint(name)) return p;
         GameObject* o = rt.find(name);
         if (!o) o = rt.findAny(name);
         if (!o || !o->activeInHierarchy()) return std::nullopt;  // hidden: a finger finds nothing there
@@ -118,8 +162,27 @@ void ScriptPlayer::perform(Runtime& rt, const ScriptAction& a) {
         if (it != held_.end()) {
             GameObject* o = rt.findAny(a.name);
             Vec2 c = o && o->getComponent<RectTransform>() ? o->getComponent<RectTransform>()->rect().center() : Vec2{};
+            if (auto p = toPoint(a.name)) c = *p;
             pointer(it->second, PointerEvent::Phase::Up, c);
             held_.erase(it);
+        }
+    } else if (a.verb == "drag") {
+        auto from = centreOf(a.name);
+        auto to = centreOf(a.arg);
+        if (from && to) {
+            int id = nextPointer_++;
+            pointer(id, PointerEvent::Phase::Down, *from);
+            pointer(id, PointerEvent::Phase::Move, *to);
+            pointer(id, PointerEvent::Phase::Up, *to);
+        }
+    } else if (a.verb == "drag") {
+        auto from = centreOf(a.name);
+        auto to = centreOf(a.arg);
+        if (from && to) {
+            int id = nextPointer_++;
+            pointer(id, PointerEvent::Phase::Down, *from);
+            pointer(id, PointerEvent::Phase::Move, *to);
+            pointer(id, PointerEvent::Phase::Up, *to);
         }
     } else if (a.verb == "slide") {
         GameObject* o = rt.findAny(a.name);
@@ -131,8 +194,7 @@ void ScriptPlayer::perform(Runtime& rt, const ScriptAction& a) {
             pointer(id, PointerEvent::Phase::Up, UiSystem::sliderPoint(*s, a.value));
         }
     } else if (a.verb == "key") {
-        Key k = a.name == "escape" ? Key::Back : a.name == "up" ? Key::Up : Key::Down;
-        rt.input().queueKey(k, a.arg == "down");
+        if (const KeyName* k = findKey(a.name)) rt.input().queueKey(k->key, a.arg == "down");
     } else if (a.verb == "app") {
         if (a.name == "pause")
             rt.applicationPause(true);

@@ -1,8 +1,10 @@
 #pragma once
 // Timed player input for headless runs, one action per line:
 //   SECONDS ACTION ARGS      # comment
-// tap NAME, hold NAME, release NAME, slide NAME VALUE, key escape|up|down down|up,
-// app pause|resume|quit. SECONDS count unscaled time since the program started.
+// tap WHERE, hold WHERE, release WHERE, drag WHERE WHERE, slide NAME VALUE,
+// key KEY down|up (KEY by the names of docs/keys.md: escape up down left right h l c p f11),
+// app pause|resume|quit. WHERE is a widget name or a point @X,Y in canvas units.
+// SECONDS count unscaled time since the program started.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +15,9 @@ class Runtime;
 
 struct ScriptAction {
     double at = 0;
-    std::string verb;  // tap hold release slide key app
-    std::string name;  // widget name, key name or app event
-    std::string arg;   // slider value or key direction
+    std::string verb;  // tap hold release drag slide key app
+    std::string name;  // widget name or point, key name or app event
+    std::string arg;   // key direction or where a drag ends
     float value = 0;
     int line = 0;
 };
@@ -28,7 +30,12 @@ public:
 
     // Plays every action due at `now` (seconds of unscaled time) into the runtime's input.
     void play(Runtime& rt, double now);
+    // Adds an action not yet due (a player that makes up its input as it goes).
+    void add(const ScriptAction& a);
+    // "escape|up|...": the key names a script may press.
+    static std::string keyNames();
     bool finished() const { return next_ >= actions_.size(); }
+    std::size_t played() const { return next_; }  // actions played so far (the first ones of actions())
     const std::vector<ScriptAction>& actions() const { return actions_; }
 
 private:

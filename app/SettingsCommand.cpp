@@ -135,6 +135,13 @@ int runSettingsCommand(const std::vector<std::string>& argsIn, SettingsStore& st
             err << "settings set: TYPE '" << type << "' is not int, float or string\n";
             return kBad;
         }
+        if (!store.durable()) {
+            // A one-shot command has no "next change" to retry with: nothing was saved.
+            const std::string why =
+                store.problems().empty() ? "the store did not take the write" : store.problems().back().reason;
+            err << "settings set: nothing was saved: " << why << "\n";
+            return kBad;
+        }
         return kOk;
     }
     err << "settings: unknown command '" << cmd << "'; " << kUsage << "\n";

@@ -6,7 +6,8 @@
 //   settings set KEY int|float|string VALUE    int: decimal 32-bit; float: finite, C-locale
 //
 // `args` are the words from `settings` on (the leading "settings" may be left out).
-// Exit 0 on success, 2 with one line on `err` for a bad command, argument or key.
+// Exit 0 on success, 2 with one line on `err` for a bad command, argument or key, and
+// for a set that did not reach the file.
 // In `list`, a backslash, tab, newline or carriage return inside a string value is
 // written as \\, \t, \n or \r so that every key stays on one line.
 #include <ostream>

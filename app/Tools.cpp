@@ -32,9 +32,20 @@ int settingsTool(std::vector<std::string> args, std::ostream& out, std::ostream&
         err << "mainline: --profile: cannot create the folder '" << dir << "': " << ec.message() << "\n";
         return kExitBadArguments;
     }
-    SqliteStore store((std::filesystem::path(dir) / "progress.db").string(),
-                      [&](const std::string& line) { err << line << "\n"; });
-    return runSettingsCommand(args, store, out, err);
+    // A set that fails says so in one line; what the store said is shown only when it worked.
+    const std::size_t at = !args.empty() && args[0] == "settings" ? 1 : 0;
+    const bool isSet = args.size() > at && args[at] == "set";
+    std::vector<std::string> held;
+    SqliteStore store((std::filesystem::path(dir) / "progress.db").string(), [&](const std::string& line) {
+        if (isSet)
+            held.push_back(line);
+        else
+            err << line << "\n";
+    });
+    int code = runSettingsCommand(args, store, out, err);
+    if (code == 0 || store.durable())
+        for (const auto& line : held) err << line << "\n";
+    return code;
 }
 
 }  // namespace

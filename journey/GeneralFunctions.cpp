@@ -322,7 +322,16 @@ void GeneralFunctions::gameOver(const std::string& msg) {
 void GeneralFunctions::levelCompleted() {
     if (journeyEnded_) return;
     journeyEnded_ = true;
-    scoreCalculation();
+    {
+        // The completion, its XP, its stars, the star total and the unlock reach the file together.
+        SettingsStore::Batch batch(store());
+        scoreCalculation();
+        int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
+        int have = store().getInt(SaveKeys::kAllLvlStar);
+        int unlocked = GameManager::getLevelUnlocked();
+        if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
+            GameManager::setLevelUnlocked(unlocked + 1);
+    }
     GameManager::isGameOver = true;
     showPanel(3, true);
     // A race won: the placing under the stars.
@@ -333,10 +342,6 @@ void GeneralFunctions::levelCompleted() {
         if (raced) racePlace->setText("You are on 1<size=25>st</size> rank");
     }
     if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
-    int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
-    int have = store().getInt(SaveKeys::kAllLvlStar);
-    int unlocked = GameManager::getLevelUnlocked();
-    if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11) GameManager::setLevelUnlocked(unlocked + 1);
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 

@@ -14,6 +14,7 @@ SettingsStore& store() { return rt().store(); }
 
 void Counter::start() {
     if (store().getInt(SaveKeys::kOneTimeSet) == 0) {
+        SettingsStore::Batch batch(store());
         store().setFloat(SaveKeys::kFreecoinEnableTime, 0.0f);
         store().setInt(SaveKeys::kFoucusSss, 0);
         store().setInt(SaveKeys::kOneTimeSet, 1);

@@ -14,6 +14,7 @@ void Daily_Reward::start() {
     Current_Day = weekdayNameToday(rt().clock());
     Accept_Day = s.getString(SaveKeys::kAcceptDay);
     if (s.getInt(SaveKeys::kFirsttimeSet) == 0) {
+        SettingsStore::Batch batch(s);
         s.setInt(SaveKeys::kIncValue, 1);
         s.setInt(SaveKeys::kFirsttimeSet, 100);
     }
@@ -50,6 +51,7 @@ Routine Daily_Reward::Reward_Plus() {
     const int n = Increse_Val;
     if (n < 1 || n > 7 || Current_Day == Accept_Day) co_return;
     SettingsStore& s = rt().store();
+    SettingsStore::Batch claim(s);  // the day, the XP and the streak land together or not at all
     s.setInt(SaveKeys::kIncValue, n == 7 ? 1 : n + 1);
     s.setString(SaveKeys::kAcceptDay, Current_Day);
     s.setInt(SaveKeys::kTotalXp, s.getInt(SaveKeys::kTotalXp) + XP_Reward_Value);

@@ -246,8 +246,11 @@ void Engine_UPGRADE::BT_Train_Buy_Claim() {
     SettingsStore& s = store();
     int xp = s.getInt(SaveKeys::kTotalXp);
     if (s.getInt(SaveKeys::trainBuy(TRAIN_INDEX)) != 0 || xp < Train_Buy_Price) return;
-    s.setInt(SaveKeys::kTotalXp, xp - Train_Buy_Price);
-    s.setInt(SaveKeys::trainBuy(TRAIN_INDEX), 1);
+    {
+        SettingsStore::Batch purchase(s);  // the price and the train land together
+        s.setInt(SaveKeys::kTotalXp, xp - Train_Buy_Price);
+        s.setInt(SaveKeys::trainBuy(TRAIN_INDEX), 1);
+    }
     usable(Next_BT, true);
     show(Train_Lock_Obj, false);
     BT_BuySound();
@@ -300,12 +303,15 @@ void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2,
     int xp = s.getInt(SaveKeys::kTotalXp);
     float counter = s.getFloat(str3);
     if (value <= static_cast<float>(xp) && counter < 6) {
-        s.setInt(SaveKeys::kTotalXp, xp - static_cast<int>(value));
-        int remaining = static_cast<int>(6 - counter);
-        int current = s.getInt(str1);
-        int step = remaining != 0 ? (s.getInt(str2) - current) / remaining : 0;
-        s.setInt(str1, current + step);
-        s.setFloat(str3, counter + 1);
+        {
+            SettingsStore::Batch upgrade(s);  // the price, the value and the slot land together
+            s.setInt(SaveKeys::kTotalXp, xp - static_cast<int>(value));
+            int remaining = static_cast<int>(6 - counter);
+            int current = s.getInt(str1);
+            int step = remaining != 0 ? (s.getInt(str2) - current) / remaining : 0;
+            s.setInt(str1, current + step);
+            s.setFloat(str3, counter + 1);
+        }
         BT_BuySound();
         SetNextValue();
         if (TrainUpgrade) TrainUpgrade->play();
@@ -363,6 +369,7 @@ void Engine_UPGRADE::BT_LVL_Require_XP_Claim() {
     SettingsStore& s = store();
     int xp = s.getInt(SaveKeys::kTotalXp);
     if (xp < 100) return;
+    SettingsStore::Batch entryFee(s);
     s.setInt(SaveKeys::kTotalXp, xp - 100);
     s.setInt(SaveKeys::levelFreeEntry(GameManager::levelNo), 1);
 }
@@ -411,7 +418,10 @@ void Engine_UPGRADE::chooseCountry(int type) {
 void Engine_UPGRADE::BT_IndianTrain() { chooseCountry(1); }
 void Engine_UPGRADE::BT_PakistaniTrain() { chooseCountry(2); }
 
+// Opening again within the close animation's 0.4 s cancels the pending hide, or it would
+// hide the panel just opened and leave nothing on screen.
 void Engine_UPGRADE::BT_Setting_IN_Animation() {
+    stopRoutines("Setting_Close");
     if (Setting_Ani) Setting_Ani->play("ScaleIn_Ani");
 }
 
@@ -421,6 +431,7 @@ void Engine_UPGRADE::BT_Setting_OUT_Animation() {
 }
 
 void Engine_UPGRADE::BT_Info_IN_Animation() {
+    stopRoutines("Info_Close");
     if (Info_Ani) Info_Ani->play("ScaleIn_Ani");
 }
 

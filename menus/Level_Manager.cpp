@@ -41,6 +41,7 @@ float Level_Manager::scrollLeftTarget(int level) {
 
 void Level_Manager::Check_STAR_VALUE() {
     SettingsStore& s = rt().store();
+    SettingsStore::Batch refresh(s);  // the star total, thresholds and unlock reach the file together
     const bool india = s.getInt(SaveKeys::kTrainType) == 1;
     // 1. current journey
     Current_LVL = storedCurrentLevel();
@@ -60,8 +61,9 @@ void Level_Manager::Check_STAR_VALUE() {
             NeedStar_TXT[i]->setText(std::to_string(s.getInt(SaveKeys::lvlNeedStar(static_cast<int>(i)))));
     // 6. unlocks follow completions, capped at the last button
     const int completed = s.getInt(SaveKeys::lvlCompleted(india ? 1 : 2));
-    for (std::size_t i = 0; i < LVL_BTN.size(); ++i)
-        if (completed >= static_cast<int>(i)) s.setInt(SaveKeys::unlockedLevel(india), static_cast<int>(i));
+    // (only the final value is written: stepping through 0, 1, ... would lower it on the way)
+    if (!LVL_BTN.empty() && completed >= 0)
+        s.setInt(SaveKeys::unlockedLevel(india), std::min(completed, static_cast<int>(LVL_BTN.size()) - 1));
     // 7. locks
     starCalculate();
 }

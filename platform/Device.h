@@ -19,6 +19,9 @@ public:
     virtual void showProgressDialog(const std::string& title, const std::string& message) = 0;
     virtual void hideProgressDialog() = 0;
     virtual void showToast(const std::string& text) = 0;
+    // A message the player must not miss (progress cannot be saved): longer on screen than a
+    // toast, above the game. Lines are separated by '\n'.
+    virtual void showNotice(const std::string& text) = 0;
     virtual void quitApp() = 0;
     // A touch screen (a phone or a tablet): the player drives with the on-screen controls.
     virtual bool hasTouchScreen() const { return false; }

@@ -70,8 +70,46 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 void SettingsStore::write(const std::string& key, StoredValue value) {
     StoredValue& slot = values_[key];
     slot = std::move(value);
-    persist(key, slot);
+    if (batchDepth_ > 0) {
+        if (std::find(batchKeys_.begin(), batchKeys_.end(), key) == batchKeys_.end()) batchKeys_.push_back(key);
+    } else {
+        persist(key, slot);
+    }
     if (observer_) observer_(key, slot);
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+SettingsStore::Batch::~Batch() {
+    store_.endBatch();
+}
+
+void SettingsStore::endBatch() {
+    if (--batchDepth_ > 0 || batchKeys_.empty()) return;
+    std::vector<std::string> keys;
+    keys.swap(batchKeys_);
+    persistBatch(keys);
+}
+
+void SettingsStore::persistBatch(const std::vector<std::string>& keys) {
+    for (const auto& key : keys)
+        if (const StoredValue* v = find(key)) persist(key, *v);
+}
+
+void SettingsStore::setProblemListener(ProblemListener l) {
+    problemListener_ = std::move(l);
+    const auto told = problems_;  // the listener may write, and so report more
+    if (problemListener_)
+        for (const auto& p : told) problemListener_(p);
+}
+
+void SettingsStore::reportProblem(const std::string& cause, const std::string& reason, const std::string& message) {
+    for (const auto& p : problems_)
+        if (p.cause == cause) return;
+    problems_.push_back({cause, reason, message});
+    if (problemListener_) problemListener_(problems_.back());
 }
 
 std::vector<std::pair<std::string, StoredValue>> SettingsStore::entries() const {

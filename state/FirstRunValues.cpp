@@ -22,6 +22,8 @@ bool needsFirstRunSeeding(const SettingsStore& store) {
 }
 
 void seedFirstRun(SettingsStore& store) {
+    // All or nothing: the marker written last must never stand without the values.
+    SettingsStore::Batch batch(store);
     for (const auto& r : FirstRunValues::rows()) {
         const int n = r.train;
         store.setInt(SaveKeys::trainSpeed(n), r.speed);

@@ -144,6 +144,8 @@ int main() {
     g.device = std::make_unique<ml::WebDevice>(
         ml::WebDevice::Identity{MAINLINE_PACKAGE_ID, MAINLINE_PRODUCT_NAME, MAINLINE_COMPANY_NAME});
     g.device->log = say;
+    // Storage that is blocked or full is told to the player once, in the game, not only to the console.
+    g.store->setProblemListener([](const ml::SaveProblem& p) { gGame->device->showNotice(p.message); });
 
     g.ads = std::make_unique<ml::HouseAds>();
 #if MAINLINE_WEB_WINDOW

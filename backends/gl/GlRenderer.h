@@ -14,7 +14,8 @@ namespace ml::gl {
 
 // What the device shows over the game (toast, native progress dialog).
 struct DeviceOverlay {
-    std::string toast;  // empty: none
+    std::string toast;   // empty: none
+    std::string notice;  // empty: none; lines split at '\n'
     bool progress = false;
     std::string progressTitle, progressMessage;
 };

@@ -695,6 +695,24 @@ void UiPainter::paintOverlay(const DeviceOverlay& ov, Vec2 canvas, double time) 
         text(ov.progressTitle, {box.x + 120, box.y + 30, box.w - 140, 50}, 30, {0.1f, 0.12f, 0.16f, 1}, TextAlign::Left, true);
         text(ov.progressMessage, {box.x + 120, box.y + 85, box.w - 140, 60}, 24, {0.3f, 0.33f, 0.38f, 1}, TextAlign::Left, false);
     }
+    if (!ov.notice.empty() && font_) {
+        std::vector<std::string> lines;
+        for (std::size_t from = 0;;) {
+            std::size_t nl = ov.notice.find('\n', from);
+            lines.push_back(ov.notice.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+            if (nl == std::string::npos) break;
+            from = nl + 1;
+        }
+        const float size = 24, lineH = 34;
+        float w = 0;
+        for (const auto& l : lines) w = std::max(w, font_->measure(l, size));
+        w = std::min(canvas.x - 40, w + 60);
+        Rect box{canvas.x / 2 - w / 2, 24, w, lineH * static_cast<float>(lines.size()) + 28};
+        roundRect(box, 18, {0.55f, 0.12f, 0.1f, 0.94f}, {0.42f, 0.08f, 0.07f, 0.94f});
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text(lines[i], {box.x + 20, box.y + 14 + lineH * static_cast<float>(i), box.w - 40, lineH}, size,
+                 {1, 1, 1, 1}, TextAlign::Center, i == 0);
+    }
     if (!ov.toast.empty() && font_) {
         float w = std::min(canvas.x - 80, font_->measure(ov.toast, 26) + 60);
         Rect box{canvas.x / 2 - w / 2, canvas.y - 130, w, 56};

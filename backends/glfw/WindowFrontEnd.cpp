@@ -146,6 +146,7 @@ void WindowFrontEnd::showOverlaysOf(const NativeDevice& device) {
     renderer_->overlay = [&device] {
         gl::DeviceOverlay o;
         o.toast = device.currentToast();
+        o.notice = device.currentNotice();
         if (const auto& d = device.progressDialog()) {
             o.progress = true;
             o.progressTitle = d->title;

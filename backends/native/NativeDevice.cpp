@@ -208,6 +208,13 @@ void NativeDevice::showToast(const std::string& text) {
 
 std::string NativeDevice::currentToast() const { return now() < toastUntil_ ? toast_ : std::string(); }
 
+void NativeDevice::showNotice(const std::string& text) {
+    notice_ = text;
+    noticeUntil_ = now() + options_.noticeSeconds;
+}
+
+std::string NativeDevice::currentNotice() const { return now() < noticeUntil_ ? notice_ : std::string(); }
+
 void NativeDevice::quitApp() {
     quit_ = true;
     if (onQuit) onQuit();

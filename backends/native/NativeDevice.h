@@ -24,6 +24,7 @@ public:
         std::string productName;  // empty: MAINLINE_PRODUCT_NAME
         std::string companyName;  // empty: MAINLINE_COMPANY_NAME
         double toastSeconds = 2.0;  // a short toast
+        double noticeSeconds = 10.0;  // a notice the player must read
     };
     NativeDevice();
     explicit NativeDevice(Options options);
@@ -48,12 +49,15 @@ public:
     void showProgressDialog(const std::string& title, const std::string& message) override;
     void hideProgressDialog() override;
     void showToast(const std::string& text) override;
+    void showNotice(const std::string& text) override;
     void quitApp() override;
 
     // For the HUD overlay.
     bool screenAwake() const { return screenAwake_; }
     // The toast on screen now, or empty once it has expired.
     std::string currentToast() const;
+    // The notice on screen now, or empty once it has expired.
+    std::string currentNotice() const;
     struct ProgressDialog {
         std::string title;
         std::string message;
@@ -73,6 +77,8 @@ private:
     bool quit_ = false;
     std::string toast_;
     double toastUntil_ = 0;
+    std::string notice_;
+    double noticeUntil_ = 0;
     std::optional<ProgressDialog> dialog_;
     mutable double reachCheckedAt_ = -1e9;
     mutable bool reachable_ = false;

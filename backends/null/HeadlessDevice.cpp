@@ -31,6 +31,11 @@ void HeadlessDevice::hideProgressDialog() {
     emit("device", {{"call", "hideProgressDialog"}});
 }
 
+void HeadlessDevice::showNotice(const std::string& text) {
+    notices.push_back(text);
+    emit("device", {{"call", "showNotice"}, {"text", text}});
+}
+
 void HeadlessDevice::showToast(const std::string& text) {
     toasts.push_back(text);
     emit("device", {{"call", "showToast"}, {"text", text}});

@@ -26,6 +26,7 @@ public:
     bool touchScreen = false;  // plays a phone
     std::vector<std::string> opened;  // addresses opened, for tests
     std::vector<std::string> toasts;
+    std::vector<std::string> notices;
     std::string progressDialog;       // empty while none is shown
 
     void keepScreenAwake(bool on) override;
@@ -39,6 +40,7 @@ public:
     void showProgressDialog(const std::string& title, const std::string& message) override;
     void hideProgressDialog() override;
     void showToast(const std::string& text) override;
+    void showNotice(const std::string& text) override;
     void quitApp() override;
 
 private:

@@ -4,12 +4,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <vector>
+
+#include "backends/sqlite/WalCheckpointer.h"
 
 namespace ml {
 
@@ -22,6 +25,10 @@ constexpr const char* kUpsert =
     "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr int kBusyTimeoutMs = 2000;
+// The checkpoint thread is asked once the WAL holds this many pages (4 MiB)...
+constexpr int kCheckpointPages = 1000;
+// ... and the main loop checkpoints by itself only if the WAL still grew to this (16 MiB).
+constexpr int kWalHardLimitPages = 4096;
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 bool isDamage(int rc) {
@@ -31,6 +38,36 @@ bool isDamage(int rc) {
 
 std::string inQuotes(const std::string& s) {
     return "'" + s + "'";
+}
+
+// Why writes do not reach the file, as a SaveProblem cause.
+std::string causeOf(int rc, int sysErrno) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT || sysErrno == EFBIG) return "full";
+    if (primary == SQLITE_READONLY || sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS) return "read-only";
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "in use";
+    return "unavailable";
+}
+
+// SQLite does not always keep the errno of a failed call: ask the files and the folder
+// themselves (an immutable file or a read-only filesystem refuses W_OK even to root).
+int writeErrno(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
+    for (const std::string& p : {path, path + "-wal", path + "-shm", folder})
+        if (access(p.c_str(), W_OK) != 0 && errno != ENOENT) return errno;
+    return 0;
+}
+
+std::string reasonOf(const std::string& cause) {
+    if (cause == "full") return "the disk is full";
+    if (cause == "read-only") return "the save file or its folder is read-only";
+    if (cause == "in use") return "another program is using the save file";
+    return "the save file cannot be opened or written";
+}
+
+std::string playerMessage(const std::string& cause) {
+    return "Progress cannot be saved: " + reasonOf(cause) + (cause == "full" ? ". Free some space to keep it." : ".") +
+           "\nThe game keeps trying; until then, progress made now lasts only until the game closes.";
 }
 
 bool fileExists(const std::string& p) {
@@ -113,20 +150,22 @@ SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), 
         if (!movedAside_.empty()) r = openFile(OpenMode::ReadWrite, why);
     }
     if (r == OpenResult::Failed) {
+        const int rc = lastRc_, sysErrno = lastErrno_;
         closeFile();
-        std::string line = "saved progress: cannot open " + inQuotes(path_) + " (" + why + ")";
+        std::string line = "saved progress: cannot open " + inQuotes(path_) + " (" + why + "); ";
         if (fileExists(path_) && movedAside_.empty()) {
             // Show the player their progress even when we cannot write it (read-only folder,
             // a lock we cannot take); this run's changes then last until the game closes.
             clearMemory();
             std::string roWhy;
-            if (openFile(OpenMode::ReadOnly, roWhy) == OpenResult::Ok)
-                line += "; read the saved progress, but";
+            if (openFile(OpenMode::ReadOnly, roWhy) == OpenResult::Ok && !entries().empty())
+                line += "read the saved progress, but ";
             else
                 clearMemory();
             closeFile();
         }
-        say(line + "; progress made now is kept in memory only until the file can be written");
+        say(line + "progress made now is kept in memory only until the file can be written");
+        reportProblem(causeOf(rc, sysErrno), reasonOf(causeOf(rc, sysErrno)), playerMessage(causeOf(rc, sysErrno)));
         failing_ = true;
     }
 }
@@ -181,24 +220,23 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
     }
     auto fail = [&](int code, const std::string& what) {
         why = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        lastRc_ = code;
+        lastErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
+        if (lastErrno_ == 0) lastErrno_ = writeErrno(path_);
         return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-
-    if (mode != OpenMode::ReadOnly) {
-        std::string journal;
-        rc = runSql(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* st) { journal = columnText(st, 0); });
-        if (rc != SQLITE_OK) return fail(rc, "journal");
-        if (journal != "wal") {
-            why = "the WAL journal cannot be used here (journal " + journal + ")";
-            return OpenResult::Failed;
-        }
-        rc = runSql(db_, "PRAGMA synchronous=NORMAL");
-        if (rc != SQLITE_OK) return fail(rc, "synchronous");
+    if (mode != OpenMode::ReadOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        // SQLite fell back to reading a file it may not write (immutable, say).
+        why = "the file is read-only";
+        lastRc_ = SQLITE_READONLY;
+        lastErrno_ = writeErrno(path_);
+        return OpenResult::Failed;
     }
 
+    // Judge the file before changing anything in it: a file that is not ours goes aside as found.
     std::string check;
     rc = runSql(db_, "PRAGMA quick_check(1)", [&](sqlite3_stmt* st) { check = columnText(st, 0); });
     if (rc != SQLITE_OK) return fail(rc, "check");
@@ -230,6 +268,19 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
         why = "not a saved-progress file; it holds " + foreign.front();
         return OpenResult::Damaged;
     }
+    if (mode != OpenMode::ReadOnly) {
+        std::string journal;
+        rc = runSql(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* st) { journal = columnText(st, 0); });
+        if (rc != SQLITE_OK) return fail(rc, "journal");
+        if (journal != "wal") {
+            why = "the WAL journal cannot be used here (journal " + journal + ")";
+            lastRc_ = SQLITE_CANTOPEN;
+            lastErrno_ = 0;
+            return OpenResult::Failed;
+        }
+        rc = runSql(db_, "PRAGMA synchronous=NORMAL");
+        if (rc != SQLITE_OK) return fail(rc, "synchronous");
+    }
     if (!haveTable && mode != OpenMode::ReadOnly) {
         rc = runSql(db_, kCreate);
         if (rc != SQLITE_OK) return fail(rc, "create");
@@ -250,8 +301,37 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
             say("saved progress: the value of " + inQuotes(key) + " in " + inQuotes(path_) +
                 " is not one this game writes; it reads as absent");
     }
-    if (mode != OpenMode::ReadOnly && !prepare()) return fail(sqlite3_errcode(db_), "prepare");
+    if (mode != OpenMode::ReadOnly) {
+        if (!prepare()) return fail(sqlite3_extended_errcode(db_), "prepare");
+        // Our hook replaces the automatic checkpoint that would run inside a write.
+        sqlite3_wal_hook(db_, &SqliteStore::walHook, this);
+        checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    }
     return OpenResult::Ok;
+}
+
+int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    const bool thread = store->checkpointer_ && store->checkpointer_->ok();
+    if (pages >= kWalHardLimitPages) {
+        // The backstop: waits for a checkpoint of the thread in progress (it holds the
+        // checkpoint lock, which SQLite does not wait for), then copies the rest and waits
+        // until the next write can restart the WAL.
+        if (thread) store->checkpointer_->waitIdle();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages && !thread) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages) {
+        // Asked after every write until the WAL restarts (a WAL restarts only once it is copied
+        // whole); the thread pauses between checkpoints, so a writer that never stops does not
+        // keep it syncing without end.
+        store->checkpointer_->request();
+    }
+    return SQLITE_OK;
+}
+
+int SqliteStore::checkpoints() const {
+    return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
 bool SqliteStore::prepare() {
@@ -262,6 +342,8 @@ bool SqliteStore::prepare() {
 }
 
 void SqliteStore::closeFile() {
+    // Ours must be the last connection, so that closing checkpoints and removes the WAL.
+    checkpointer_.reset();
     for (sqlite3_stmt** st : {&upsert_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -312,9 +394,17 @@ bool SqliteStore::writeOne(const std::string& key, const StoredValue& value) {
             break;
     }
     int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) noteFailure();
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     return rc == SQLITE_DONE;
+}
+
+void SqliteStore::noteFailure() {
+    // Before any reset or rollback, which would leave codes of their own.
+    lastRc_ = sqlite3_extended_errcode(db_);
+    lastErrno_ = sqlite3_system_errno(db_);
+    if (lastErrno_ == 0 && (lastRc_ & 0xff) == SQLITE_IOERR) lastErrno_ = writeErrno(path_);
 }
 
 bool SqliteStore::writePending() {
@@ -322,8 +412,9 @@ bool SqliteStore::writePending() {
         const StoredValue* v = find(*pending_.begin());
         return v && writeOne(*pending_.begin(), *v);
     }
-    auto run = [](sqlite3_stmt* st) {
+    auto run = [this](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) noteFailure();
         sqlite3_reset(st);
         return rc == SQLITE_DONE;
     };
@@ -331,12 +422,18 @@ bool SqliteStore::writePending() {
     for (const auto& key : pending_) {
         const StoredValue* v = find(key);
         if (v && !writeOne(key, *v)) {
+            const int rc = lastRc_, sysErrno = lastErrno_;
             run(rollback_);
+            lastRc_ = rc;
+            lastErrno_ = sysErrno;
             return false;
         }
     }
     if (run(commit_)) return true;
+    const int rc = lastRc_, sysErrno = lastErrno_;
     run(rollback_);
+    lastRc_ = rc;
+    lastErrno_ = sysErrno;
     return false;
 }
 
@@ -361,17 +458,30 @@ bool SqliteStore::reconnectIfMoved() {
 
 void SqliteStore::persist(const std::string& key, const StoredValue&) {
     pending_.insert(key);
+    flush(inQuotes(key));
+}
+
+void SqliteStore::persistBatch(const std::vector<std::string>& keys) {
+    pending_.insert(keys.begin(), keys.end());
+    flush(inQuotes(keys.front()) +
+          (keys.size() > 1 ? " and " + std::to_string(keys.size() - 1) + " more keys written with it" : ""));
+}
+
+void SqliteStore::flush(const std::string& what) {
     if (reconnectIfMoved() && writePending()) {
         pending_.clear();
         if (failing_) say("saved progress: writing to " + inQuotes(path_) + " works again");
         failing_ = false;
         return;
     }
+    const std::string cause = causeOf(lastRc_, lastErrno_);
     if (!failing_) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "the file is not open";
-        say("saved progress: cannot write " + inQuotes(key) + " to " + inQuotes(path_) + " (" + why +
+        if (lastErrno_ != 0) why += ": " + std::error_code(lastErrno_, std::generic_category()).message();
+        say("saved progress: cannot write " + what + " to " + inQuotes(path_) + " (" + why +
             "); kept in memory and written again with the next change");
     }
+    reportProblem(cause, reasonOf(cause), playerMessage(cause));
     failing_ = true;
 }
 

@@ -1,11 +1,9 @@
 #include "backends/web/LocalStorageStore.h"
+#include "backends/web/StoredText.h"
 
 #include <emscripten.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -31,13 +29,15 @@ EM_JS(char*, ml_ls_load_all, (const char* prefix), {
     return mem;
 });
 
-// 1 when the item was stored, 0 when the browser refused it.
+// 1 when the item was stored, 0 when the browser refused it for want of space, -1 when
+// it refused it otherwise (storage blocked).
 EM_JS(int, ml_ls_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
     } catch (e) {
-        return 0;
+        var full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" || e.code === 22);
+        return full ? 0 : -1;
     }
 });
 
@@ -58,38 +58,9 @@ EM_JS(void, ml_ls_request_persist, (), {
 
 namespace ml {
 
-std::string LocalStorageStore::encode(const StoredValue& v) {
-    switch (v.type) {
-        case StoredValue::Type::Int: return "i:" + v.text();
-        case StoredValue::Type::Float: return "f:" + v.text();
-        case StoredValue::Type::String: return "s:" + v.s;
-    }
-    return {};
-}
+std::string LocalStorageStore::encode(const StoredValue& v) { return StoredText::encode(v); }
 
-std::optional<StoredValue> LocalStorageStore::decode(const std::string& text) {
-    if (text.size() < 2 || text[1] != ':') return std::nullopt;
-    std::string body = text.substr(2);
-    switch (text[0]) {
-        case 'i': {
-            if (body.empty()) return std::nullopt;
-            errno = 0;
-            char* end = nullptr;
-            long long n = std::strtoll(body.c_str(), &end, 10);
-            if (errno != 0 || *end != '\0' || n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-            return StoredValue::ofInt(static_cast<std::int32_t>(n));
-        }
-        case 'f': {
-            if (body.empty()) return std::nullopt;
-            char* end = nullptr;
-            float f = std::strtof(body.c_str(), &end);  // the page runs in the "C" locale
-            if (*end != '\0') return std::nullopt;
-            return StoredValue::ofFloat(f);
-        }
-        case 's': return StoredValue::ofString(std::move(body));
-        default: return std::nullopt;
-    }
-}
+std::optional<StoredValue> LocalStorageStore::decode(const std::string& text) { return StoredText::decode(text); }
 
 LocalStorageStore::LocalStorageStore(std::string prefix, LogFn log) : prefix_(std::move(prefix)), log_(std::move(log)) {
     char* raw = ml_ls_load_all(prefix_.c_str());
@@ -99,6 +70,10 @@ LocalStorageStore::LocalStorageStore(std::string prefix, LogFn log) : prefix_(st
     if (!all.is_object()) {
         say("Saved progress: this browser does not allow the page to store data (localStorage is unavailable); "
             "progress lasts only until the page is closed. Allow site data for this address to keep it.");
+        reportProblem("blocked", "this browser does not let the game store data",
+                      "Progress cannot be saved on this device: this browser does not let the game store data "
+                      "(site data is blocked or switched off).\nAllow site data for this address to keep your "
+                      "progress; until then it lasts only until the page is closed.");
         return;
     }
     durable_ = true;
@@ -120,7 +95,19 @@ void LocalStorageStore::persist(const std::string& key, const StoredValue& value
     if (!durable_) return;
     std::string item = prefix_ + key;
     std::string encoded = encode(value);
-    if (ml_ls_set(item.c_str(), encoded.c_str())) return;
+    const int stored = ml_ls_set(item.c_str(), encoded.c_str());
+    refused_ = stored != 1;
+    if (!refused_) return;
+    if (stored == 0)
+        reportProblem("full", "the browser's storage for this site is full",
+                      "Progress cannot be saved on this device: the browser's storage for this site is full.\nFree "
+                      "site data for this address to keep your progress; until then it lasts only until the page "
+                      "is closed.");
+    else
+        reportProblem("blocked", "this browser does not let the game store data",
+                      "Progress cannot be saved on this device: this browser does not let the game store data "
+                      "(site data is blocked or switched off).\nAllow site data for this address to keep your "
+                      "progress; until then it lasts only until the page is closed.");
     if (!warnedFull_) {
         warnedFull_ = true;
         say("Saved progress: the browser refused to store '" + key +

@@ -2,7 +2,7 @@
 // The settings store of the browser build: every key lives in the page's
 // localStorage under a prefix, so several builds on one origin do not mix.
 //
-// Value encoding, one localStorage item per key:
+// Value encoding, one localStorage item per key (StoredText):
 //   "i:<decimal int32>"   "f:<%.9g float, round-trips exactly>"   "s:<text>"
 // Opening reads every item of the prefix into memory; every write goes to
 // localStorage before it returns (setItem is synchronous). Persistent storage
@@ -12,6 +12,8 @@
 // When localStorage cannot be used (disabled, private mode with no quota) the
 // store still works from memory and says so through its log; a write that the
 // browser refuses (quota full) is logged and kept in memory for this visit.
+// Either is also reported once as a SaveProblem ("blocked" or "full"), in words
+// the page shows to the player.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,8 +27,9 @@ public:
     using LogFn = std::function<void(const std::string&)>;
     explicit LocalStorageStore(std::string prefix = "mainline:", LogFn log = {});
 
-    // False when the page has no usable localStorage: progress lasts only this visit.
-    bool durable() const { return durable_; }
+    // False when the page has no usable localStorage, or the browser refused a write:
+    // progress lasts only this visit.
+    bool durable() const override { return durable_ && !refused_; }
     const std::string& prefix() const { return prefix_; }
 
     // The encoded form of a value and back (exposed for tests and the settings tool).
@@ -44,6 +47,7 @@ private:
     LogFn log_;
     bool durable_ = false;
     bool warnedFull_ = false;
+    bool refused_ = false;  // the last write was refused
 };
 
 }  // namespace ml

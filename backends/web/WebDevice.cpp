@@ -6,8 +6,9 @@
 
 namespace {
 
-// The overlays share one style: a dark rounded box at the bottom centre (toast)
-// or in the middle (progress dialog), above the canvas, never catching touches.
+// The overlays share one style: a dark rounded box at the bottom centre (toast),
+// in the middle (progress dialog) or at the top (notice, `centred` 2), above the
+// canvas, never catching touches.
 EM_JS(void, ml_dev_overlay, (const char* id, const char* text, int centred, int seconds), {
     var el = document.getElementById(UTF8ToString(id));
     if (!el) {
@@ -19,7 +20,14 @@ EM_JS(void, ml_dev_overlay, (const char* id, const char* text, int centred, int 
             "font:16px/1.4 system-ui,sans-serif;text-align:center;pointer-events:none;white-space:pre-line;";
         document.body.appendChild(el);
     }
-    el.style.top = centred ? "50%" : "85%";
+    if (centred == 2) {
+        // A notice hangs from the top edge, whatever its height, and stands out from a toast.
+        el.style.top = "12px";
+        el.style.transform = "translate(-50%,0)";
+        el.style.background = "rgba(140,30,25,0.94)";
+    } else {
+        el.style.top = centred ? "50%" : "85%";
+    }
     el.textContent = UTF8ToString(text);
     el.hidden = false;
     if (el.mlTimer) clearTimeout(el.mlTimer);
@@ -131,6 +139,8 @@ void WebDevice::showProgressDialog(const std::string& title, const std::string& 
 void WebDevice::hideProgressDialog() { ml_dev_overlay_hide("mainline-progress"); }
 
 void WebDevice::showToast(const std::string& text) { ml_dev_overlay("mainline-toast", text.c_str(), 0, 3); }
+
+void WebDevice::showNotice(const std::string& text) { ml_dev_overlay("mainline-notice", text.c_str(), 2, 12); }
 
 void WebDevice::quitApp() {
     if (quitting_) return;

@@ -38,6 +38,7 @@ public:
     void showProgressDialog(const std::string& title, const std::string& message) override;
     void hideProgressDialog() override;
     void showToast(const std::string& text) override;
+    void showNotice(const std::string& text) override;
     bool hasTouchScreen() const override;
     void quitApp() override;
 

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
+#include "support/TestRuntime.h"
 
 namespace ml {
 namespace {
@@ -59,9 +60,10 @@ TEST(CommandLine, GoodArgumentsAreRead) {
 
 TEST(ScriptPlayer, ParsesActionsInTimeOrderAndSkipsComments) {
     std::string error;
-    auto p = ScriptPlayer::parse("# warm-up\n2 tap pauseBtn\n0.5 slide speedUpSlider 10  # full\n\n1 key escape down\n"
-                                 "3 app pause\n",
-                                 "s.txt", error);
+    auto p = ScriptPlayer::parse(
+        "# warm-up\n2 tap pauseBtn\n0.5 slide speedUpSlider 10  # full\n\n1 key escape down\n"
+        "3 app pause\n",
+        "s.txt", error);
     ASSERT_TRUE(p) << error;
     ASSERT_EQ(p->actions().size(), 4u);
     EXPECT_EQ(p->actions()[0].verb, "slide");
@@ -73,13 +75,11 @@ TEST(ScriptPlayer, ParsesActionsInTimeOrderAndSkipsComments) {
 
 TEST(ScriptPlayer, ErrorsNameTheFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"x tap a", "s.txt:1:"},
-        {"1 tap", "s.txt:1:"},
-        {"\n1 slide a", "s.txt:2:"},
-        {"1 key space down", "s.txt:1:"},
-        {"1 key up sideways", "s.txt:1:"},
-        {"1 app sleep", "s.txt:1:"},
-        {"1 jump a", "s.txt:1:"},
+        {"x tap a", "s.txt:1:"},           {"1 tap", "s.txt:1:"},
+        {"\n1 slide a", "s.txt:2:"},       {"1 key space down", "s.txt:1:"},
+        {"1 key up sideways", "s.txt:1:"}, {"1 app sleep", "s.txt:1:"},
+        {"1 jump a", "s.txt:1:"},          {"1 tap @12", "s.txt:1:"},
+        {"1 drag @1,2", "s.txt:1:"},       {"1 key F11 down", "s.txt:1:"},
         {"-1 tap a", "s.txt:1:"},
     };
     for (auto [text, prefix] : cases) {
@@ -87,6 +87,47 @@ TEST(ScriptPlayer, ErrorsNameTheFileAndLine) {
         EXPECT_FALSE(ScriptPlayer::parse(text, "s.txt", error)) << text;
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << text << " gave: " << error;
     }
+}
+
+TEST(ScriptPlayer, PressesEveryKeyOfTheKeyTableByItsName) {
+    const std::pair<const char*, Key> keys[] = {
+        {"escape", Key::Back}, {"up", Key::Up},   {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
+        {"h", Key::Horn},      {"l", Key::Light}, {"c", Key::Camera},  {"p", Key::Pause},   {"f11", Key::Fullscreen},
+    };
+    for (auto [name, key] : keys) {
+        std::string error;
+        auto p = ScriptPlayer::parse(std::string("0 key ") + name + " down\n0.5 key " + name + " up\n", "s.txt", error);
+        ASSERT_TRUE(p) << error;
+        test::TestRuntime t;
+        p->play(*t, 0);
+        t->input().beginFrame();
+        EXPECT_TRUE(t->input().getKeyDown(key)) << name;
+        p->play(*t, 0.5);
+        t->input().beginFrame();
+        EXPECT_TRUE(t->input().getKeyUp(key)) << name;
+        EXPECT_FALSE(t->input().getKey(key)) << name;
+    }
+}
+
+TEST(ScriptPlayer, PointsAndDragsReachTheUiAsFingers) {
+    std::string error;
+    auto p = ScriptPlayer::parse("0 tap @100,200\n0 drag @10,20 @30,40\n0 hold @5,6\n1 release @5,6\n", "s.txt", error);
+    ASSERT_TRUE(p) << error;
+    test::TestRuntime t;
+    std::vector<PointerEvent> seen;
+    p->play(*t, 1);
+    seen = t->input().takePointerEvents();
+    using P = PointerEvent::Phase;
+    ASSERT_EQ(seen.size(), 7u);
+    const std::tuple<P, float, float> want[] = {{P::Down, 100, 200}, {P::Up, 100, 200}, {P::Down, 10, 20},
+                                                {P::Move, 30, 40},   {P::Up, 30, 40},   {P::Down, 5, 6},
+                                                {P::Up, 5, 6}};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].phase, std::get<0>(want[i])) << i;
+        EXPECT_FLOAT_EQ(seen[i].position.x, std::get<1>(want[i])) << i;
+        EXPECT_FLOAT_EQ(seen[i].position.y, std::get<2>(want[i])) << i;
+    }
+    EXPECT_EQ(seen[5].id, seen[6].id);  // the held finger is the one let go
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "backends/StoreFiles.h"
 #include "backends/sqlite/SqliteStore.h"
@@ -295,7 +297,7 @@ TEST(SqliteStore, FileThatCannotBeWrittenIsReadAndLeftAlone) {
         EXPECT_EQ(s.movedAsideTo(), "");
         EXPECT_EQ(s.getInt("TOTAL_XP"), 700);
         ASSERT_FALSE(log.lines.empty());
-        EXPECT_NE(log.lines[0].find("read the saved progress"), std::string::npos) << log.all();
+        EXPECT_NE(log.lines[0].find("read the saved progress, but progress made now"), std::string::npos) << log.all();
         s.setInt("TOTAL_XP", 800);
         EXPECT_EQ(s.getInt("TOTAL_XP"), 800);
         EXPECT_FALSE(s.durable());
@@ -303,6 +305,83 @@ TEST(SqliteStore, FileThatCannotBeWrittenIsReadAndLeftAlone) {
     EXPECT_EQ(test::readBytes(tmp.file()), before);
     std::filesystem::remove(tmp.file("progress.db-wal"));
     EXPECT_EQ(SqliteStore(tmp.file()).getInt("TOTAL_XP"), 700);
+
+    // An empty file holds no progress: the line must not claim to have read any.
+    ScratchDir empty;
+    test::writeBytes(empty.file(), "");
+    std::filesystem::create_directory(empty.file("progress.db-wal"));
+    Logged log;
+    SqliteStore s(empty.file(), log.fn());
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0].find("read the saved progress"), std::string::npos) << log.all();
+}
+
+// One game action, one transaction: readers of the store see each write at once, the file
+// sees none of them until the outermost batch ends, then all.
+TEST(SqliteStore, BatchReachesTheFileTogether) {
+    ScratchDir tmp;
+    SqliteStore s(tmp.file());
+    s.setInt("TOTAL_XP", 500);
+    std::vector<std::string> observed;
+    s.setObserver([&](const std::string& key, const StoredValue&) { observed.push_back(key); });
+    auto onFile = [&](const std::string& key) {
+        return test::sqlOn(tmp.file(), "SELECT value FROM settings WHERE key = '" + key + "'");
+    };
+    {
+        SettingsStore::Batch outer(s);
+        s.setInt("TOTAL_XP", 1500);
+        {
+            SettingsStore::Batch inner(s);
+            s.setInt("N_Lvl_Completed", 1);
+            s.setInt("TOTAL_XP", 1600);  // the same key twice: the last value lands
+        }
+        s.setInt("ALL_LVL_STAR", 3);
+        EXPECT_EQ(s.getInt("TOTAL_XP"), 1600);
+        EXPECT_EQ(observed.size(), 4u) << "observers hear each write as it is made";
+        EXPECT_EQ(onFile("TOTAL_XP"), "500");
+        EXPECT_EQ(onFile("N_Lvl_Completed"), "");
+    }
+    EXPECT_EQ(onFile("TOTAL_XP"), "1600");
+    EXPECT_EQ(onFile("N_Lvl_Completed"), "1");
+    EXPECT_EQ(onFile("ALL_LVL_STAR"), "3");
+    EXPECT_TRUE(s.durable());
+}
+
+// A foreign SQLite file in the rollback journal is judged as found: the copy moved aside
+// is byte for byte the file, without WAL companions made for it.
+TEST(SqliteStore, ForeignFileIsMovedAsideUnchanged) {
+    ScratchDir tmp;
+    test::sqlOn(tmp.file(), "CREATE TABLE users(id INTEGER, name TEXT); INSERT INTO users VALUES(1, 'a')");
+    const std::string original = test::readBytes(tmp.file());
+    SqliteStore s(tmp.file());
+    ASSERT_NE(s.movedAsideTo(), "");
+    EXPECT_EQ(test::readBytes(s.movedAsideTo()), original);
+    EXPECT_FALSE(std::filesystem::exists(s.movedAsideTo() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(s.movedAsideTo() + "-shm"));
+}
+
+// The WAL is checkpointed off the writing thread and stays small however long the game writes.
+TEST(SqliteStore, WalStaysBoundedWithoutCheckpointsInWrites) {
+    ScratchDir tmp;
+    SqliteStore s(tmp.file());
+    for (int i = 0; i < 200; ++i) s.setString("KEY_" + std::to_string(i), std::string(300, 'k'));
+    std::uintmax_t largest = 0;
+    for (int n = 0; n < 8000; ++n) {  // unchecked, about 40 MiB of WAL
+        s.setInt("KEY_" + std::to_string(n % 200), n);
+        if (n % 100 == 0) largest = std::max(largest, std::filesystem::file_size(tmp.file("progress.db-wal")));
+    }
+    // 4096 frames of a page and its 24-byte header, and the few of the write that reached them.
+    EXPECT_LT(largest, (4096u + 16) * (4096 + 24) + 32) << "writes without a pause stay under the backstop";
+    // As the game writes, with pauses: the thread copies the WAL whole.
+    for (int n = 0; n < 100; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (s.checkpoints() > 0) break;
+        s.setInt("KEY_0", n);
+    }
+    EXPECT_GT(s.checkpoints(), 0) << "no checkpoint ran to its end on the thread";
+    s.setInt("KEY_199", 3999);
+    SqliteStore again(tmp.file());
+    EXPECT_EQ(again.getInt("KEY_199"), 3999);
 }
 
 TEST(SqliteStore, DefaultProfileDirFollowsXdgDataHome) {

@@ -1,4 +1,5 @@
 // Journey outcome and scoring, the journey catalogue and the label updater.
+#include <algorithm>
 #include <functional>
 
 #include "JourneyFixture.h"
@@ -13,7 +14,14 @@ TEST_F(JourneyTest, FirstCompletionInIndiaScoresAndUnlocks) {
     int xp = t.store.getInt(SaveKeys::kTotalXp);
     t.store.setInt(SaveKeys::lvlNeedStar(1), 2);
     GameManager::levelNo = 0;
+    t.store.recordTransactions = true;
     hud().levelCompleted();
+    ASSERT_FALSE(t.store.transactions.empty());
+    auto first = t.store.transactions.front();
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"1_Lvl_Completed", "ALL_LVL_STAR", "TOTAL_XP", "UnlockedLevel",
+                                               "levelNo0totalStar"}))
+        << "a completion lands whole or not at all";
     EXPECT_EQ(t.store.getInt("levelNo0totalStar"), 3);
     EXPECT_EQ(t.store.getInt("1_Lvl_Completed"), 1);
     EXPECT_EQ(t.store.getInt(SaveKeys::kTotalXp), xp + 1000);

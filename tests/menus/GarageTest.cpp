@@ -172,7 +172,13 @@ TEST(Garage, WorkedExampleOfTrainOneSpeed) {
     for (int i = 0; i < 4; ++i) {
         t.store.setInt(SaveKeys::kTotalXp, prices[i]);  // exactly enough
         t.frames(1);
+        t.store.transactions.clear();
+        t.store.recordTransactions = true;
         g.eu->BT_Upgrade_Speed();
+        t.store.recordTransactions = false;
+        EXPECT_EQ(t.store.transactions,
+                  (std::vector<std::vector<std::string>>{{"TOTAL_XP", "TRAIN_1_SPEED", "TRAIN_1_SPEED_SLOT"}}))
+            << "an upgrade lands whole or not at all";
         EXPECT_EQ(xp(t), 0);
         EXPECT_EQ(t.store.getInt(SaveKeys::trainSpeed(1)), speeds[i]);
         EXPECT_EQ(g.eu->CurrentSpeed->text(), next[i]);
@@ -214,9 +220,12 @@ TEST(Garage, BuyingATrainWithExactlyItsPrice) {
     g.eu->BT_Train_Buy();
     EXPECT_TRUE(g.obj("puchaseTrain")->activeSelf());
     EXPECT_FALSE(g.obj("trainUpgrade")->activeSelf());
+    t.store.recordTransactions = true;
     g.eu->BT_Train_Buy_Claim();
     EXPECT_EQ(xp(t), 0);
     EXPECT_EQ(t.store.getInt(SaveKeys::trainBuy(2)), 1);
+    EXPECT_EQ(t.store.transactions, (std::vector<std::vector<std::string>>{{"TOTAL_XP", "TRAIN_2_BUY"}}))
+        << "the price and the train land together";
     EXPECT_FALSE(g.obj("puchaseTrain")->activeSelf());
     EXPECT_TRUE(g.obj("trainUpgrade")->activeSelf());
     t.frames(1);
@@ -370,6 +379,23 @@ TEST(HomeMenu, SettingsPanelClosesAfterItsAnimation) {
     EXPECT_TRUE(canvas.activeSelf());
     t.seconds(0.2);
     EXPECT_FALSE(canvas.activeSelf());
+}
+
+TEST(HomeMenu, SettingsOpenedAgainDuringTheCloseAnimationStayOpen) {
+    test::TestRuntime t;
+    t.store.setInt(SaveKeys::kTrainType, 1);
+    Garage g = buildGarage(t);
+    GameObject& canvas = *g.obj("setting");
+    canvas.setActive(true);
+    g.eu->Setting_Canvas = &canvas;
+    g.eu->Setting_Ani = &canvas.addComponent<Animation>();
+    g.eu->Setting_Ani->clips = {"ScaleIn_Ani", "ScaleOut_Ani"};
+    g.eu->BT_Setting_OUT_Animation();
+    g.eu->BT_Setting_OUT_Animation();  // a second tap on CLOSE before the panel went
+    t.seconds(0.2);
+    g.eu->BT_Setting_IN_Animation();
+    t.seconds(1.0);
+    EXPECT_TRUE(canvas.activeSelf());
 }
 
 TEST(HomeMenu, ExitDialog) {

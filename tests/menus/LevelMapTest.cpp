@@ -77,7 +77,14 @@ TEST(LevelMap, UnlocksFollowCompletionsWhateverTheStarsAndPerCountry) {
     t.store.setInt(SaveKeys::kCurrentLvlInd, 3);
     t.store.setInt(SaveKeys::kCurrentLvlPak, 7);
     Map m = buildMap(t);
+    std::vector<int> unlockWrites;
+    t.store.setObserver([&](const std::string& key, const StoredValue& v) {
+        if (key == SaveKeys::kUnlockedLevel) unlockWrites.push_back(v.i);
+    });
+    t.store.recordTransactions = true;
     m.lm->Check_STAR_VALUE();
+    EXPECT_EQ(unlockWrites, std::vector<int>{5}) << "only the final unlock is written, never a lower one on the way";
+    EXPECT_EQ(t.store.transactions.size(), 1u) << "the refresh reaches the file as one transaction";
     EXPECT_EQ(t.store.getInt(SaveKeys::kUnlockedLevel), 5);
     EXPECT_EQ(t.store.getInt(SaveKeys::kAllLvlStar), 5);
     EXPECT_EQ(GameManager::levelNo, 3);

@@ -57,7 +57,11 @@ TEST(DailyReward, FirstLaunchSeedsDayOneAndPaysOncePerWeekdayName) {
     EXPECT_EQ(t.store.getInt(SaveKeys::kFirsttimeSet), 100);
     EXPECT_TRUE(r.button->activeSelf());
     EXPECT_EQ(r.dr->XP_REWARD_TXT->text(), "+500");
+    t.store.recordTransactions = true;
     EXPECT_EQ(claim(t, r), 500);
+    EXPECT_EQ(t.store.transactions,
+              (std::vector<std::vector<std::string>>{{"INC_VALUE", "ACCEPT_DAY", "TOTAL_XP", "TICK_VAL"}}))
+        << "a claim lands whole or not at all";
     EXPECT_EQ(t.store.getString(SaveKeys::kAcceptDay), "Monday");
     EXPECT_EQ(t.store.getInt(SaveKeys::kIncValue), 2);
     EXPECT_EQ(t.store.getInt(SaveKeys::kTickVal), 1);

@@ -27,7 +27,10 @@ TEST(FirstRunSeeding, WritesEveryKeyInOrderWithTheMarkerLast) {
     for (int n = 1; n <= 6; ++n) want.push_back("TRAIN_" + std::to_string(n) + "_BUY");
     for (const char* k : {"SELECTED_TRAIN", "UnlockedLevel", "UnlockedLevel_PAK", "TOTAL_XP", "FIRST_TIME_VALUES"})
         want.push_back(k);
+    store.recordTransactions = true;
     EXPECT_EQ(seedOrder(store), want);
+    ASSERT_EQ(store.transactions.size(), 1u) << "seeding lands whole or not at all";
+    EXPECT_EQ(store.transactions[0], want);
 }
 
 TEST(FirstRunSeeding, ValuesAndTypes) {
