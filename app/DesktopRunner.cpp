@@ -104,6 +104,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     GameSession session(o, out, err);
     if (!session.ready()) return kExitBadArguments;
     auto audio = o.screenshot ? nullptr : OpenAlAudio::open();
+    if (!audio && !o.screenshot) err << "no sound device: playing without sound\n";
     NativeDevice::Options deviceOptions;
     deviceOptions.offline = o.offline;
     auto device = std::make_unique<NativeDevice>(deviceOptions);

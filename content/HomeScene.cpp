@@ -16,6 +16,7 @@
 #include "audio/Sound_Manager.h"
 #include "content/LoadingScene.h"
 #include "content/UiLayout.h"
+#include "content/UiStyle.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/JourneyCatalogue.h"
 #include "menus/Counter.h"
@@ -36,45 +37,10 @@ namespace ml {
 
 namespace {
 
-// ---- look -----------------------------------------------------------------------------
+// ---- look: content/UiStyle.h --------------------------------------------------------
 
-const Color kDim{0, 0, 0, 0.6f};
-const Color kSheet{0.12f, 0.16f, 0.24f, 0.97f};
-const Color kCard{0.18f, 0.23f, 0.33f, 1};
-const Color kAccent{0.95f, 0.66f, 0.18f, 1};
-const Color kGo{0.26f, 0.66f, 0.36f, 1};
-const Color kQuiet{0.32f, 0.38f, 0.5f, 1};
-const Color kMuted{0.75f, 0.8f, 0.88f, 1};
+using namespace style;
 
-UiNode button(const std::string& name, UiPlace place, const std::string& text, Color color = kAccent,
-              float fontSize = 30) {
-    return {.name = name, .kind = UiKind::Button, .place = place, .text = text, .color = color, .fontSize = fontSize};
-}
-UiNode label(const std::string& name, UiPlace place, const std::string& text, float fontSize = 28,
-             Color color = {1, 1, 1, 1}, TextAlign align = TextAlign::Center) {
-    return {.name = name, .kind = UiKind::Label, .place = place, .text = text, .textColor = color,
-            .fontSize = fontSize, .align = align};
-}
-UiNode image(const std::string& name, UiPlace place, const std::string& sprite, Color color = {1, 1, 1, 1},
-             bool active = true) {
-    return {.name = name, .kind = UiKind::Image, .place = place, .sprite = sprite, .color = color, .active = active,
-            .raycast = false};
-}
-// A full-screen panel, hidden unless said otherwise.
-UiNode screen(const std::string& name, Color color, std::vector<UiNode> children, bool active = false) {
-    return {.name = name, .kind = UiKind::Panel, .place = fill(), .color = color, .active = active,
-            .children = std::move(children)};
-}
-// A dimmed full-screen dialog with a centred card.
-UiNode dialog(const std::string& name, const std::string& title, const std::string& body,
-              std::vector<UiNode> buttons, const std::string& cardName = "") {
-    std::vector<UiNode> card = {label(name + "_Title", at(kTop, {0, 50}, {620, 60}), title, 40),
-                                label(name + "_Body", at(kCenter, {0, -20}, {600, 120}), body, 28, kMuted)};
-    for (auto& b : buttons) card.push_back(std::move(b));
-    return screen(name, kDim,
-                  {{.name = cardName.empty() ? name + "_Card" : cardName, .kind = UiKind::Panel,
-                    .place = at(kCenter, {0, 0}, {700, 400}), .color = kSheet, .children = std::move(card)}});
-}
 // Keys are at least 90 units high: 48 CSS px on a landscape phone 390 px tall.
 UiPlace leftButton() { return at(kBottom, {-150, -50}, {240, 90}); }
 UiPlace rightButton() { return at(kBottom, {150, -50}, {240, 90}); }
@@ -86,8 +52,6 @@ std::vector<UiNode> xpBadge(const std::string& labelName) {
 }
 
 // ---- panels ---------------------------------------------------------------------------
-
-const Color kClear{0, 0, 0, 0};
 
 // A strip across the whole width, `height` high, `top` below the top edge (it keeps its
 // height on a screen taller than 16:9).
@@ -171,7 +135,7 @@ UiNode homePanel() {
 UiNode countryPanel() {
     auto country = [](const std::string& btn, const std::string& tick, const std::string& text,
                       const std::string& flag, float x) {
-        return UiNode{.name = btn, .kind = UiKind::Button, .place = at(kCenter, {x, 40}, {400, 300}), .color = kCard,
+        return UiNode{.name = btn, .kind = UiKind::Button, .place = at(kCenter, {x, 40}, {400, 300}), .color = kPanel,
                       .children = {
                           image(btn + "_Flag", at(kTop, {0, 40}, {240, 160}), flag),
                           label(btn + "_Name", at(kBottom, {0, -34}, {360, 60}), text, 44),
@@ -191,7 +155,7 @@ UiNode garagePanel() {
         label("Selection_Title0", at(kTop, {0, 36}, {800, 60}), "INDIAN RAILWAYS", 44),
         label("Selection_Title1", at(kTop, {0, 36}, {800, 60}), "PAKISTAN RAILWAYS", 44),
         button("garageBackBtn", backButton(), "BACK", kQuiet, 26),
-        {.name = "trainCard", .kind = UiKind::Panel, .place = at(kCenter, {0, -30}, {720, 380}), .color = kCard,
+        {.name = "trainCard", .kind = UiKind::Panel, .place = at(kCenter, {0, -30}, {720, 380}), .color = kPanel,
          .children = {
              image("Train_Engine", at(kCenter, {0, -36}, {500, 250}), "train_1"),
              label("trainOwnedTxt", at(kBottom, {0, -22}, {600, 44}), "IN YOUR SHED", 28, {0.5f, 0.9f, 0.55f, 1}),
@@ -230,7 +194,7 @@ UiNode upgradeRow(const std::string& title, int index, const std::string& range,
     const float y = -150.0f + 150.0f * static_cast<float>(index);
     const std::string i = std::to_string(index);
     return {.name = "upgradeRow" + i, .kind = UiKind::Panel, .place = at(kCenter, {0, y}, {1000, 130}),
-            .color = kCard,
+            .color = kPanel,
             .children = {
                 label("upgradeRowTitle" + i, at(kLeft, {30, -20}, {260, 50}, {0, 0.5f}), title, 34, {1, 1, 1, 1},
                       TextAlign::Left),
@@ -263,7 +227,7 @@ UiNode levelButton(int i) {
     // The strip is its frame plus 3600 units wide; the twelve buttons sit 300 + 400 i from its left edge.
     return {.name = "LVL_BTN" + n, .kind = UiKind::Button,
             .place = at(kLeft, {300.0f + 400.0f * static_cast<float>(i), 0}, {300, 300}, {0.5f, 0.5f}),
-            .color = kCard,
+            .color = kPanel,
             .children = {
                 image("SelectedLvl_Obj" + n, fill(-10, -10, -10, -10), "", {0.95f, 0.66f, 0.18f, 0.45f}, false),
                 // The map tints unlocked buttons white and locked ones grey: dark print reads on both.

@@ -10,6 +10,7 @@
 #include "audio/Sound_Manager.h"
 #include "content/SceneryDressing.h"
 #include "content/UiLayout.h"
+#include "content/UiStyle.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/TextLabelUpdateScript.h"
@@ -40,94 +41,8 @@ public:
     }
 };
 
-// The look: dark translucent cards over the view, bright values, muted captions, one accent
-// colour per kind of key (green to go, red to stop, gold for rewards). Cards carry the sprite
-// "card" (a rounded, softly lit rectangle); icon keys are a card with the icon as a child, so
-// every key has the same backing and a full-size touch target.
-constexpr Color kCard{0.04f, 0.07f, 0.12f, 0.62f};
-constexpr Color kInset{0.0f, 0.0f, 0.0f, 0.28f};
-constexpr Color kKey{0.10f, 0.15f, 0.23f, 0.78f};
-constexpr Color kDim{0, 0, 0, 0.62f};
-constexpr Color kDialog{0.10f, 0.14f, 0.21f, 0.97f};
-constexpr Color kBlue{0.22f, 0.48f, 0.86f, 1};
-constexpr Color kGo{0.18f, 0.62f, 0.30f, 1};
-constexpr Color kStop{0.82f, 0.20f, 0.17f, 1};
-constexpr Color kGold{0.96f, 0.72f, 0.18f, 1};
-constexpr Color kAmber{0.93f, 0.55f, 0.10f, 0.92f};
-constexpr Color kMuted{0.70f, 0.77f, 0.86f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr const char* kCardSprite = "card";
-
-// Reference canvas 1280 x 720; every edge keeps this margin.
-constexpr float kM = 16;
-
-UiNode label(std::string name, UiPlace place, std::string text, float size = 28, TextAlign align = TextAlign::Center,
-             Color color = kWhite) {
-    UiNode n{.name = std::move(name), .kind = UiKind::Label, .place = place, .text = std::move(text), .fontSize = size};
-    n.align = align;
-    n.textColor = color;
-    return n;
-}
-
-// A card that shows things and lets touches through to the driving view.
-UiNode card(std::string name, UiPlace place, std::vector<UiNode> inside, Color color = kCard) {
-    return {.name = std::move(name),
-            .kind = UiKind::Panel,
-            .place = place,
-            .sprite = kCardSprite,
-            .color = color,
-            .raycast = false,
-            .children = std::move(inside)};
-}
-
-// A key: a card with its icon inside ("<name>Icon"), the whole card being the touch target.
-UiNode iconKey(std::string name, UiPlace place, std::string icon, Color color = kKey, float pad = 0.2f) {
-    float inset = std::min(place.size.x, place.size.y) * pad;
-    std::string iconName = name + "Icon";
-    return {.name = std::move(name),
-            .kind = UiKind::Button,
-            .place = place,
-            .sprite = kCardSprite,
-            .color = color,
-            .children = {{.name = std::move(iconName),
-                          .kind = UiKind::Image,
-                          .place = fill(inset, inset, inset, inset),
-                          .sprite = std::move(icon),
-                          .raycast = false}}};
-}
-
-// A key with a caption; a known icon name shows small at its left.
-UiNode captionKey(std::string name, UiPlace place, std::string sprite, std::string caption, Color color = kBlue,
-                  float size = 30) {
-    return {.name = std::move(name),
-            .kind = UiKind::Button,
-            .place = place,
-            .text = std::move(caption),
-            .sprite = std::move(sprite),
-            .color = color,
-            .fontSize = size};
-}
-
-// A dimmed full-screen panel (it takes every touch) with a centred dialog: a coloured title
-// band at the top, then the contents.
-UiNode dialog(std::string name, Vec2 boxSize, std::string title, Color band, std::vector<UiNode> inside,
-              std::string titleName) {
-    std::string box = name + "_Box";
-    std::string bandName = name + "_Title";
-    inside.insert(inside.begin(), card(std::move(bandName), at(kTop, {0, 0}, {boxSize.x, 84}),
-                                       {label(std::move(titleName), fill(24, 0, 24, 0), std::move(title), 42)}, band));
-    return {.name = std::move(name),
-            .kind = UiKind::Panel,
-            .place = fill(),
-            .color = kDim,
-            .active = false,
-            .children = {{.name = std::move(box),
-                          .kind = UiKind::Panel,
-                          .place = at(kCenter, {0, 0}, boxSize),
-                          .sprite = kCardSprite,
-                          .color = kDialog,
-                          .children = std::move(inside)}}};
-}
+// The look: content/UiStyle.h.
+using namespace style;
 
 // Layout of the driving HUD (1280 x 720):
 //   top left     speed card, route-progress card below it (distance, XP, bars, train picture)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/FBAds.h"
+#include "content/CabControls.h"
 #include "content/DragPad.h"
 #include "content/LevelHud.h"
 #include "content/UiLayout.h"
@@ -36,10 +37,46 @@ const char* const kPakistanCoachPaint = "paint_green";
 namespace {
 
 // Where the driver's eyes are in each engine model (local to the model, facing +Z): in the
-// driver's seat on the left, close behind the windscreen, so that the centre pillar stays out
-// of the view and the India engine's short nose just shows at the bottom.
-constexpr Vec3 kIndiaCab{-0.75f, 3.45f, 6.2f};
-constexpr Vec3 kPakistanCab{-0.75f, 3.45f, 7.15f};
+// driver's seat on the left, a metre behind the windscreen, so that the frame, the desk and
+// its gauge are in view around the line ahead.
+constexpr Vec3 kIndiaCab{-0.75f, 3.45f, 5.7f};
+constexpr Vec3 kPakistanCab{-0.75f, 3.45f, 6.7f};
+constexpr float kCabFloorBelowEye = 1.48f, kCabWidth = 2.8f, kWindscreenAhead = 1.0f;
+
+GameObject& cabPart(Scene& s, const std::string& name, GameObject& parent, const float* at, std::string_view kind,
+                    Vec3 size, Color colour) {
+    GameObject& o = s.create(name, &parent);
+    if (at) o.transform().localPosition = {at[0], at[1], at[2]};
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = std::string(kind);
+    r.size = size;
+    Material m;
+    m.color = colour;
+    r.setMaterials({m});
+    return o;
+}
+
+// The desk in front of the seat `seat` (a camera place, facing +Z) with its moving parts.
+void buildCab(Scene& s, GameObject& seat, GameObject* camera) {
+    GameObject& desk = cabPart(s, "CabDesk", seat, nullptr, mesh::kCabDesk,
+                               {kCabWidth, kCabFloorBelowEye, kWindscreenAhead}, Color{0.30f, 0.31f, 0.33f, 1});
+    auto& controls = desk.addComponent<CabControls>();
+    GameObject& needle = cabPart(s, "CabSpeedNeedle", desk, mesh::kCabGauge, mesh::kGaugeNeedle, {1, 1, 1},
+                                 Color{0.85f, 0.12f, 0.08f, 1});
+    // Square to the eye, in front of the dial.
+    Vec3 dial{mesh::kCabGauge[0], mesh::kCabGauge[1], mesh::kCabGauge[2]};
+    needle.transform().localPosition = dial - normalize(dial) * 0.008f;
+    needle.transform().localRotation = Quat::lookRotation(dial);
+    controls.needle = &needle;
+    controls.throttle =
+        &cabPart(s, "CabThrottle", desk, mesh::kCabThrottle, mesh::kCabLever, {1, 1, 1}, Color{0.15f, 0.55f, 0.25f, 1});
+    controls.brake =
+        &cabPart(s, "CabBrake", desk, mesh::kCabBrake, mesh::kCabLever, {1, 1, 1}, Color{0.80f, 0.12f, 0.10f, 1});
+    for (int i = 0; i < 2; ++i)
+        controls.wipers.emplace_back(&cabPart(s, "CabWiper" + std::to_string(i), desk, mesh::kCabWipers[i],
+                                              mesh::kWiper, {1, 1, 1}, Color{0.10f, 0.10f, 0.11f, 1}));
+    controls.camera = camera;
+}
 
 Material paint(const char* scheme) {
     Material m;
@@ -120,6 +157,7 @@ void dressPlayerTrain(Scene& s, const PlayerTrainParts& p) {
     GameObject& camPak = s.create("Cam_POS1", engines[1]);
     camPak.transform().localPosition = kPakistanCab;
     check.Cam_POS = {&camIndia, &camPak};
+    for (GameObject* seat : {&camIndia, &camPak}) buildCab(s, *seat, p.cabCamera);
 
     DragPad* pad = nullptr;
     if (p.cabCamera || p.orbitCamera) pad = &s.create("TouchPad").addComponent<DragPad>();

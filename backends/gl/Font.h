@@ -22,6 +22,8 @@ public:
     // False (with the reason in error) when the file cannot be read or is not a font.
     bool load(const std::string& path, std::string& error);
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    // Once the atlas is on the GPU the glyph table is all that is needed.
+    void releaseAtlas() { std::vector<std::uint8_t>().swap(atlas_); }
     const Glyph* glyph(std::uint32_t codepoint) const;
     float ascent() const { return ascent_; }  // baked pixels above the baseline
     // Width of a plain UTF-8 string at the given size.

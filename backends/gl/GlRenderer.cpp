@@ -12,7 +12,11 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include "backends/gl/Batching.h"
 #include "backends/gl/Font.h"
 #include "backends/gl/MeshBuilder.h"
 #include "backends/gl/Terrain.h"
@@ -82,16 +86,16 @@ struct GpuMesh {
 
 void worldLayout() {
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
+    glVertexAttribPointer(2, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(16));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(36));
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(19));
 }
 
-void upload(GpuMesh& g, const std::vector<Vertex>& v, GLenum usage = GL_STATIC_DRAW) {
+void upload(GpuMesh& g, const std::vector<PackedVertex>& v, GLenum usage = GL_STATIC_DRAW) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -100,7 +104,8 @@ void upload(GpuMesh& g, const std::vector<Vertex>& v, GLenum usage = GL_STATIC_D
         worldLayout();
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.empty() ? nullptr : v.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(PackedVertex)),
+                 v.empty() ? nullptr : v.data(), usage);
     g.count = static_cast<GLsizei>(v.size());
 }
 
@@ -183,7 +188,7 @@ void main() {
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
     vDir = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where the world left the clear depth
 }
 )";
 
@@ -332,125 +337,346 @@ struct GlRenderer::Impl {
     RenderStats stats;
     std::set<std::string> warned;
 
+    // What builds a shape again when its batch is rebuilt: shapes live on the GPU only, and on
+    // the CPU just for the frame that needs them.
+    struct Source {
+        std::string kind;
+        Vec3 size;
+        std::vector<Material> materials;
+        std::vector<Vec3> waypoints;
+        std::string name;
+        // A stretch of track: where its first sleeper lies, and the neighbours' waypoints it holds.
+        float sleeperPhase = 0;
+        std::size_t leadIn = 0, leadOut = 0;
+        // A figure: the clip and phase of its pose.
+        std::string clip = {};
+        float phase = 0;
+        MeshData build(int detail) const {
+            if (kind == mesh::kRailLine)
+                return buildTrack(size, materials, waypoints, sleeperPhase, detail, leadIn, leadOut);
+            if (kind == mesh::kFigure) return buildFigure(size, materials, clip, phase);
+            return buildMesh(kind, size, materials, waypoints, name, detail);
+        }
+    };
+
+    // Per shape (identical objects share one): its bounds, and a GPU copy in both levels of
+    // detail once something draws it on its own.
     struct Cached {
-        MeshData data;
-        GpuMesh gpu;
+        GpuMesh gpu[2];
+        std::size_t triangles[2] = {0, 0};
         Vec3 centre;
         float radius = 0;
+        MeshData lamp;  // lamps only: streamed every frame
         std::uint64_t usedFrame = 0;
     };
     std::unordered_map<std::string, Cached> meshes;
+    std::unordered_map<std::string, MeshData> frameShapes;  // this frame's CPU shapes, by key and detail
 
+    // A resting renderer's share of one cell: the whole shape, or a stretch of a track.
+    struct Piece {
+        std::string key;
+        Source src;
+        Mat4 m;
+        long long cell = 0;
+        Vec3 centre;  // world bounds
+        float radius = 0;
+        bool cut = false;  // a share of a large shape: only its triangles in `cell`
+    };
     struct Tracked {
         std::string key;
         Mat4 m;
         int still = 0;
         bool isStatic = true;
-        long long cell = 0;
+        std::vector<Piece> pieces;  // while static
         std::uint64_t seen = 0;
         std::weak_ptr<GameObject> owner;
     };
     std::unordered_map<const MeshRenderer*, Tracked> tracked;
 
+    // The far level of every cell stays on the GPU; the full level only while the camera is near.
     struct Cell {
-        GpuMesh gpu;
+        GpuMesh gpu[2];
+        std::size_t triangles[2] = {0, 0};
         Vec3 centre;
         float radius = 0;
-        bool dirty = true;
-        std::size_t triangles = 0;
+        bool dirty[2] = {true, true};
+        int pieces = 0;
     };
     std::map<long long, Cell> cells;
 
+    struct GroundTile {
+        GpuMesh gpu;
+        Vec3 centre;
+        float radius = 0;
+        std::size_t triangles = 0;
+    };
+    std::vector<GroundTile> ground;
     const Scene* groundScene = nullptr;
     std::string groundSceneName;
-    GpuMesh ground;
-    std::size_t groundTris = 0;
     std::uint64_t frame = 0;
 
-    // `pose`: the clip and phase of a figure.
-    Cached& cached(const std::string& key, const MeshRenderer& mr, const GameObject& obj,
-                   const std::vector<Vec3>& waypoints, const std::pair<std::string, float>* pose = nullptr);
-    void rebuildCell(long long id, Cell& cell);
+    const MeshData& shape(const std::string& key, const Source& src, int detail);
+    Cached& cached(const std::string& key, const Source& src, const std::string& objectName);
+    void place(Tracked& t, Source src);
+    void leave(Tracked& t);
+    void updateCells(Vec3 eye, bool haveEye);
+    void rebuildCell(long long id, Cell& cell, int detail);
+    void uploadShape(Cached& c, const std::string& key, const Source& src, int detail);
     void buildGround(const std::vector<Scene*>& scenes);
     void drawFrame(Runtime& rt, int w, int h, const std::function<DeviceOverlay()>& overlay);
 };
 
-GlRenderer::Impl::Cached& GlRenderer::Impl::cached(const std::string& key, const MeshRenderer& mr,
-                                                   const GameObject& obj, const std::vector<Vec3>& waypoints,
-                                                   const std::pair<std::string, float>* pose) {
+const MeshData& GlRenderer::Impl::shape(const std::string& key, const Source& src, int detail) {
+    std::string k = key + (detail ? "#far" : "#full");
+    auto it = frameShapes.find(k);
+    if (it != frameShapes.end()) return it->second;
+    return frameShapes.emplace(k, src.build(detail)).first->second;
+}
+
+GlRenderer::Impl::Cached& GlRenderer::Impl::cached(const std::string& key, const Source& src,
+                                                   const std::string& objectName) {
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
-    if (!mesh::isKnown(mr.mesh) && warned.insert(mr.mesh).second)
-        std::fprintf(stderr, "renderer: unknown mesh kind \"%s\" on object \"%s\": drawn as a box (the known kinds are in platform/render/MeshKinds.h)\n",
-                     mr.mesh.c_str(), obj.name().c_str());
+    if (!mesh::isKnown(src.kind) && warned.insert(src.kind).second)
+        std::fprintf(stderr,
+                     "renderer: unknown mesh kind \"%s\" on object \"%s\": drawn as a box (the known kinds are in "
+                     "platform/render/MeshKinds.h)\n",
+                     src.kind.c_str(), objectName.c_str());
+    // Built for its bounds and let go: the batches build it again when they need it.
     Cached c;
-    if (pose) {
-        std::vector<Material> mats;
-        for (std::size_t i = 0; mr.material(i); ++i) mats.push_back(*mr.material(i));
-        c.data = buildFigure(mr.size, mats, pose->first, pose->second);
-    } else {
-        c.data = buildMesh(mr, waypoints, obj.name());
-    }
+    MeshData data = src.build(0);
     Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
-    for (auto& v : c.data.vertices) {
+    for (auto& v : data.vertices) {
         mn = {std::min(mn.x, v.px), std::min(mn.y, v.py), std::min(mn.z, v.pz)};
         mx = {std::max(mx.x, v.px), std::max(mx.y, v.py), std::max(mx.z, v.pz)};
     }
-    if (!c.data.vertices.empty()) {
+    if (!data.vertices.empty()) {
         c.centre = (mn + mx) * 0.5f;
         c.radius = length(mx - mn) * 0.5f;
     }
+    c.triangles[0] = data.triangles();
+    if (src.kind == mesh::kLamp) c.lamp = std::move(data);
     return meshes.emplace(key, std::move(c)).first->second;
+}
+
+void GlRenderer::Impl::uploadShape(Cached& c, const std::string& key, const Source& src, int detail) {
+    if (c.gpu[detail].vao) return;
+    std::vector<PackedVertex> v;
+    packInto(v, shape(key, src, detail), Mat4{});
+    upload(c.gpu[detail], v);
+    c.triangles[detail] = v.size() / 3;
 }
 
 namespace {
 
-constexpr float kCellSize = 200;
 constexpr int kStillFrames = 90;  // a moved object is drawn on its own until it rests this long
+constexpr float kGroundTileSize = 1000;
+constexpr float kTrackPieceLength = 120;
+// The full level of a cell is built a little before it is drawn and let go well after.
+constexpr float kBuildFullAhead = 100, kKeepFullBeyond = 250;
 
-long long cellOf(Vec3 p) {
-    long long x = static_cast<long long>(std::floor(p.x / kCellSize)), z = static_cast<long long>(std::floor(p.z / kCellSize));
-    return ((x & 0xfffffff) << 28) | (z & 0xfffffff);
+float maxScale(const Mat4& m) {
+    auto len = [&](int c) { return std::sqrt(m.m[c] * m.m[c] + m.m[c + 1] * m.m[c + 1] + m.m[c + 2] * m.m[c + 2]); };
+    return std::max({len(0), len(4), len(8)});
 }
 
-void transformInto(std::vector<Vertex>& out, const MeshData& in, const Mat4& m) {
-    out.reserve(out.size() + in.vertices.size());
-    for (const Vertex& v : in.vertices) {
-        Vec3 p = m.point({v.px, v.py, v.pz}), n = normalize(m.dir({v.nx, v.ny, v.nz}));
-        out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, v.r, v.g, v.b, v.glow});
+void growBounds(const std::vector<PackedVertex>& v, Vec3& centre, float& radius) {
+    Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+    for (const PackedVertex& p : v) {
+        mn = {std::min(mn.x, p.px), std::min(mn.y, p.py), std::min(mn.z, p.pz)};
+        mx = {std::max(mx.x, p.px), std::max(mx.y, p.py), std::max(mx.z, p.pz)};
     }
+    centre = v.empty() ? Vec3{} : (mn + mx) * 0.5f;
+    radius = v.empty() ? 0 : length(mx - mn) * 0.5f;
 }
 
 }  // namespace
 
-void GlRenderer::Impl::rebuildCell(long long id, Cell& cell) {
-    std::vector<Vertex> verts;
-    Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
-    for (auto& [mr, t] : tracked) {
-        if (!t.isStatic || t.cell != id) continue;
-        auto it = meshes.find(t.key);
-        if (it == meshes.end()) continue;
-        std::size_t from = verts.size();
-        transformInto(verts, it->second.data, t.m);
-        for (std::size_t i = from; i < verts.size(); ++i) {
-            mn = {std::min(mn.x, verts[i].px), std::min(mn.y, verts[i].py), std::min(mn.z, verts[i].pz)};
-            mx = {std::max(mx.x, verts[i].px), std::max(mx.y, verts[i].py), std::max(mx.z, verts[i].pz)};
+// A resting renderer joins the cell of its centre; a track is cut into stretches, each in the
+// cell of its own centre, so that no batch spans the whole line.
+void GlRenderer::Impl::place(Tracked& t, Source src) {
+    std::vector<Piece> pieces;
+    if (src.kind == mesh::kRailLine && src.waypoints.size() > 2) {
+        std::size_t from = 0;
+        float run = 0, carry = 0;
+        for (std::size_t i = 1; i < src.waypoints.size(); ++i) {
+            run += distance(src.waypoints[i - 1], src.waypoints[i]);
+            if (run < kTrackPieceLength && i + 1 < src.waypoints.size()) continue;
+            Piece p;
+            p.key = t.key + "#" + std::to_string(pieces.size());
+            p.src = {src.kind, src.size, src.materials, {}, src.name};
+            p.src.sleeperPhase = carry;
+            carry = sleeperCarry(src.waypoints, from, i, carry);
+            // One waypoint more on each side, so that the joins mitre as in the whole line.
+            p.src.leadIn = from > 0 ? 1 : 0;
+            p.src.leadOut = i + 1 < src.waypoints.size() ? 1 : 0;
+            p.src.waypoints.assign(src.waypoints.begin() + static_cast<std::ptrdiff_t>(from - p.src.leadIn),
+                                   src.waypoints.begin() + static_cast<std::ptrdiff_t>(i + p.src.leadOut) + 1);
+            pieces.push_back(std::move(p));
+            from = i;
+            run = 0;
         }
+    } else {
+        Cached& c = cached(t.key, src, src.name);
+        if (c.radius * maxScale(t.m) > kCellSize * 0.5f) {
+            // Any other shape larger than a cell (a cutting, a long bank): each cell it reaches
+            // takes the triangles that fall in it.
+            std::map<long long, std::pair<Vec3, Vec3>> bounds;
+            const MeshData& d = shape(t.key, src, 0);
+            for (std::size_t i = 0; i + 2 < d.vertices.size(); i += 3) {
+                Vec3 a = t.m.point({d.vertices[i].px, d.vertices[i].py, d.vertices[i].pz});
+                Vec3 b = t.m.point({d.vertices[i + 1].px, d.vertices[i + 1].py, d.vertices[i + 1].pz});
+                Vec3 e = t.m.point({d.vertices[i + 2].px, d.vertices[i + 2].py, d.vertices[i + 2].pz});
+                auto& box =
+                    bounds.try_emplace(cellOf((a + b + e) / 3), Vec3{1e30f, 1e30f, 1e30f}, Vec3{-1e30f, -1e30f, -1e30f})
+                        .first->second;
+                for (Vec3 q : {a, b, e}) {
+                    box.first = {std::min(box.first.x, q.x), std::min(box.first.y, q.y), std::min(box.first.z, q.z)};
+                    box.second = {std::max(box.second.x, q.x), std::max(box.second.y, q.y),
+                                  std::max(box.second.z, q.z)};
+                }
+            }
+            for (auto& [id, box] : bounds) {
+                Piece p;
+                p.key = t.key;
+                p.src = src;
+                p.m = t.m;
+                p.cell = id;
+                p.cut = true;
+                p.centre = (box.first + box.second) * 0.5f;
+                p.radius = length(box.second - box.first) * 0.5f;
+                Cell& cell = cells[id];
+                cell.dirty[0] = cell.dirty[1] = true;
+                ++cell.pieces;
+                pieces.push_back(std::move(p));
+            }
+            t.pieces = std::move(pieces);
+            return;
+        }
+        Piece p;
+        p.key = t.key;
+        p.src = std::move(src);
+        p.m = t.m;
+        pieces.push_back(std::move(p));
     }
-    upload(cell.gpu, verts);
-    cell.triangles = verts.size() / 3;
-    cell.centre = verts.empty() ? Vec3{} : (mn + mx) * 0.5f;
-    cell.radius = verts.empty() ? 0 : length(mx - mn) * 0.5f;
-    cell.dirty = false;
+    for (Piece& p : pieces) {
+        Cached& c = cached(p.key, p.src, p.src.name);
+        c.usedFrame = frame;
+        p.centre = p.m.point(c.centre);
+        p.radius = c.radius * maxScale(p.m);
+        p.cell = cellOf(p.centre);
+        Cell& cell = cells[p.cell];
+        cell.dirty[0] = cell.dirty[1] = true;
+        ++cell.pieces;
+    }
+    t.pieces = std::move(pieces);
+}
+
+void GlRenderer::Impl::leave(Tracked& t) {
+    for (Piece& p : t.pieces) {
+        Cell& cell = cells[p.cell];
+        cell.dirty[0] = cell.dirty[1] = true;
+        --cell.pieces;
+    }
+    t.pieces.clear();
+}
+
+void GlRenderer::Impl::rebuildCell(long long id, Cell& cell, int detail) {
+    std::vector<const Piece*> todo;
+    Vec3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+    for (auto& [mr, t] : tracked)
+        for (const Piece& p : t.pieces)
+            if (p.cell == id) {
+                todo.push_back(&p);
+                mn = {std::min(mn.x, p.centre.x - p.radius), std::min(mn.y, p.centre.y - p.radius),
+                      std::min(mn.z, p.centre.z - p.radius)};
+                mx = {std::max(mx.x, p.centre.x + p.radius), std::max(mx.y, p.centre.y + p.radius),
+                      std::max(mx.z, p.centre.z + p.radius)};
+            }
+    cell.centre = todo.empty() ? Vec3{} : (mn + mx) * 0.5f;
+    cell.radius = todo.empty() ? 0 : length(mx - mn) * 0.5f;
+    std::vector<PackedVertex> v;
+    for (const Piece* p : todo) {
+        if (detail == 1 && p->radius < kFarMinRadius) continue;  // small props stay near
+        if (p->cut)
+            splitByCell(shape(p->key, p->src, detail), p->m, kCellSize,
+                        [&](long long c) { return c == id ? &v : nullptr; });
+        else
+            packInto(v, p->src.build(detail), p->m);
+    }
+    if (v.empty())
+        cell.gpu[detail].release();
+    else
+        upload(cell.gpu[detail], v);
+    cell.triangles[detail] = v.size() / 3;
+    cell.dirty[detail] = false;
+}
+
+void GlRenderer::Impl::updateCells(Vec3 eye, bool haveEye) {
+    bool rebuilt = false;
+    for (auto it = cells.begin(); it != cells.end();) {
+        Cell& cell = it->second;
+        if (cell.pieces <= 0) {
+            for (GpuMesh& g : cell.gpu) g.release();
+            it = cells.erase(it);
+            continue;
+        }
+        if (cell.dirty[1]) rebuildCell(it->first, cell, 1), rebuilt = true;
+        float gap = haveEye ? distance(cell.centre, eye) - cell.radius : 1e30f;
+        if (gap < kFullDetailDistance + kBuildFullAhead) {
+            if (cell.dirty[0] || !cell.gpu[0].vao) rebuildCell(it->first, cell, 0), rebuilt = true;
+        } else if (gap > kFullDetailDistance + kKeepFullBeyond && cell.gpu[0].vao) {
+            cell.gpu[0].release();
+            cell.triangles[0] = 0;
+            cell.dirty[0] = true;
+        }
+        ++it;
+    }
+#if defined(__GLIBC__)
+    // The shapes built for a batch are let go at once; hand their memory back to the system
+    // instead of keeping it for the next rebuild a few hundred metres on.
+    if (rebuilt) malloc_trim(0);
+#else
+    (void)rebuilt;
+#endif
 }
 
 void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
-    ground.count = 0;
-    groundTris = 0;
-    Terrain land = Terrain::build(Terrain::gather(scenes));
-    if (land.mesh().vertices.empty()) return;
-    upload(ground, land.mesh().vertices);
-    groundTris = land.mesh().triangles();
+    for (GroundTile& t : ground) t.gpu.release();
+    ground.clear();
+    Terrain::Input in = Terrain::gather(scenes);
+    std::vector<Vec3> track = in.points;
+    for (const auto& line : in.lines) track.insert(track.end(), line.begin(), line.end());
+    // In tiles, so that only those in view are drawn; the land's own mesh goes before the upload.
+    std::map<long long, std::vector<PackedVertex>> tiles;
+    {
+        Terrain land = Terrain::build(in);
+        splitByCell(land.mesh(), Mat4{}, kGroundTileSize, [&](long long id) { return &tiles[id]; });
+    }
+    if (tiles.empty()) return;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    // Tiles farther from every track than the fog reaches are never seen: the camera stays by the line.
+    const float reach = 1500;
+    for (auto& [id, v] : tiles) {
+        Vec3 c;
+        float r = 0;
+        growBounds(v, c, r);
+        bool seen = track.empty();
+        for (Vec3 q : track)
+            if (std::hypot(q.x - c.x, q.z - c.z) < reach + r) {
+                seen = true;
+                break;
+            }
+        if (!seen) continue;
+        GroundTile t;
+        upload(t.gpu, v);
+        t.triangles = v.size() / 3;
+        growBounds(v, t.centre, t.radius);
+        ground.push_back(t);
+        std::vector<PackedVertex>().swap(v);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -473,9 +699,10 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     struct Dyn {
         std::string key;
         Mat4 m;
+        Source src;
     };
     std::vector<Dyn> dynamic;
-    std::vector<Vertex> lampVerts;
+    std::vector<PackedVertex> lampVerts;
     std::vector<FxVertex> additive, blended;
     struct Effect {
         std::string kind;
@@ -487,16 +714,28 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         Vec3 pos;
         Color color;
         float size;
+        Vec3 facing;  // lamps shine ahead only
     };
     std::vector<HaloItem> halos;
+    struct LampItem {
+        const MeshData* shape;
+        Mat4 m;
+        Vec3 pos, facing;
+        bool lit;
+    };
+    std::vector<LampItem> lamps;
 
     if (scenes[0] != groundScene || (rt.activeScene() && rt.activeScene()->name() != groundSceneName)) {
         groundScene = scenes[0];
         groundSceneName = rt.activeScene() ? rt.activeScene()->name() : "";
         buildGround(scenes);
-        for (auto& [id, c] : cells) c.gpu.release();
+        for (auto& [id, c] : cells)
+            for (GpuMesh& g : c.gpu) g.release();
         cells.clear();
         tracked.clear();
+        for (auto& [k, c] : meshes)
+            for (GpuMesh& g : c.gpu) g.release();
+        meshes.clear();
     }
 
     for (Scene* s : scenes)
@@ -514,7 +753,8 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             // A raw image on a lamp is its blink switch (Image_Open_Close hides and shows it).
             RawImage* blink = o.getComponent<RawImage>();
             bool blinkOn = !blink || blink->enabled;
-            if (halo && halo->enabled && blinkOn) halos.push_back({o.transform().position(), halo->color, halo->size});
+            if (halo && halo->enabled && blinkOn)
+                halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
             for (ParticleEffect* p : o.getComponents<ParticleEffect>())
                 if (p->enabled && p->isPlaying()) effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
             bool isGround = o.name() == mesh::kGroundObject;
@@ -525,29 +765,26 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     continue;
                 }
                 Transform& t = o.transform();
+                Source src{mr->mesh, mr->size, mr->materials(), {}, o.name()};
                 if (mr->mesh == mesh::kLamp) {
                     // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
                     bool lit = (!halo || halo->enabled) && blinkOn;
-                    Cached& c = cached(meshKey(*mr, o), *mr, o, {});
-                    std::size_t from = lampVerts.size();
-                    transformInto(lampVerts, c.data, Mat4::trs(t.position(), t.rotation(), t.lossyScale()));
-                    if (!lit)
-                        for (std::size_t i = from; i < lampVerts.size(); ++i) {
-                            Vertex& v = lampVerts[i];
-                            if (v.glow > 0.5f) v.r *= 0.25f, v.g *= 0.25f, v.b *= 0.25f, v.glow = 0.3f;
-                        }
+                    Cached& c = cached(meshKey(*mr, o), src, o.name());
+                    c.usedFrame = frame;
+                    lamps.push_back({&c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), t.position(),
+                                     t.forward(), lit});
                     continue;
                 }
-                std::vector<Vec3> waypoints;
                 Mat4 m;
                 std::string key;
                 if (mr->mesh == mesh::kRailLine) {
-                    for (Transform* c : t.children()) waypoints.push_back(c->position());
+                    for (Transform* c : t.children()) src.waypoints.push_back(c->position());
                     key = meshKey(*mr, o);
                     char buf[64];
                     float sx = 0, sz = 0;
-                    for (Vec3 p : waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
-                    std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(mr), waypoints.size(), sx, sz);
+                    for (Vec3 p : src.waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
+                    std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(mr),
+                                  src.waypoints.size(), sx, sz);
                     key += buf;
                 } else {
                     m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
@@ -555,62 +792,73 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 }
                 // A figure takes the pose of its clip, in steps of 1/16 of the clip's cycle; a
                 // still pose keeps one mesh and so joins the static batches.
-                std::pair<std::string, float> pose;
                 if (mr->mesh == mesh::kFigure) {
                     auto* anim = o.getComponent<Animation>();
-                    pose.first = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
-                    float cycle = figureCycle(pose.first);
+                    src.clip = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
+                    float cycle = figureCycle(src.clip);
                     if (cycle > 0) {
-                        double t = std::fmod((now - anim->startedAt()) / cycle, 1.0);
-                        pose.second = std::floor(static_cast<float>(t) * 16) / 16;
+                        double ph = std::fmod((now - anim->startedAt()) / cycle, 1.0);
+                        src.phase = std::floor(static_cast<float>(ph) * 16) / 16;
                     }
                     char buf[48];
-                    std::snprintf(buf, sizeof buf, "|%.4f", pose.second);
-                    key += "|" + pose.first + buf;
+                    std::snprintf(buf, sizeof buf, "|%.4f", src.phase);
+                    key += "|" + src.clip + buf;
                 }
-                Cached& c = cached(key, *mr, o, waypoints, mr->mesh == mesh::kFigure ? &pose : nullptr);
-                c.usedFrame = frame;
+                // A whole track is only ever built in stretches, unless it moves.
+                bool track = mr->mesh == mesh::kRailLine;
+                if (!track) cached(key, src, o.name()).usedFrame = frame;
                 auto [it, fresh] = tracked.try_emplace(mr);
                 Tracked& tr = it->second;
                 bool changed = fresh || tr.key != key || !sameMatrix(tr.m, m) || tr.owner.lock().get() != &o;
+                bool rested = false;
                 if (changed && !fresh) {
-                    if (tr.isStatic) cells[tr.cell].dirty = true;
+                    leave(tr);
                     tr.isStatic = false;
                     tr.still = 0;
                 } else if (!fresh && !tr.isStatic && ++tr.still >= kStillFrames) {
-                    tr.isStatic = true;
-                    tr.cell = mr->mesh == mesh::kRailLine ? (1LL << 60) + static_cast<long long>(reinterpret_cast<std::uintptr_t>(mr) & 0xffffffffff) : cellOf(m.point(c.centre));
-                    cells[tr.cell].dirty = true;
+                    rested = true;
                 }
                 tr.key = key;
                 tr.m = m;
                 tr.owner = o.weak();
                 tr.seen = frame;
-                if (fresh) {
+                if (fresh || rested) {
                     tr.isStatic = true;
-                    tr.cell = mr->mesh == mesh::kRailLine ? (1LL << 60) + static_cast<long long>(reinterpret_cast<std::uintptr_t>(mr) & 0xffffffffff) : cellOf(m.point(c.centre));
-                    cells[tr.cell].dirty = true;
+                    place(tr, std::move(src));
+                } else if (!tr.isStatic) {
+                    if (track) cached(key, src, o.name()).usedFrame = frame;
+                    dynamic.push_back({key, m, std::move(src)});
                 }
-                if (!tr.isStatic) dynamic.push_back({key, m});
             }
         }
     (void)camOrder;
     // Renderers gone since the last frame leave their batch.
     for (auto it = tracked.begin(); it != tracked.end();) {
         if (it->second.seen != frame) {
-            if (it->second.isStatic) cells[it->second.cell].dirty = true;
+            leave(it->second);
             it = tracked.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto& [id, cell] : cells)
-        if (cell.dirty) rebuildCell(id, cell);
+    updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
+    // A lens glows towards the line it faces; from behind it is the dark back of the lamp.
+    Vec3 viewer = cam ? cam->transform().position() : Vec3{};
+    for (const LampItem& l : lamps) {
+        bool glowing = l.lit && (!cam || dot(l.facing, viewer - l.pos) > 0);
+        std::size_t from = lampVerts.size();
+        packInto(lampVerts, *l.shape, l.m);
+        if (!glowing)
+            for (std::size_t i = from; i < lampVerts.size(); ++i) {
+                PackedVertex& v = lampVerts[i];
+                if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
+            }
+    }
     // Meshes unused for a while are dropped (their data lives on in the batches).
     if (frame % 600 == 0)
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (frame - it->second.usedFrame > 600) {
-                it->second.gpu.release();
+                for (GpuMesh& g : it->second.gpu) g.release();
                 it = meshes.erase(it);
             } else {
                 ++it;
@@ -651,24 +899,9 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         float fogEnd = std::min(cam->farClip, raining ? 450.0f : 1400.0f);
         float fogStart = raining ? 30.0f : 160.0f;
 
-        // Sky.
-        glDisable(GL_DEPTH_TEST);
+        // World.
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glUseProgram(sky);
-        glUniformMatrix4fv(glGetUniformLocation(sky, "uInvViewProj"), 1, GL_FALSE, invVp.m);
-        glUniform3f(glGetUniformLocation(sky, "uHorizon"), horizon.x, horizon.y, horizon.z);
-        glUniform3f(glGetUniformLocation(sky, "uZenith"), zenith.x, zenith.y, zenith.z);
-        glUniform3f(glGetUniformLocation(sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-        glUniform3f(glGetUniformLocation(sky, "uSunColor"), raining ? 0.2f : sc.r, raining ? 0.2f : sc.g, raining ? 0.2f : sc.b);
-        glUniform1f(glGetUniformLocation(sky, "uRotation"), skyMat ? skyMat->floatProperty : 0.0f);
-        glUniform1f(glGetUniformLocation(sky, "uCloudCover"), raining ? 1.0f : 0.25f);
-        glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        stats.triangles += 1;
-
-        // World.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glUseProgram(world);
@@ -716,35 +949,51 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             return true;
         };
 
-        if (ground.count) {
-            glBindVertexArray(ground.vao);
-            glDrawArrays(GL_TRIANGLES, 0, ground.count);
-            ++stats.drawCalls;
-            stats.triangles += groundTris;
-        }
-        for (auto& [id, cell] : cells) {
-            if (!cell.gpu.count || !visible(cell.centre, cell.radius)) continue;
-            glBindVertexArray(cell.gpu.vao);
-            glDrawArrays(GL_TRIANGLES, 0, cell.gpu.count);
-            ++stats.drawCalls;
-            stats.triangles += cell.triangles;
-            ++stats.staticBatches;
-        }
+        // Nearest first, so that the depth test spares the pixels they cover (the cab, the train):
+        // moving objects, then the batches from near to far, then the ground, then the sky.
         // A moving object smaller than two pixels on the screen (a figure on a far platform)
         // is not worth its draw call.
         const float pixelsAtOneMetre = static_cast<float>(h) / (2 * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad));
         for (auto& d : dynamic) {
             Cached& c = meshes[d.key];
-            if (c.data.vertices.empty() || !visible(d.m.point(c.centre), c.radius * 2)) continue;
-            const float away = distance(d.m.point(c.centre), eye);
-            if (away > 1 && c.radius * 2 * pixelsAtOneMetre < 2 * away) continue;
-            if (!c.gpu.count) upload(c.gpu, c.data.vertices);
+            Vec3 centre = d.m.point(c.centre);
+            float radius = c.radius * maxScale(d.m);
+            if (!c.triangles[0] || !visible(centre, radius)) continue;
+            const float away = distance(centre, eye);
+            if (away > 1 && radius * 2 * pixelsAtOneMetre < 2 * away) continue;
+            int detail = detailFor(distance(centre, eye) - radius);
+            uploadShape(c, d.key, d.src, detail);
+            if (!c.gpu[detail].count) continue;
             glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
-            glBindVertexArray(c.gpu.vao);
-            glDrawArrays(GL_TRIANGLES, 0, c.gpu.count);
+            glBindVertexArray(c.gpu[detail].vao);
+            glDrawArrays(GL_TRIANGLES, 0, c.gpu[detail].count);
             ++stats.drawCalls;
-            stats.triangles += c.data.triangles();
+            stats.triangles += c.triangles[detail];
             ++stats.dynamicObjects;
+        }
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+        // Each batch in the detail its distance asks for; none behind the camera or past the fog.
+        std::vector<std::pair<float, Cell*>> order;
+        for (auto& [id, cell] : cells)
+            if (visible(cell.centre, cell.radius)) order.push_back({distance(cell.centre, eye) - cell.radius, &cell});
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [gap, cellPtr] : order) {
+            Cell& cell = *cellPtr;
+            int detail = detailFor(gap);
+            if (!cell.gpu[detail].count && detail == 0 && cell.dirty[0]) detail = 1;
+            if (!cell.gpu[detail].count) continue;
+            glBindVertexArray(cell.gpu[detail].vao);
+            glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
+            ++stats.drawCalls;
+            stats.triangles += cell.triangles[detail];
+            ++stats.staticBatches;
+        }
+        for (const GroundTile& g : ground) {
+            if (!g.gpu.count || !visible(g.centre, g.radius)) continue;
+            glBindVertexArray(g.gpu.vao);
+            glDrawArrays(GL_TRIANGLES, 0, g.gpu.count);
+            ++stats.drawCalls;
+            stats.triangles += g.triangles;
         }
         if (!lampVerts.empty()) {
             glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
@@ -755,6 +1004,22 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             stats.triangles += lampVerts.size() / 3;
         }
 
+        // Sky, behind everything: only the pixels the world left uncovered are shaded.
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky);
+        glUniformMatrix4fv(glGetUniformLocation(sky, "uInvViewProj"), 1, GL_FALSE, invVp.m);
+        glUniform3f(glGetUniformLocation(sky, "uHorizon"), horizon.x, horizon.y, horizon.z);
+        glUniform3f(glGetUniformLocation(sky, "uZenith"), zenith.x, zenith.y, zenith.z);
+        glUniform3f(glGetUniformLocation(sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+        glUniform3f(glGetUniformLocation(sky, "uSunColor"), raining ? 0.2f : sc.r, raining ? 0.2f : sc.g, raining ? 0.2f : sc.b);
+        glUniform1f(glGetUniformLocation(sky, "uRotation"), skyMat ? skyMat->floatProperty : 0.0f);
+        glUniform1f(glGetUniformLocation(sky, "uCloudCover"), raining ? 1.0f : 0.25f);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        stats.triangles += 1;
+        glDepthMask(GL_TRUE);
+
         // Effects: billboards facing the camera.
         Vec3 right = rot * Vec3{1, 0, 0}, up = rot * Vec3{0, 1, 0};
         auto billboard = [&](std::vector<FxVertex>& out, Vec3 c, float size, Color col) {
@@ -763,7 +1028,12 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a});
         };
-        for (auto& hl : halos) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f});
+        for (auto& hl : halos) {
+            // Full in front of the lamp, fading out towards its side, none behind it.
+            float ahead = dot(hl.facing, normalize(eye - hl.pos));
+            float k = std::clamp(ahead * 3, 0.0f, 1.0f);
+            if (k > 0) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f * k});
+        }
         for (auto& e : effects) {
             if (e.kind == "rain") {
                 // Streaks falling through a box that follows the camera.
@@ -774,6 +1044,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
                     float fall = std::fmod(static_cast<float>(now) * 1.6f + ph, 1.0f);
                     Vec3 p{box.x + (fx - 0.5f) * 50, eye.y + 14 - fall * 22, box.z + (fz - 0.5f) * 50};
+                    if (std::hypot(p.x - eye.x, p.z - eye.z) < 3) continue;  // none inside the cab
                     Vec3 top = p + Vec3{0.08f, 0.7f, 0};
                     Vec3 side = normalize(cross(top - p, p - eye)) * 0.025f;
                     Vec3 q[4] = {p - side, p + side, top + side, top - side};
@@ -828,6 +1099,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         drawFx(additive, true);
     }
 
+    frameShapes.clear();
     // UI, then the device overlays, in one stream.
     UiPainter painter(&font);
     painter.paint(rt.ui(), rt.time().time);
@@ -859,9 +1131,11 @@ GlRenderer::GlRenderer(std::string fontPath) : impl_(std::make_unique<Impl>()) {
 
 GlRenderer::~GlRenderer() {
     if (!impl_->ready) return;
-    for (auto& [k, c] : impl_->meshes) c.gpu.release();
-    for (auto& [k, c] : impl_->cells) c.gpu.release();
-    impl_->ground.release();
+    for (auto& [k, c] : impl_->meshes)
+        for (GpuMesh& g : c.gpu) g.release();
+    for (auto& [k, c] : impl_->cells)
+        for (GpuMesh& g : c.gpu) g.release();
+    for (auto& g : impl_->ground) g.gpu.release();
     impl_->lampStream.release();
     for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg}) glDeleteProgram(p);
     for (GLuint b : {impl_->fxVbo, impl_->uiVbo}) glDeleteBuffers(1, &b);
@@ -881,12 +1155,13 @@ void GlRenderer::contextLost() {
     // Every name died with the context: forget them without deleting, and have the
     // meshes, the cells and the ground made again on the next frame.
     m.ready = false;
-    for (auto& [k, c] : m.meshes) c.gpu = {};
+    for (auto& [k, c] : m.meshes)
+        for (GpuMesh& g : c.gpu) g = {};
     for (auto& [k, c] : m.cells) {
-        c.gpu = {};
-        c.dirty = true;
+        for (GpuMesh& g : c.gpu) g = {};
+        c.dirty[0] = c.dirty[1] = true;
     }
-    m.ground = {};
+    m.ground.clear();
     m.groundScene = nullptr;
     m.groundSceneName.clear();
     m.lampStream = m.fxStreamMesh = m.uiStream = {};
@@ -934,8 +1209,11 @@ bool GlRenderer::createGpuObjects() {
     glGenTextures(1, &m.atlasTex);
     glBindTexture(GL_TEXTURE_2D, m.atlasTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The atlas's CPU copy is let go once uploaded; a new context bakes it again.
+    if (m.font.atlas().empty() && !m.font.load(m.fontPath, m.error)) return false;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, m.font.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    m.font.releaseAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -275,16 +275,20 @@ void bogies(Builder& b, float w, float l, Color frame) {
     }
 }
 
-// A hollow cab with open windows, so a camera inside sees out. Front is +z.
+// A hollow cab with open windows, so a camera inside sees out. Front is +z. Inside, the walls
+// are lined in a plain cab colour and the windscreen has a dark rubber frame, so that from the
+// driver's seat the pillars and the header read as the frame of the window, not as paint.
+// The driver's desk is a separate shape ("cab_desk"), placed from the seat.
 void cabShell(Builder& b, Vec3 mn, Vec3 mx, Color paint, float wb, float wt) {
-    const float t = 0.1f, p = 0.28f;
-    Color in = shade(paint, 0.55f);
-    b.box({mn.x, mn.y, mn.z}, {mx.x, mn.y + t, mx.z}, kDark);             // floor
-    b.box({mn.x, mx.y - t, mn.z}, {mx.x, mx.y, mx.z}, paint);             // roof
-    b.box({mn.x, mn.y, mn.z}, {mx.x, mx.y, mn.z + t}, in);                // back wall
-    b.box({mn.x, mn.y, mx.z - t}, {mx.x, wb, mx.z}, paint);               // front, under the windscreen
-    b.box({mn.x, wt, mx.z - t}, {mx.x, mx.y, mx.z}, paint);               // front, over it
-    b.box({mn.x, wb, mx.z - t}, {mn.x + p, wt, mx.z}, paint);             // pillars
+    const float t = 0.1f, p = 0.16f;
+    const Color lining{0.58f, 0.60f, 0.56f, 1}, rubber{0.08f, 0.08f, 0.09f, 1};
+    Color in = lining;
+    b.box({mn.x, mn.y, mn.z}, {mx.x, mn.y + t, mx.z}, kDark);  // floor
+    b.box({mn.x, mx.y - t, mn.z}, {mx.x, mx.y, mx.z}, paint);  // roof
+    b.box({mn.x, mn.y, mn.z}, {mx.x, mx.y, mn.z + t}, in);     // back wall
+    b.box({mn.x, mn.y, mx.z - t}, {mx.x, wb, mx.z}, paint);    // front, under the windscreen
+    b.box({mn.x, wt, mx.z - t}, {mx.x, mx.y, mx.z}, paint);    // front, over it
+    b.box({mn.x, wb, mx.z - t}, {mn.x + p, wt, mx.z}, paint);  // pillars
     b.box({mx.x - p, wb, mx.z - t}, {mx.x, wt, mx.z}, paint);
     b.box({-0.06f, wb, mx.z - t}, {0.06f, wt, mx.z}, paint);
     for (float x0 : {mn.x, mx.x - t}) {
@@ -294,10 +298,26 @@ void cabShell(Builder& b, Vec3 mn, Vec3 mx, Color paint, float wb, float wt) {
         b.box({x0, wb, mx.z - p}, {x0 + t, wt, mx.z}, paint);
         b.box({x0, wb, (mn.z + mx.z) / 2 - 0.1f}, {x0 + t, wt, (mn.z + mx.z) / 2 + 0.1f}, paint);
     }
-    // Driver's desk with lit gauges.
-    float dz = mx.z - t;
-    b.box({mn.x + 0.2f, mn.y + t, dz - 0.7f}, {mx.x - 0.2f, wb - 0.05f, dz}, {0.25f, 0.26f, 0.28f, 1});
-    for (float x : {-0.6f, -0.2f, 0.2f}) b.box({x, wb - 0.06f, dz - 0.6f}, {x + 0.25f, wb - 0.04f, dz - 0.35f}, {0.6f, 0.9f, 0.7f, 1}, 0.8f);
+    // The lining: ceiling, header and side walls seen from the seat.
+    float zi = mx.z - t, xl = mn.x + t, xr = mx.x - t;
+    b.box({xl, mx.y - t - 0.03f, mn.z + t}, {xr, mx.y - t, zi}, shade(lining, 1.1f));
+    b.box({xl, wt, zi - 0.03f}, {xr, mx.y - t, zi}, in);
+    b.box({xl, mn.y + t, zi - 0.03f}, {xr, wb, zi}, shade(in, 0.8f));
+    for (float x0 : {xl, xr - 0.03f}) {
+        b.box({x0, wt, mn.z + t}, {x0 + 0.03f, mx.y - t, zi}, in);
+        b.box({x0, mn.y + t, mn.z + t}, {x0 + 0.03f, wb, zi}, shade(in, 0.85f));
+    }
+    // The windscreen's rubber frame, just inside the opening, and the pillars' inner faces.
+    for (float x0 : {xl, 0.06f}) {
+        float x1 = x0 == xl ? mn.x + p : xr - p + t;
+        b.box({x0, wb - 0.04f, zi - 0.05f}, {x1, wb + 0.02f, zi}, rubber);
+        b.box({x0, wt - 0.02f, zi - 0.05f}, {x1, wt + 0.04f, zi}, rubber);
+    }
+    for (float x : {mn.x + p, -0.06f, 0.06f, mx.x - p}) b.box({x - 0.03f, wb, zi - 0.05f}, {x + 0.03f, wt, zi}, rubber);
+    b.box({mn.x + p - 0.02f, wb, zi - 0.04f}, {-0.06f + 0.02f, wb + 0.01f, zi}, rubber);
+    b.box({xl, wb, zi - 0.05f}, {mn.x + p, wt, zi}, in);
+    b.box({mx.x - p, wb, zi - 0.05f}, {xr, wt, zi}, in);
+    b.box({-0.06f, wb, zi - 0.06f}, {0.06f, wt, zi - 0.05f}, in);
 }
 
 void engineIndia(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -308,7 +328,7 @@ void engineIndia(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-w / 2, 0.95f, -l / 2}, {w / 2, 1.35f, l / 2}, frame);                            // frame
     b.box({-w * 0.36f, 1.35f, -l / 2 + 0.4f}, {w * 0.36f, h * 0.78f, l / 2 - 3.6f}, paint);   // long hood
     b.box({-w * 0.365f, h * 0.46f, -l / 2 + 0.5f}, {w * 0.365f, h * 0.52f, l / 2 - 3.7f}, kStripe);
-    cabShell(b, {-w / 2, 1.35f, l / 2 - 3.6f}, {w / 2, h, l / 2 - 1.2f}, paint, h * 0.6f, h * 0.88f);
+    cabShell(b, {-w / 2, 1.35f, l / 2 - 3.6f}, {w / 2, h, l / 2 - 1.2f}, paint, h * 0.645f, h * 0.845f);
     b.box({-w / 2 + 0.1f, h - 0.02f, l / 2 - 3.7f}, {w / 2 - 0.1f, h + 0.15f, l / 2 - 1.1f}, shade(paint, 0.7f));
     b.box({-w * 0.40f, 1.35f, l / 2 - 1.2f}, {w * 0.40f, h * 0.55f, l / 2 - 0.1f}, paint);    // short nose
     b.box({-w * 0.41f, h * 0.40f, l / 2 - 1.15f}, {w * 0.41f, h * 0.45f, l / 2 - 0.05f}, kStripe);
@@ -330,7 +350,7 @@ void enginePakistan(Builder& b, Vec3 s, const std::vector<Material>& m) {
     bogies(b, w, l, frame);
     b.box({-w / 2, 0.95f, -l / 2}, {w / 2, 1.35f, l / 2}, frame);
     b.box({-w / 2, 1.35f, -l / 2 + 0.2f}, {w / 2, h * 0.9f, l / 2 - 2.6f}, paint);
-    cabShell(b, {-w / 2, 1.35f, l / 2 - 2.6f}, {w / 2, h * 0.9f, l / 2 - 0.2f}, paint, h * 0.58f, h * 0.84f);
+    cabShell(b, {-w / 2, 1.35f, l / 2 - 2.6f}, {w / 2, h * 0.9f, l / 2 - 0.2f}, paint, h * 0.645f, h * 0.84f);
     b.box({-w * 0.44f, h * 0.9f, -l / 2 + 0.5f}, {w * 0.44f, h, l / 2 - 0.5f}, shade(paint, 0.75f));
     b.box({-w / 2 - 0.02f, h * 0.40f, -l / 2 + 0.3f}, {w / 2 + 0.02f, h * 0.47f, l / 2 - 0.3f}, {0.93f, 0.90f, 0.82f, 1});
     // The rear cab's windows (closed: nobody drives from there).
@@ -370,9 +390,93 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
 }
 
 // ---------------------------------------------------------------------------
+// The driver's cab, seen from the seat
+
+void cabDesk(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    // In seat space: the origin is the driver's eye, +X right, +Y up, +Z ahead.
+    Color body = matColor(m, 0, {0.30f, 0.31f, 0.33f, 1});
+    const Color panel{0.14f, 0.15f, 0.17f, 1};
+    float left = mesh::kCabDeskLeft, right = s.x - left, floor = -s.y, ws = s.z, top = mesh::kCabDeskTop;
+    b.box({-left, floor, 0.45f}, {right, top, ws - 0.02f}, body);
+    b.box({-left, top, ws - 0.12f}, {right, top + 0.02f, ws - 0.02f}, shade(body, 1.25f));
+    // The instrument panel in front of the driver, square to the eye.
+    Vec3 c{mesh::kCabGauge[0], mesh::kCabGauge[1], mesh::kCabGauge[2]};
+    Vec3 f = normalize(c), u = normalize(Vec3{0, 1, 0} - f * f.y), r = cross(u, f);
+    auto on = [&](float x, float y, float lift) { return c + r * x + u * y - f * lift; };
+    b.quad(on(-0.2f, -0.17f, -0.01f), on(0.3f, -0.17f, -0.01f), on(0.3f, 0.15f, -0.01f), on(-0.2f, 0.15f, -0.01f),
+           panel);
+    Vec3 lo0 = on(-0.2f, -0.17f, -0.01f), lo1 = on(0.3f, -0.17f, -0.01f), hi0 = on(-0.2f, 0.15f, -0.01f),
+         hi1 = on(0.3f, 0.15f, -0.01f);
+    Vec3 back0 = hi0 + Vec3{0, 0, 0.25f}, back1 = hi1 + Vec3{0, 0, 0.25f};
+    b.quad(hi0, hi1, back1, back0, shade(body, 0.85f));  // the hood over it
+    b.quad(lo0, hi0, {hi0.x, top, hi0.z + 0.25f}, {lo0.x, top, lo0.z}, shade(body, 0.7f));
+    b.quad(lo1, {lo1.x, top, lo1.z}, {hi1.x, top, hi1.z + 0.25f}, hi1, shade(body, 0.7f));
+    // The speed gauge: a lit dial with a ring and marks every 20 km/h, 0 to 200 over 270 degrees.
+    float rad = mesh::kCabGaugeRadius;
+    const int segs = 24;
+    for (int i = 0; i < segs; ++i) {
+        float a0 = 2 * kPi * i / segs, a1 = 2 * kPi * (i + 1) / segs;
+        Vec3 p0 = on(std::cos(a0) * rad, std::sin(a0) * rad, 0), p1 = on(std::cos(a1) * rad, std::sin(a1) * rad, 0);
+        b.tri(on(0, 0, 0), p1, p0, {0.93f, 0.93f, 0.88f, 1}, 0.6f);
+        Vec3 q0 = on(std::cos(a0) * rad * 1.15f, std::sin(a0) * rad * 1.15f, 0.003f);
+        Vec3 q1 = on(std::cos(a1) * rad * 1.15f, std::sin(a1) * rad * 1.15f, 0.003f);
+        b.quad(p0, p1, q1, q0, {0.62f, 0.63f, 0.66f, 1});
+    }
+    for (int k = 0; k <= 10; ++k) {
+        float a = kPi * (1.25f - 1.5f * k / 10);
+        Vec3 d{std::cos(a), std::sin(a), 0}, side{-d.y, d.x, 0};
+        float r0 = rad * (k % 5 == 0 ? 0.7f : 0.8f), r1 = rad * 0.94f, tw = rad * (k % 5 == 0 ? 0.04f : 0.025f);
+        Color mark = k >= 8 ? Color{0.8f, 0.1f, 0.08f, 1} : Color{0.08f, 0.08f, 0.1f, 1};
+        b.quad(on(d.x * r0 - side.x * tw, d.y * r0 - side.y * tw, 0.002f),
+               on(d.x * r0 + side.x * tw, d.y * r0 + side.y * tw, 0.002f),
+               on(d.x * r1 + side.x * tw, d.y * r1 + side.y * tw, 0.002f),
+               on(d.x * r1 - side.x * tw, d.y * r1 - side.y * tw, 0.002f), mark, 0.4f);
+    }
+    // Lamps beside the gauge.
+    for (int i = 0; i < 3; ++i) {
+        Vec3 q = on(rad * 1.5f + i * 0.045f, rad * 0.55f, 0.002f);
+        Color lampC = i == 1 ? Color{0.95f, 0.7f, 0.2f, 1} : Color{0.3f, 0.9f, 0.4f, 1};
+        b.quad(q + r * -0.014f + u * -0.014f, q + r * 0.014f + u * -0.014f, q + r * 0.014f + u * 0.014f,
+               q + r * -0.014f + u * 0.014f, lampC, 0.9f);
+    }
+    // The quadrants the throttle and brake handles move in.
+    for (const float* p : {mesh::kCabThrottle, mesh::kCabBrake})
+        b.box({p[0] - 0.04f, top, p[2] - 0.12f}, {p[0] + 0.04f, top + 0.05f, p[2] + 0.12f}, kDark);
+}
+
+// Speed gauge needle: along +Y from its origin, flat on its local XY plane.
+void gaugeNeedle(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {0.85f, 0.12f, 0.08f, 1});
+    float len = s.y, w = s.x;
+    b.tri({-w, 0, 0}, {w, 0, 0}, {0, len, 0}, c, 0.5f);
+    b.tri({-w, 0, 0}, {0, -len * 0.2f, 0}, {w, 0, 0}, c, 0.5f);
+    b.cylinderZ(0, 0, w * 1.6f, -0.004f, 0.004f, 8, {0.15f, 0.15f, 0.15f, 1});
+}
+
+// A control handle: a rod up +Y from its pivot with a knob on top.
+void cabLever(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color knob = matColor(m, 0, {0.85f, 0.15f, 0.1f, 1});
+    float len = s.y, r = s.x;
+    b.cylinderY(0, 0, r * 0.35f, 0, len, 6, {0.55f, 0.56f, 0.58f, 1});
+    b.cylinderY(0, 0, r, len, len + r * 1.8f, 10, knob);
+    b.cylinderY(0, 0, r * 0.7f, len + r * 1.8f, len + r * 2.2f, 10, shade(knob, 1.2f));
+}
+
+// A wiper: an arm up +Y from its pivot and a rubber blade along it, flat against +Z glass.
+void wiper(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    Color c = matColor(m, 0, {0.10f, 0.10f, 0.11f, 1});
+    float len = s.y;
+    b.box({-0.012f, 0, 0}, {0.012f, len * 0.95f, 0.02f}, c);
+    b.box({-0.02f, len * 0.2f, 0.02f}, {0.02f, len, 0.035f}, shade(c, 0.7f));
+    b.cylinderZ(0, 0, 0.03f, 0, 0.04f, 8, c);
+}
+
+// ---------------------------------------------------------------------------
 // Track and trackside
 
-void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vector<Vec3>& pts) {
+// `skipHead` / `skipTail` waypoints at either end only shape the joins (a stretch of a longer line).
+void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vector<Vec3>& pts, bool far,
+              float phase = 0, std::size_t skipHead = 0, std::size_t skipTail = 0) {
     if (pts.size() < 2) return;
     float g = 1.676f * (s.x > 0 ? s.x : 1);
     Color ballast = matColor(m, 0, {0.48f, 0.44f, 0.40f, 1});
@@ -395,13 +499,26 @@ void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vec
     }
     auto at = [&](std::size_t i, float off, float y) { return pts[i] + side[i] * off + Vec3{0, y, 0}; };
     float topW = g / 2 + 0.9f, botW = g / 2 + 1.9f;
-    float carry = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    float carry = phase;
+    for (std::size_t i = skipHead; i + 1 + skipTail < n; ++i) {
         if (distance(pts[i], pts[i + 1]) < 1e-4f) continue;
         // Ballast bed.
         b.quad(at(i, -topW, 0.25f), at(i + 1, -topW, 0.25f), at(i + 1, topW, 0.25f), at(i, topW, 0.25f), ballast);
-        b.quad(at(i, -botW, -0.1f), at(i + 1, -botW, -0.1f), at(i + 1, -topW, 0.25f), at(i, -topW, 0.25f), shade(ballast, 0.85f));
-        b.quad(at(i, topW, 0.25f), at(i + 1, topW, 0.25f), at(i + 1, botW, -0.1f), at(i, botW, -0.1f), shade(ballast, 0.85f));
+        if (far) {
+            // Far off: the bed's slopes and the rail tops; sleepers and rail sides are below a pixel.
+            b.quad(at(i, -botW, -0.1f), at(i + 1, -botW, -0.1f), at(i + 1, -topW, 0.25f), at(i, -topW, 0.25f),
+                   shade(ballast, 0.85f));
+            b.quad(at(i, topW, 0.25f), at(i + 1, topW, 0.25f), at(i + 1, botW, -0.1f), at(i, botW, -0.1f),
+                   shade(ballast, 0.85f));
+            for (float c : {-g / 2, g / 2})
+                b.quad(at(i, c - 0.05f, 0.52f), at(i + 1, c - 0.05f, 0.52f), at(i + 1, c + 0.05f, 0.52f),
+                       at(i, c + 0.05f, 0.52f), rail);
+            continue;
+        }
+        b.quad(at(i, -botW, -0.1f), at(i + 1, -botW, -0.1f), at(i + 1, -topW, 0.25f), at(i, -topW, 0.25f),
+               shade(ballast, 0.85f));
+        b.quad(at(i, topW, 0.25f), at(i + 1, topW, 0.25f), at(i + 1, botW, -0.1f), at(i, botW, -0.1f),
+               shade(ballast, 0.85f));
         // Rails: top and both sides.
         for (float c : {-g / 2, g / 2}) {
             float r0 = c - 0.04f, r1 = c + 0.04f;
@@ -548,12 +665,33 @@ void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
 
 void signalPost(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color mast = matColor(m, 0, {0.25f, 0.26f, 0.28f, 1});
-    float h = s.y;
-    b.box({-0.4f, 0, -0.4f}, {0.4f, 0.4f, 0.4f}, {0.55f, 0.55f, 0.55f, 1});
-    b.cylinderY(0, 0, 0.1f, 0.4f, h - 1.7f, 6, mast);
-    b.box({-0.32f, h - 1.7f, -0.18f}, {0.32f, h + 0.1f, 0.18f}, kDark);  // the head the lamps sit on
-    b.box({-0.42f, h + 0.1f, -0.25f}, {0.42f, h + 0.2f, 0.3f}, kDark);
-    b.box({-0.5f, h * 0.45f, -0.1f}, {0.5f, h * 0.45f + 0.08f, 0.5f}, {0.85f, 0.85f, 0.85f, 1});  // ladder landing
+    const Color concrete{0.58f, 0.57f, 0.54f, 1}, steel{0.62f, 0.63f, 0.65f, 1}, white{0.92f, 0.92f, 0.9f, 1};
+    float h = s.y, head = h - 1.7f, landing = head - 0.45f;
+    b.box({-0.4f, 0, -0.4f}, {0.4f, 0.4f, 0.4f}, concrete);
+    // The mast, with a white band at eye height for drivers at night.
+    b.cylinderY(0, 0, 0.1f, 0.4f, head, 8, mast);
+    b.cylinderY(0, 0, 0.105f, 1.6f, 1.9f, 8, white);
+    // The ladder up the back of the mast to a landing with a railing under the head.
+    for (float x : {-0.2f, 0.2f}) b.box({x - 0.025f, 0.4f, -0.33f}, {x + 0.025f, landing, -0.28f}, steel);
+    for (float y = 0.7f; y < landing; y += 0.3f) b.box({-0.2f, y - 0.015f, -0.32f}, {0.2f, y + 0.015f, -0.29f}, steel);
+    b.box({-0.45f, landing - 0.06f, -0.4f}, {0.45f, landing, 0.25f}, steel);
+    for (float x : {-0.45f, 0.43f}) {
+        b.box({x, landing, -0.4f}, {x + 0.02f, landing + 0.9f, -0.38f}, steel);
+        b.box({x, landing + 0.85f, -0.4f}, {x + 0.02f, landing + 0.9f, 0.25f}, steel);
+    }
+    b.box({-0.45f, landing + 0.85f, -0.4f}, {0.45f, landing + 0.9f, -0.38f}, steel);
+    // The head: lamp housing, and behind the lamps a back plate, black with a white border
+    // towards the train and plain grey behind, so that a signal is read from either side.
+    b.box({-0.26f, head, 0}, {0.26f, h + 0.1f, 0.18f}, kDark);
+    b.box({-0.26f, head, -0.15f}, {0.26f, h + 0.1f, 0}, {0.55f, 0.56f, 0.57f, 1});  // the housing's back
+    b.box({-0.5f, head - 0.3f, 0.12f}, {0.5f, h + 0.4f, 0.16f}, {0.62f, 0.63f, 0.64f, 1});
+    b.box({-0.5f, head - 0.3f, 0.16f}, {0.5f, h + 0.4f, 0.19f}, {0.05f, 0.05f, 0.06f, 1});
+    const float e = 0.06f;
+    b.box({-0.5f, h + 0.4f - e, 0.19f}, {0.5f, h + 0.4f, 0.2f}, white);
+    b.box({-0.5f, head - 0.3f, 0.19f}, {0.5f, head - 0.3f + e, 0.2f}, white);
+    b.box({-0.5f, head - 0.3f, 0.19f}, {-0.5f + e, h + 0.4f, 0.2f}, white);
+    b.box({0.5f - e, head - 0.3f, 0.19f}, {0.5f, h + 0.4f, 0.2f}, white);
+    b.box({-0.3f, h + 0.1f, -0.2f}, {0.3f, h + 0.18f, 0.2f}, kDark);  // the cap
 }
 
 void lamp(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -569,7 +707,11 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
     std::string text = !m.empty() && !m[0].texture.empty() ? m[0].texture : name;
     b.box({-0.06f, 0, -0.06f}, {0.06f, h, 0.06f}, {0.3f, 0.3f, 0.32f, 1});
     float bh = w * 0.75f;
-    b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0.06f}, kDark);
+    // A dark frame round the board, and behind it the board's grey metal back.
+    b.box({-w / 2 - 0.05f, h - 0.05f, 0}, {w / 2 + 0.05f, h + bh + 0.05f, 0.06f}, kDark);
+    b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0}, {0.47f, 0.48f, 0.5f, 1});
+    for (float y : {h + bh * 0.25f, h + bh * 0.75f})
+        b.box({-w / 2, y - 0.03f, -0.08f}, {w / 2, y + 0.03f, -0.05f}, {0.4f, 0.41f, 0.43f, 1});
     b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, board, 0.25f);
     if (text == "arrow_left" || text == "arrow_right") {
         // A turn board: a black arrow pointing the way of the turn, as the driver sees it
@@ -684,7 +826,7 @@ void tree(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.cone({0, h * 0.68f, 0}, r * 0.8f, h * 0.32f, 7, shade(crown, 1.2f));
 }
 
-void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
+void hill(Builder& b, Vec3 s, const std::vector<Material>& m, bool far = false) {
     Color grass = matColor(m, 0, {0.34f, 0.52f, 0.24f, 1});
     const int rings = 5, segs = 12;
     auto pt = [&](int ring, int seg) {
@@ -696,6 +838,12 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m) {
         if (ring == 0) y = -0.5f;
         return Vec3{std::cos(a) * rad * s.x / 2, y, std::sin(a) * rad * s.z / 2};
     };
+    if (far) {
+        // The foot ring up to the top: the same outline as a cone.
+        for (int seg = 0; seg < segs; ++seg)
+            b.tri(pt(0, seg), pt(rings, seg), pt(0, seg + 1), shade(grass, 0.85f + 0.25f * cellHash(seg, 50)));
+        return;
+    }
     for (int ring = 0; ring < rings; ++ring)
         for (int seg = 0; seg < segs; ++seg) {
             Vec3 a = pt(ring, seg), c = pt(ring, seg + 1), d = pt(ring + 1, seg + 1), e = pt(ring + 1, seg);
@@ -879,10 +1027,62 @@ Vec3 withDefault(Vec3 s, Vec3 d) {
     return s;
 }
 
+// The far level of detail: the outline of each kind in a few triangles. False: the kind has none.
+bool buildFar(Builder& b, const std::string& kind, Vec3 size, const std::vector<Material>& m,
+              const std::vector<Vec3>& waypoints) {
+    if (kind == mesh::kRailLine) {
+        railLine(b, size, m, waypoints, true);
+    } else if (kind == mesh::kTree) {
+        Vec3 s = withDefault(size, {4, 8, 4});
+        Color crown = matColor(m, 0, {0.20f, 0.48f, 0.20f, 1});
+        float h = s.y, r = std::max(0.5f, s.x) * 0.5f;
+        b.cylinderY(0, 0, h * 0.05f, 0, h * 0.3f, 3, {0.42f, 0.28f, 0.16f, 1});
+        b.cone({0, h * 0.25f, 0}, r * 1.4f, h * 0.75f, 5, shade(crown, 1.05f));
+    } else if (kind == mesh::kHill) {
+        hill(b, withDefault(size, {80, 25, 80}), m, true);
+    } else if (kind == mesh::kStation) {
+        Vec3 s = withDefault(size, {10, 6, 30});
+        Color wall = matColor(m, 0, {0.86f, 0.76f, 0.60f, 1}), roof = matColor(m, 1, {0.62f, 0.22f, 0.16f, 1});
+        float w = s.x, h = s.y, l = s.z, rh = h * 0.45f;
+        b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
+        Vec3 a{-w / 2 - 0.6f, h, -l / 2 - 0.6f}, bb{w / 2 + 0.6f, h, -l / 2 - 0.6f}, c{0, h + rh, -l / 2 - 0.6f};
+        Vec3 a2{a.x, a.y, l / 2 + 0.6f}, b2{bb.x, bb.y, l / 2 + 0.6f}, c2{0, h + rh, l / 2 + 0.6f};
+        b.quad(a, a2, c2, c, roof);
+        b.quad(c, c2, b2, bb, shade(roof, 0.8f));
+        b.box({-w / 2 - 4.5f, h * 0.72f, -l / 2 + 1}, {-w / 2, h * 0.76f, l / 2 - 1}, shade(roof, 0.9f));
+    } else if (kind == mesh::kPlatform) {
+        Vec3 s = withDefault(size, {5, 1, 120});
+        b.box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y, s.z / 2}, matColor(m, 0, {0.72f, 0.70f, 0.66f, 1}));
+    } else if (kind == mesh::kSignalPost) {
+        Vec3 s = withDefault(size, {1, 6, 1});
+        b.box({-0.1f, 0, -0.1f}, {0.1f, s.y - 1.7f, 0.1f}, matColor(m, 0, {0.25f, 0.26f, 0.28f, 1}));
+        b.box({-0.35f, s.y - 1.7f, -0.18f}, {0.35f, s.y + 0.1f, 0.18f}, kDark);
+    } else if (kind == mesh::kEngineIndia || kind == mesh::kEnginePakistan || kind == mesh::kCoach) {
+        Vec3 s = withDefault(size, kind == mesh::kCoach ? Vec3{3, 4, 22} : Vec3{3, 4, 16});
+        b.box({-s.x / 2, 0.3f, -s.z / 2}, {s.x / 2, s.y * 0.95f, s.z / 2},
+              paintOf(m, matColor(m, 0, {0.5f, 0.5f, 0.5f, 1})));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Dispatch
+
+float sleeperCarry(const std::vector<Vec3>& pts, std::size_t from, std::size_t to, float carry) {
+    // The same steps as the track shape takes, so that the result matches it to the last bit.
+    const float step = 0.9f;
+    for (std::size_t i = from; i < to && i + 1 < pts.size(); ++i) {
+        if (distance(pts[i], pts[i + 1]) < 1e-4f) continue;
+        float len = length(pts[i + 1] - pts[i]);
+        for (float t = carry; t < len; t += step) carry = t + step - len;
+        if (carry < 0) carry = 0;
+    }
+    return carry;
+}
 
 MeshData buildFigure(Vec3 size, const std::vector<Material>& materials, const std::string& clip, float phase) {
     MeshData out;
@@ -900,22 +1100,32 @@ float figureCycle(const std::string& clip) {
     return 0;  // "sitting", "idle": still
 }
 
-MeshData buildMesh(const MeshRenderer& r, const std::vector<Vec3>& waypoints, const std::string& objectName) {
-    std::vector<Material> mats;
-    for (std::size_t i = 0; r.material(i); ++i) mats.push_back(*r.material(i));
-    return buildMesh(r.mesh, r.size, mats, waypoints, objectName);
+MeshData buildTrack(Vec3 size, const std::vector<Material>& materials, const std::vector<Vec3>& waypoints,
+                    float sleeperPhase, int detail, std::size_t leadIn, std::size_t leadOut) {
+    MeshData out;
+    Builder b(out);
+    railLine(b, size, materials, waypoints, detail > 0, sleeperPhase, leadIn, leadOut);
+    return out;
 }
 
-MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& m, const std::vector<Vec3>& waypoints,
-                   const std::string& objectName) {
+MeshData buildMesh(const MeshRenderer& r, const std::vector<Vec3>& waypoints, const std::string& objectName,
+                   int detail) {
+    std::vector<Material> mats;
+    for (std::size_t i = 0; r.material(i); ++i) mats.push_back(*r.material(i));
+    return buildMesh(r.mesh, r.size, mats, waypoints, objectName, detail);
+}
+
+MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& m,
+                   const std::vector<Vec3>& waypoints, const std::string& objectName, int detail) {
     MeshData out;
     Builder b(out);
     // Rolling stock stands on the rail tops, which are this far above the waypoint line.
     if (kind == mesh::kEngineIndia || kind == mesh::kEnginePakistan || kind == mesh::kCoach) b.xf = Mat4::trs({0, 0.52f, 0}, {}, {1, 1, 1});
+    if (detail > 0 && buildFar(b, kind, size, m, waypoints)) return out;
     if (kind == mesh::kEngineIndia) engineIndia(b, withDefault(size, {3, 4, 16}), m);
     else if (kind == mesh::kEnginePakistan) enginePakistan(b, withDefault(size, {3, 4, 16}), m);
     else if (kind == mesh::kCoach) coach(b, withDefault(size, {3, 4, 22}), m);
-    else if (kind == mesh::kRailLine) railLine(b, size, m, waypoints);
+    else if (kind == mesh::kRailLine) railLine(b, size, m, waypoints, false);
     else if (kind == mesh::kPlatform) platformSlab(b, withDefault(size, {5, 1, 120}), m);
     else if (kind == mesh::kStation) station(b, withDefault(size, {10, 6, 30}), m);
     else if (kind == mesh::kSignalPost) signalPost(b, withDefault(size, {1, 6, 1}), m);
@@ -933,6 +1143,10 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
     else if (kind == mesh::kBufferStop) bufferStop(b, withDefault(size, {3, 1.5f, 2}), m);
     else if (kind == mesh::kFigure)
         figure(b, size, m, "idle", 0);
+    else if (kind == mesh::kCabDesk) cabDesk(b, withDefault(size, {2.8f, 1.48f, 1}), m);
+    else if (kind == mesh::kGaugeNeedle) gaugeNeedle(b, withDefault(size, {0.006f, 0.075f, 1}), m);
+    else if (kind == mesh::kCabLever) cabLever(b, withDefault(size, {0.022f, 0.2f, 1}), m);
+    else if (kind == mesh::kWiper) wiper(b, withDefault(size, {1, 0.62f, 1}), m);
     else if (kind == mesh::kSky) {
         // Drawn by the sky pass, not as geometry.
     } else {

@@ -57,11 +57,20 @@ private:
 };
 
 // The shape for one renderer. `waypoints` are used by "rail_line" (world positions; then the
-// result is in world space); other kinds are in the object's local space.
+// result is in world space); other kinds are in the object's local space. `detail` 1 is the
+// far level: the same outline in fewer triangles (kinds without one give their full shape).
 MeshData buildMesh(const MeshRenderer& renderer, const std::vector<Vec3>& waypoints = {},
-                   const std::string& objectName = {});
+                   const std::string& objectName = {}, int detail = 0);
 MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Material>& materials,
-                   const std::vector<Vec3>& waypoints = {}, const std::string& objectName = {});
+                   const std::vector<Vec3>& waypoints = {}, const std::string& objectName = {}, int detail = 0);
+
+// A stretch of "rail_line" whose first sleeper lies `sleeperPhase` metres along it, so that
+// stretches built one by one join with even sleeper spacing. The first `leadIn` and last
+// `leadOut` waypoints are the neighbouring stretches' ends: they only shape the joins.
+// Where the first sleeper after waypoint `to` lies, given where it lay after `from`.
+float sleeperCarry(const std::vector<Vec3>& waypoints, std::size_t from, std::size_t to, float carry);
+MeshData buildTrack(Vec3 size, const std::vector<Material>& materials, const std::vector<Vec3>& waypoints,
+                    float sleeperPhase, int detail = 0, std::size_t leadIn = 0, std::size_t leadOut = 0);
 
 // A repeatable number in [0, 1] for a grid cell, and smooth noise in [0, 1] over the plane.
 float cellHash(int x, int z);

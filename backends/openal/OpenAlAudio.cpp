@@ -7,10 +7,56 @@
 #include "backends/openal/ClipSynth.h"
 #include "platform/AudioSource.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 namespace ml {
 
+namespace {
+
+// The sound libraries report a missing sound card on standard error, line after line, while a
+// device opens; the front end says it once in its own words instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~QuietStderr() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+#ifndef __EMSCRIPTEN__
+private:
+    int saved_ = -1;
+#endif
+};
+
+}  // namespace
+
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
-    ALCdevice* dev = alcOpenDevice(nullptr);
+    ALCdevice* dev = nullptr;
+    {
+        QuietStderr quiet;
+        dev = alcOpenDevice(nullptr);
+    }
     if (!dev) return nullptr;
     ALCcontext* ctx = alcCreateContext(dev, nullptr);
     if (!ctx || !alcMakeContextCurrent(ctx)) {

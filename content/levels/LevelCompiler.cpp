@@ -9,6 +9,7 @@
 
 #include "content/LevelHud.h"
 #include "content/SceneryDressing.h"
+#include "content/StartSignal.h"
 #include "content/UiLayout.h"
 #include "content/levels/Ambience.h"
 #include "content/levels/LevelFile.h"
@@ -260,7 +261,7 @@ private:
         //  1 chase: high behind the engine, over the first coach, the line ahead in view;
         //  2 tunnel: just ahead of the buffer beam, nothing of the train in the way;
         //  3 beside the line: the orbit view, behind and to the left (placed by its orbit).
-        const Vec3 views[] = {{-0.75f, 3.45f, 6.2f}, {0, 12, -25}, {0, 3.2f, 8.6f}, {-12, 8, -26}};
+        const Vec3 views[] = {{-0.75f, 3.45f, 5.7f}, {0, 12, -25}, {0, 3.2f, 8.6f}, {-12, 8, -26}};
         const Vec3 looks[] = {{-0.75f, 3.45f, 60}, {0, 2.5f, 45}, {0, 3, 60}, {0, 2, 0}};
         for (int i = 0; i < 4; ++i) {
             auto& cam = S.create("variousTrainCamera" + std::to_string(i), &train);
@@ -393,22 +394,45 @@ private:
         }
     }
 
+    // A signal post beside the main line with its red and green lamps facing the oncoming train.
+    std::pair<GameObject*, GameObject*> signalPost(const std::string& id, float at, float side) {
+        float h = main->headingAt(at);
+        auto& post = S.create("Signal_" + id);
+        post.transform().setPosition(main->placeAt(at, side * 3.2f));
+        post.transform().setRotation(yaw(h + 180));  // the lamps face the oncoming train
+        mesh(post, mesh::kSignalPost, {1, 6, 1}, Color{0.15f, 0.15f, 0.15f, 1});
+        auto& red = S.create("RedLight_" + id, &post);
+        red.transform().localPosition = {0, 5.4f, 0.35f};
+        mesh(red, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{1, 0.1f, 0.05f, 1});
+        red.addComponent<Halo>().color = Color{1, 0.2f, 0.1f, 1};
+        auto& green = S.create("GreenLight_" + id, &post);
+        green.transform().localPosition = {0, 4.8f, 0.35f};
+        mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1});
+        green.addComponent<Halo>().color = Color{0.3f, 1, 0.4f, 1};
+        return {&red, &green};
+    }
+
+    // The signal the train is held at, just ahead of the engine on the right, unless the
+    // journey puts one of its own there.
+    void startSignal() {
+        float at = L.trainStart + kEngineLength / 2 + 6;
+        if (!main || at > main->length()) return;
+        for (auto& s : L.signals)
+            if (std::fabs(s.at - at) < 40) return;
+        auto [red, green] = signalPost("Start", at, 1);
+        green->setActive(false);
+        auto& lights = red->parent()->addComponent<StartSignal>();
+        lights.red = red;
+        lights.green = green;
+    }
+
     void signals() {
+        startSignal();
         for (auto& s : L.signals) {
-            float h = main->headingAt(s.at);
-            auto& post = S.create("Signal_" + s.id);
-            post.transform().setPosition(main->placeAt(s.at, s.side * 3.2f));
-            post.transform().setRotation(yaw(h + 180));  // the lamps face the oncoming train
-            mesh(post, mesh::kSignalPost, {1, 6, 1}, Color{0.15f, 0.15f, 0.15f, 1});
-            auto& red = S.create("RedLight_" + s.id, &post);
-            red.transform().localPosition = {0, 5.4f, 0.35f};
-            mesh(red, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{1, 0.1f, 0.05f, 1});
-            red.addComponent<Halo>().color = Color{1, 0.2f, 0.1f, 1};
+            auto [redLamp, greenLamp] = signalPost(s.id, s.at, s.side);
+            GameObject& red = *redLamp;
+            GameObject& green = *greenLamp;
             red.addComponent<RedLight>();
-            auto& green = S.create("GreenLight_" + s.id, &post);
-            green.transform().localPosition = {0, 4.8f, 0.35f};
-            mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1});
-            green.addComponent<Halo>().color = Color{0.3f, 1, 0.4f, 1};
             if (s.green)
                 red.setActive(false);
             else

@@ -91,6 +91,28 @@ inline constexpr std::string_view kBarrierArm = "barrier_arm";
 // Buffer stop at the end of a line, facing +Z (the incoming train comes from +Z).
 // size = {width, height, depth}, default {3, 1.5, 2}. Materials: [0] colour.
 inline constexpr std::string_view kBufferStop = "buffer_stop";
+// The driver's cab, seen from the seat. These shapes are in seat space: the origin is the
+// driver's eye, +X right, +Y up, +Z ahead; the places below are in metres from the eye.
+// The desk under the windscreen, with the instrument panel and its speed gauge (0 to 200 km/h
+// clockwise over 270 degrees, 0 at the lower left). size = {width, floor below the eye,
+// windscreen ahead of the eye}, default {2.8, 1.48, 1}. Materials: [0] desk colour.
+inline constexpr std::string_view kCabDesk = "cab_desk";
+inline constexpr float kCabDeskLeft = 0.65f;                    // the desk reaches this far left of the eye
+inline constexpr float kCabDeskTop = -0.42f;                    // height of the desk's top
+inline constexpr float kCabGauge[3] = {-0.30f, -0.28f, 0.70f};  // the dial's centre; it faces the eye
+inline constexpr float kCabGaugeRadius = 0.085f;
+inline constexpr float kCabThrottle[3] = {0.36f, -0.42f, 0.66f};  // handle pivots on the desk
+inline constexpr float kCabBrake[3] = {0.20f, -0.42f, 0.66f};
+inline constexpr float kCabWipers[2][3] = {{0.08f, -0.37f, 0.93f}, {1.45f, -0.37f, 0.93f}};
+// The gauge's needle: along +Y from its origin, flat on its local XY plane (turn it about Z).
+// size = {half width, length, 1}. Materials: [0] colour.
+inline constexpr std::string_view kGaugeNeedle = "gauge_needle";
+// A throttle or brake handle: a rod up +Y from its pivot with a knob. size = {knob radius,
+// rod length, 1}. Materials: [0] knob colour.
+inline constexpr std::string_view kCabLever = "cab_lever";
+// A windscreen wiper: an arm up +Y from its pivot, its blade on the +Z side. size.y = length.
+// Materials: [0] colour.
+inline constexpr std::string_view kWiper = "wiper";
 // A plain box centred on its origin (not standing on it). size = edge lengths.
 // Materials: [0] colour. A box on an object named "Ground" is the terrain's place: the renderer
 // draws its generated terrain (grass, fields, hills towards the edge, flat near the tracks) over
@@ -108,10 +130,11 @@ inline constexpr std::string_view kFigure = "figure";
 // floatProperty = cloud-layer rotation in degrees (the scene's "_Rotation").
 inline constexpr std::string_view kSky = "sky";
 
-inline constexpr std::array<std::string_view, 22> kAll = {
+inline constexpr std::array<std::string_view, 26> kAll = {
     kEngineIndia, kEnginePakistan, kCoach,      kRailLine,      kPlatform,   kStation, kNameBoard, kSignalPost,
     kLamp,        kSpeedBoard,     kTunnel,     kTree,          kHill,       kWater,   kBoat,      kAircraft,
-    kLevelCrossing, kBarrierArm,   kBufferStop, kBox,           kFigure,     kSky};
+    kLevelCrossing, kBarrierArm,   kBufferStop, kBox,           kFigure,     kSky,
+    kCabDesk,     kGaugeNeedle,    kCabLever,   kWiper};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)

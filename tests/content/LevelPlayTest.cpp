@@ -64,6 +64,24 @@ struct LevelPlay : ::testing::Test {
     float trainZ() { return scene->find("Train")->transform().position().z; }
 };
 
+TEST_F(LevelPlay, TheStartSignalTurnsGreenWhenTheStartLightsReleaseTheTrain) {
+    std::vector<std::string> errors;
+    auto level = loadLevelFile(levelPath("journey.json"), errors);
+    ASSERT_TRUE(level);
+    t->store.setInt(SaveKeys::kFirstTimeTutorial, 100);
+    LevelDef def = *level;
+    scene = &t->scene("Level0", [def](Scene& s) { buildLevelScene(def, s); });
+    GameObject* red = scene->findAny("RedLight_Start");
+    GameObject* green = scene->findAny("GreenLight_Start");
+    ASSERT_TRUE(red && green);
+    t->seconds(1.5);
+    EXPECT_TRUE(red->activeSelf() && !green->activeSelf()) << "held at red during the count";
+    t->seconds(2.7);
+    ASSERT_TRUE(GamePlayManager::instance->isTrainStart);
+    t->frames(1);
+    EXPECT_TRUE(green->activeSelf() && !red->activeSelf()) << "green once the train may go";
+}
+
 TEST_F(LevelPlay, SignalPassedRedFailsTheJourney) {
     load("signal.json");
     drive(160, 10);

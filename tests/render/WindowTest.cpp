@@ -11,9 +11,11 @@
 
 #include "support/StbImage.h"
 
+#include "SampleLevel.h"
 #include "backends/glfw/WindowFrontEnd.h"
-#include "backends/glfw/demo/DemoScene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshKinds.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestRuntime.h"
 
 using namespace ml;
@@ -65,7 +67,7 @@ protected:
 }  // namespace
 
 TEST_F(WindowTest, SampleLevelDrawsWorldAndHud) {
-    demo::load(*t, {});
+    sample::load(*t, {});
     int maxCalls = 0;
     for (int i = 0; i < 30; ++i) {
         ASSERT_TRUE(window->frame());
@@ -130,4 +132,24 @@ TEST_F(WindowTest, NoCameraStillDrawsTheUiAndClosingQuits) {
     ASSERT_TRUE(window->frame());
     t->requestQuit();
     EXPECT_FALSE(window->frame());
+}
+
+TEST_F(WindowTest, ALongShapeIsDrawnOnlyWhereItIsInView) {
+    // A bar three kilometres long under a camera near one end, looking along it: its far end,
+    // past the fog, and its near end, behind the camera, are left out, as for any shape larger
+    // than a cell (a whole shape in one batch would be drawn whole).
+    t.scene("Long", [](Scene& s) {
+        GameObject& bar = s.create("Bar");
+        auto& r = bar.addComponent<MeshRenderer>();
+        r.mesh = std::string(mesh::kBox);
+        r.size = {60, 1, 3000};
+        GameObject& cam = s.create("Camera");
+        cam.transform().localPosition = {0, 20, -600};
+        cam.addComponent<Camera>();
+    });
+    const std::size_t whole = 12;  // the box's triangles
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    std::size_t drawn = window->renderer().stats().triangles - 1;  // less the sky
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LT(drawn, whole) << "drawn " << drawn << " of " << whole;
 }

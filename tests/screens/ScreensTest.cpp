@@ -26,6 +26,7 @@
 
 #include "content/GameScenes.h"
 #include "content/levels/LevelFile.h"
+#include "platform/render/MeshKinds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "support/StbImage.h"
@@ -276,6 +277,8 @@ protected:
              .script = "6 slide speedUpSlider 10\n",
              .at = 9,
              .tutorialSeen = true},
+            // Held at the start signal, seen from beyond it by the start view.
+            {.name = "start", .args = {"--level", "0"}, .at = 4.5, .tutorialSeen = true},
             // Journey 4 under the autopilot: at 30 s its first tunnel's portal lies ahead, at 60 s
             // the line runs 20 m lower, past that tunnel.
             {.name = "portal", .args = {"--level", "3", "--autopilot"}, .at = 30, .tutorialSeen = true},
@@ -403,12 +406,97 @@ TEST_F(Screens, DrivingJourneyZeroShowsTheWorldUnderTheHud) {
     EXPECT_GT(sky.b - sky.g / 2, land.b - land.g / 2) << "sky " << sky << ", land " << land;
 }
 
+// Where a point of the world lands on the canvas, seen through `camera` (60 degrees, 16:9).
+Vec2 project(GameObject& camera, Vec3 world) {
+    Vec3 local = camera.transform().rotation().conjugate() * (world - camera.transform().position());
+    float t = std::tan(30 * kDeg2Rad);
+    return {640 + local.x / (local.z * t * 16 / 9) * 640, 360 - local.y / (local.z * t) * 360};
+}
+
+TEST_F(Screens, TheCabShowsItsFrameGaugeAndHandles) {
+    const Picture& p = shot("driving");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    GameObject* cam = twin.t->findAny("variousTrainCamera0");
+    GameObject* desk = nullptr;
+    for (auto& o : twin.t->activeScene()->objects())
+        if (o->name() == "CabDesk" && o->activeInHierarchy()) desk = o.get();
+    ASSERT_TRUE(cam && desk);
+    auto at = [&](const float* seat) {
+        return project(*cam,
+                       desk->transform().position() + desk->transform().rotation() * Vec3{seat[0], seat[1], seat[2]});
+    };
+    // The speed gauge: a light dial with the red needle on it.
+    Vec2 dial = at(mesh::kCabGauge);
+    float r = mesh::kCabGaugeRadius / mesh::kCabGauge[2] / std::tan(30 * kDeg2Rad) * 360;
+    Rect face{dial.x - r * 0.7f, dial.y - r * 0.7f, r * 1.4f, r * 1.4f};
+    EXPECT_GT(p.share(face, [](const Rgb& c) { return c.luma() > 170; }), 0.5)
+        << "the dial at " << face << ": " << p.mean(face);
+    EXPECT_GT(p.share(face, reddish), 0.003) << "no needle on the dial at " << face;
+    // The windscreen's header above the line and the desk under it: cab colours, not sky or land.
+    const float header[3] = {0.3f, 0.6f, 1.0f}, under[3] = {0.9f, -0.45f, 0.8f};
+    Vec2 h = at(header), u = at(under);
+    Rect top{h.x - 30, h.y - 12, 60, 24}, bottom{u.x - 30, u.y - 12, 60, 24};
+    for (const Rect& part : {top, bottom}) {
+        EXPECT_FALSE(bluish(p.mean(part))) << "sky at " << part << ": " << p.mean(part);
+        EXPECT_FALSE(greenish(p.mean(part))) << "land at " << part << ": " << p.mean(part);
+        EXPECT_LT(p.lumaSpread(part), 25) << "not one panel at " << part;
+    }
+    // The throttle stands open, its green knob forward of the brake's red one.
+    Vec2 throttle = at(mesh::kCabThrottle), brake = at(mesh::kCabBrake);
+    Rect handles{brake.x - 50, std::min(throttle.y, brake.y) - 220, throttle.x - brake.x + 100, 220};
+    EXPECT_GT(p.share(handles, greenish), 0.01) << "no throttle knob in " << handles;
+    EXPECT_GT(p.share(handles, reddish), 0.01) << "no brake knob in " << handles;
+}
+
+TEST_F(Screens, ASignalSeenFromBehindShowsItsBackAndNoLight) {
+    const Picture& p = shot("start");
+    if (p.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    GameObject* cam = twin.t->findAny("cameraObject0");
+    GameObject* post = twin.t->findAny("Signal_Start");
+    GameObject* red = twin.t->findAny("RedLight_Start");
+    ASSERT_TRUE(cam && post && red);
+    ASSERT_TRUE(red->activeSelf()) << "the signal shows red while the train is held";
+    Vec2 head = project(*cam, red->transform().position());
+    Vec2 foot = project(*cam, post->transform().position());
+    Rect plate{head.x - 20, head.y - 30, 40, 60};
+    EXPECT_FALSE(bluish(p.mean(plate))) << "no signal head at " << plate << ": " << p.mean(plate);
+    // The lit red lamp faces the train: from behind its glow does not tint the sky beside the head.
+    Rect beside{head.x + 30, head.y - 20, 30, 40};
+    EXPECT_LT(p.share(beside, [](const Rgb& c) { return c.r > 170; }), 0.05)
+        << "red glow seen from behind at " << beside << ": " << p.mean(beside);
+    // A mast with its ladder between the head and the foot: not one colour like a block.
+    Rect mast{foot.x - 20, head.y + 40, 40, foot.y - head.y - 50};
+    EXPECT_GT(p.lumaSpread(mast), 10) << "mast at " << mast;
+}
+
+TEST_F(Screens, WithoutASoundCardTheGameSaysSoInOneLine) {
+    // ALSA with a card that is not there: what a desktop without sound goes through.
+    fs::path dir = fs::path(MAINLINE_BINARY_DIR) / "screens" / "nosound";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=alsa ALSA_CARD=97 " + program() + " --profile " +
+                      (dir / "profile").string() + " --bench 3 --size 640x360 >" + (dir / "out.txt").string() + " 2>" +
+                      (dir / "err.txt").string();
+    ASSERT_EQ(shell(cmd), 0);
+    std::ifstream in((dir / "err.txt").string());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.empty()) GTEST_SKIP() << "a sound device opened here";
+    ASSERT_EQ(lines.size(), 1u) << "first line: " << lines[0] << "\nsecond line: " << lines[1];
+    EXPECT_EQ(lines[0], "no sound device: playing without sound");
+}
+
 // Where the line has fallen 20 m, the land came down with it: grass on both sides of the track
 // below the horizon, not the sky seen under the line.
 TEST_F(Screens, TheLandLiesUnderTheLineWhereItHasFallen) {
     const Picture& p = shot("valley");
     if (p.empty()) return;
-    for (Rect side : {Rect{250, 440, 280, 110}, Rect{760, 440, 220, 110}}) {
+    // Through the windscreen, over the desk: left and right of the track.
+    for (Rect side : {Rect{320, 390, 260, 40}, Rect{760, 420, 220, 80}}) {
         EXPECT_GT(p.share(side, greenish), 0.6) << "land beside the line at " << side << ": " << p.mean(side);
         EXPECT_LT(p.share(side, bluish), 0.05) << "sky under the line at " << side;
     }

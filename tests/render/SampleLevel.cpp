@@ -1,4 +1,4 @@
-#include "backends/glfw/demo/DemoScene.h"
+#include "SampleLevel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,7 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 
-namespace ml::demo {
+namespace ml::sample {
 
 namespace {
 
@@ -107,35 +107,13 @@ public:
 class DemoCamera final : public Behaviour {
 public:
     GameObject* target = nullptr;
-    std::string mode;
     void update() override {
         Transform& t = target->transform();
         Vec3 p = t.position(), f = t.forward(), r = t.right();
-        if (mode == "cab") {
-            transform().setPosition(p + f * 6.4f + Vec3{0, 3.7f, 0} - r * 0.5f);
-            transform().setRotation(Quat::lookRotation(f * 20 - Vec3{0, 0.6f, 0}));
-        } else if (mode == "side") {
-            Vec3 eye = p + r * 14 + f * 10 + Vec3{0, 3, 0};
-            transform().setPosition(eye);
-            transform().lookAt(p + f * 4 + Vec3{0, 2, 0});
-        } else if (mode == "aerial") {
-            Vec3 eye = p - f * 60 + r * 60 + Vec3{0, 55, 0};
-            transform().setPosition(eye);
-            transform().lookAt(p + f * 40);
-        } else {
-            Vec3 eye = p - f * 34 + r * 5 + Vec3{0, 13, 0};
-            transform().setPosition(eye);
-            transform().lookAt(p + f * 40 + Vec3{0, 1.5f, 0});
-        }
-    }
-};
-
-// Starts the scene's particle effects marked to play on awake.
-class DemoEffects final : public Behaviour {
-public:
-    std::vector<ParticleEffect*> effects;
-    void start() override {
-        for (ParticleEffect* e : effects) e->play();
+        // Behind and above the engine, the line ahead in view.
+        Vec3 eye = p - f * 34 + r * 5 + Vec3{0, 13, 0};
+        transform().setPosition(eye);
+        transform().lookAt(p + f * 40 + Vec3{0, 1.5f, 0});
     }
 };
 
@@ -338,8 +316,8 @@ void build(Scene& s, const Options& opt) {
     train.line = line;
     train.distance = opt.startDistance;
     train.speed = opt.speed;
-    GameObject& engine = meshObject(s, "Engine_New", opt.pakistan ? mesh::kEnginePakistan : mesh::kEngineIndia, {}, 0, {3, 4.2f, 17},
-                                    {mat({0.2f, 0.2f, 0.22f, 1}), mat({1, 1, 1, 1}, opt.pakistan ? "paint_green" : "paint_red")});
+    GameObject& engine = meshObject(s, "Engine_New", mesh::kEngineIndia, {}, 0, {3, 4.2f, 17},
+                                    {mat({0.2f, 0.2f, 0.22f, 1}), mat({1, 1, 1, 1}, "paint_red")});
     train.cars.push_back(&engine);
     train.offsets.push_back(0);
     for (int i = 0; i < 4; ++i) {
@@ -353,17 +331,6 @@ void build(Scene& s, const Options& opt) {
     spot.kind = Light::Kind::Spot;
     spot.range = 80;
     spot.intensity = 0.8f;
-    auto& starter = s.create("Effects").addComponent<DemoEffects>();
-    if (opt.explosion) {
-        auto& fx = engine.addComponent<ParticleEffect>();
-        fx.kind = "explosion";
-        starter.effects.push_back(&fx);
-    }
-    if (opt.rain) {
-        auto& fx = s.create("Rain").addComponent<ParticleEffect>();
-        fx.kind = "rain";
-        starter.effects.push_back(&fx);
-    }
 
     // Camera.
     GameObject& camObj = s.create("Main Camera");
@@ -374,7 +341,6 @@ void build(Scene& s, const Options& opt) {
     cam.background = {0.72f, 0.84f, 0.95f, 1};
     auto& follow = camObj.addComponent<DemoCamera>();
     follow.target = &engine;
-    follow.mode = opt.camera;
     // A second, lower-depth camera that must not win.
     s.create("Unused Camera").addComponent<Camera>().depth = 0;
 
@@ -390,4 +356,4 @@ void load(Runtime& runtime, const Options& options) {
     runtime.loadSceneNow(kSceneName);
 }
 
-}  // namespace ml::demo
+}  // namespace ml::sample
