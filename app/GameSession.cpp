@@ -99,6 +99,10 @@ void GameSession::setScript(ScriptPlayer script) {
     lastAction_ = script_->actions().empty() ? 0 : script_->actions().back().at;
 }
 
+void GameSession::stopAutopilot() {
+    autopilot_.reset();
+}
+
 void GameSession::narrate(const std::string& line) {
     // Only what a spectator would notice: scenes, the message panel and how the journey ends.
     static const char* const kinds[] = {"\"event\":\"scene\"", "\"event\":\"message\"", "\"event\":\"gameOver\"",

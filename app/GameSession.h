@@ -41,6 +41,8 @@ public:
     // Input made up while the run goes (the monkey player); replaces --script. Call before start().
     void setScript(ScriptPlayer script);
     ScriptPlayer* script() { return script_ ? &*script_ : nullptr; }
+    // Takes the autopilot's hands off the controls for the rest of the run.
+    void stopAutopilot();
     // Told of every line of the event log, whether or not --events prints it.
     std::function<void(const std::string& line)> onEvent;
 

@@ -12,10 +12,10 @@ enum class Key { Back, Up, Down, Left, Right, Horn, Light, Camera, Pause, Fullsc
 
 struct PointerEvent {
     enum class Phase { Down, Move, Up, Cancel };
-    int id = 0;          // finger or mouse button; several may be down at once
+    int id = 0;  // finger or mouse button; several may be down at once
     Phase phase = Phase::Down;
-    Vec2 position{};     // reference-layout units (1280 × 720, origin top left)
-    double time = 0;     // seconds on the front end's clock when it happened (0: not known)
+    Vec2 position{};  // reference-layout units (1280 × 720, origin top left)
+    double time = 0;  // seconds on the front end's clock when it happened (0: not known)
 };
 
 class Input {
@@ -23,6 +23,8 @@ public:
     // Front ends call these at any time; they take effect at the next frame.
     void queueKey(Key key, bool down) { keyQueue_.push_back({key, down}); }
     void queuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
+    // Pointer events queued for the next frame.
+    std::size_t queuedPointers() const { return pointerQueue_.size(); }
 
     bool getKey(Key k) const { return held_[idx(k)]; }
     bool getKeyDown(Key k) const { return pressed_[idx(k)]; }

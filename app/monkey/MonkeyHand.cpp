@@ -22,7 +22,12 @@ bool scriptable(const std::string& name) {
 
 }  // namespace
 
-MonkeyHand::MonkeyHand(unsigned seed, double seconds) : rng_(seed), seconds_(seconds) {
+MonkeyHand::MonkeyHand(unsigned seed, double seconds, bool finisher)
+    : rng_(seed), seconds_(seconds), finisher_(finisher) {
+    if (finisher_) {
+        activity_ = uniform(0.002, 0.012);  // an action every 4 to 25 s
+        return;
+    }
     // Some players fidget all the time, others mostly watch the train go.
     activity_ = chance(0.5) ? uniform(0.1, 0.25) : uniform(0.01, 0.06);
     // And some only want to drive: in a journey they keep to the cab's controls.
@@ -63,6 +68,11 @@ std::vector<std::string> MonkeyHand::act(Runtime& rt, double now) {
     // Now and then the player closes the app (about once in three minutes).
     if (now > 2 && chance(kGridFrames / 60.0 / 180)) {
         lines.push_back(at + "app quit");
+        return lines;
+    }
+    if (finisher_) {
+        std::string a = finisherAction(rt, now);
+        if (!a.empty()) lines.push_back(at + a);
         return lines;
     }
     if (!chance(activity_)) return lines;
@@ -130,6 +140,72 @@ std::string MonkeyHand::newAction(Runtime& rt, double now) {
     paused_ = true;
     later(now + (chance(0.7) ? uniform(0.1, 2) : uniform(2, 20)), "app resume");
     return "app pause";
+}
+
+std::string MonkeyHand::finisherAction(Runtime& rt, double now) {
+    // The end panel's keys, tapped the moment they take a tap.
+    static const std::vector<std::string> endKeys = {"homeBtn",     "nextBtn",  "upgradeBtn",
+                                                     "BT_DoubleXP", "shareBtn", "share"};
+    std::vector<std::string> endShown, onTop;
+    for (RectTransform* r : rt.ui().drawList()) {
+        GameObject& o = r->gameObject();
+        if (!o.activeInHierarchy() || !scriptable(o.name()) || !o.getComponent<Button>()) continue;
+        if (o.name() == "exitYesBtn" || !Invariants::takesTap(rt, o)) continue;
+        onTop.push_back(o.name());
+        if (std::find(endKeys.begin(), endKeys.end(), o.name()) != endKeys.end()) endShown.push_back(o.name());
+    }
+    const bool journey = Invariants::inJourney(rt);
+    if (!endShown.empty() && journey && chance(0.3)) return "tap " + pick(endShown);
+    if (!journey) {
+        // Out of a journey (the panel's keys led home): tap about now and then.
+        if (!chance(0.05) || onTop.empty()) return {};
+        return "tap " + pick(onTop);
+    }
+    // A panel over the journey (the pause, a message): mostly the way back to the cab.
+    bool panel = false;
+    for (const char* name : {"popupBG2", "popupBG3", "popupBG4", "Tutorial_panel"})
+        if (GameObject* o = rt.activeScene()->findAny(name); o && o->activeInHierarchy()) panel = true;
+    if (panel) {
+        if (!chance(0.04)) return {};
+        if (std::find(onTop.begin(), onTop.end(), "resumeBtn") != onTop.end() && chance(0.6)) return "tap resumeBtn";
+        if (chance(0.5)) {
+            later(now + 0.1, "key escape up");
+            return "key escape down";
+        }
+        // Rarely anything else on it (its home or retry key gives the journey up).
+        return onTop.empty() || !chance(0.2) ? std::string() : "tap " + pick(onTop);
+    }
+    if (!chance(activity_)) return {};
+    double roll = uniform(0, 1);
+    if (roll < 0.25) {
+        static const std::vector<std::string> cab = {"hornBtn", "lightBtn", "CameraBtn", "LFT_RGT", "pauseBtn"};
+        return "tap " + pick(cab);
+    }
+    if (roll < 0.45) {  // a nudge of the throttle, which the autopilot corrects later
+        char v[16];
+        std::snprintf(v, sizeof v, "%.1f", uniform(2, 10.5));
+        return std::string("slide speedUpSlider ") + v;
+    }
+    if (roll < 0.55 && std::find(held_.begin(), held_.end(), "BreakClicked") == held_.end()) {
+        // A long touch of the brake: the journey ends later, near the end of its clock.
+        held_.push_back("BreakClicked");
+        later(now + uniform(0.5, 8), "release BreakClicked");
+        return "hold BreakClicked";
+    }
+    if (roll < 0.85) {  // the back key, the pause key and the cab's keys
+        static const std::vector<std::string> keys = {"escape", "escape", "p", "h", "l", "c"};
+        const std::string& k = pick(keys);
+        if (std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end()) return {};
+        keysDown_.push_back(k);
+        later(now + uniform(0.05, 0.3), "key " + k + " up");
+        return "key " + k + " down";
+    }
+    if (roll < 0.99) {
+        paused_ = true;
+        later(now + uniform(0.1, 5), "app resume");
+        return "app pause";
+    }
+    return "app quit";
 }
 
 }  // namespace ml

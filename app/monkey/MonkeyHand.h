@@ -14,7 +14,10 @@ class Runtime;
 
 class MonkeyHand {
 public:
-    MonkeyHand(unsigned seed, double seconds);
+    // A finisher's hand leaves the driving to the autopilot and fidgets around it: pauses and
+    // resumes, the back key, the cab's keys, the horn and the camera, a throttle nudge or a
+    // long touch of the brake, and the end panel's keys as soon as they show.
+    MonkeyHand(unsigned seed, double seconds, bool finisher = false);
     // The lines to play now (times on the frame grid), given what is on screen.
     std::vector<std::string> act(Runtime& rt, double now);
     // Frames between two chances to act (the script's times are multiples of this).
@@ -31,6 +34,7 @@ private:
     std::string point();
     std::string newAction(Runtime& rt, double now);
     bool driving(Runtime& rt) const;
+    std::string finisherAction(Runtime& rt, double now);
 
     std::mt19937 rng_;
     double seconds_;
@@ -40,6 +44,7 @@ private:
     bool paused_ = false;
     double activity_ = 0.1;  // chance to act at each step of the grid
     bool driver_ = false;    // keeps to the cab's controls while a journey runs
+    bool finisher_ = false;  // the autopilot drives; this hand only fidgets around it
 };
 
 }  // namespace ml

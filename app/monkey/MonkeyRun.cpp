@@ -94,7 +94,7 @@ int MonkeyRun::playHere(const Setup& s, int out) {
     };
 
     std::optional<MonkeyHand> hand;
-    if (s.handSeed) hand.emplace(*s.handSeed, plan.seconds);
+    if (s.handSeed) hand.emplace(*s.handSeed, plan.seconds, plan.autopilot);
     std::optional<WayHome> wayHome;
     const double dt = 1.0 / options.fps;
     auto broken = [&](const BrokenRule& b, double at) {
@@ -118,11 +118,14 @@ int MonkeyRun::playHere(const Setup& s, int out) {
             }
         }
         const std::size_t before = player.played();
+        const std::size_t pointers = rt.input().queuedPointers();
         session.beforeFrame(now);
         for (std::size_t i = before; i < player.played(); ++i) {
             const ScriptAction& a = player.actions()[i];
             if (a.verb != "key" || a.name != "escape") rules->otherInput();
         }
+        // The autopilot's fingers are input too (a tap closing what the back key opened).
+        if (rt.input().queuedPointers() > pointers) rules->otherInput();
         rt.frame(dt);
         session.afterFrame(now + dt);
         if (auto b = rules->afterFrame(now + dt);
@@ -138,6 +141,8 @@ int MonkeyRun::playHere(const Setup& s, int out) {
             for (auto& a : player.actions())
                 if (a.verb == "app" && a.at <= now + dt + 1e-9) paused = a.name == "pause";
             wayHome.emplace(paused);
+            // The way home is a player's alone: the autopilot would close what it opens.
+            session.stopAutopilot();
             writeLine(out, "S run ended: time up");
         }
         if (wayHome) {

@@ -65,8 +65,11 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         SqliteStore store((fs::path(dir) / "progress.db").string(), [](const std::string&) {});
         ProfileMaker::veteran(rng, store);
     }
+    // A finisher lets the autopilot drive one journey to its end while its hand fidgets around
+    // it, in one run long enough for the journey's clock to run out.
+    const bool finisher = chance(o.finishers);
     // The runs share out the session's time; between two the app stays closed a while.
-    int runs = 1 + static_cast<int>(uniform(0, 3));
+    int runs = finisher ? 1 : 1 + static_cast<int>(uniform(0, 3));
     std::int64_t now = ticksFromCivil({2026, 1 + static_cast<int>(uniform(0, 12)), 1 + static_cast<int>(uniform(0, 28)),
                                        static_cast<int>(uniform(0, 24)), static_cast<int>(uniform(0, 60)), 0});
     for (int run = 1; run <= runs; ++run) {
@@ -76,7 +79,17 @@ MonkeySession::Report MonkeySession::play(unsigned seed, const Options& o) {
         plan.offline = chance(0.3);
         plan.seconds = std::max(3.0, std::round(o.seconds / runs * uniform(0.6, 1.4) / kGrid) * kGrid);
         plan.profile = readProfile(dir);
-        if (chance(0.35)) {
+        if (finisher) {
+            // The shortest journeys: the first (a clock of 130 s), or the fifth once unlocked (195 s).
+            SqliteStore store((fs::path(dir) / "progress.db").string(), [](const std::string&) {});
+            int type = store.getInt(SaveKeys::kTrainType);
+            bool india = type == 0 ? chance(0.5) : type == 1;
+            plan.country = india ? "india" : "pakistan";
+            bool fifth = store.getInt(SaveKeys::unlockedLevel(india)) >= 4 && chance(0.3);
+            plan.level = fifth ? 4 : 0;
+            plan.autopilot = true;
+            plan.seconds = (fifth ? 195 : 130) + 12;
+        } else if (chance(0.35)) {
             // Straight into a journey, as a player coming back to the one they were driving.
             SqliteStore store((fs::path(dir) / "progress.db").string(), [](const std::string&) {});
             int type = store.getInt(SaveKeys::kTrainType);

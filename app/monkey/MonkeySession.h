@@ -20,6 +20,7 @@ public:
         std::string workDir;              // scratch folder for profiles
         std::vector<std::string> ignore;  // rules not to stop at
         bool trace = false;               // every run's script in the report, failed or not
+        double finishers = 0.15;          // the share of sessions where the autopilot drives a journey
     };
     struct Report {
         bool failed = false;

@@ -19,6 +19,7 @@ RunOptions RunPlan::options(const std::string& profileDir) const {
     o.level = level;
     o.country = country;
     o.seconds = seconds;
+    o.autopilot = autopilot;
     return o;
 }
 
@@ -42,6 +43,7 @@ std::string RunPlan::args() const {
     if (level) a += " --level " + std::to_string(*level);
     if (country) a += " --country " + *country;
     if (offline) a += " --offline";
+    if (autopilot) a += " --autopilot";
     return a;
 }
 
@@ -89,6 +91,7 @@ std::optional<RunPlan> RunPlan::parse(const std::string& text, const std::string
             plan.offline = o.offline;
             plan.level = o.level;
             plan.country = o.country;
+            plan.autopilot = o.autopilot;
             haveArgs = true;
         } else if (line.rfind("# set ", 0) == 0) {
             std::istringstream words(line.substr(6));

@@ -23,6 +23,7 @@ struct RunPlan {
     std::optional<int> level;                                  // --level N (with --country, as a player who chose one)
     std::optional<std::string> country;                        // --country
     double seconds = 30;                                       // --seconds: how long the run plays
+    bool autopilot = false;                                    // --autopilot: the careful driver drives too
     std::vector<std::pair<std::string, StoredValue>> profile;  // the saved progress at the start
     std::vector<std::string> actions;                          // script lines, "SECONDS VERB ARGS"
 

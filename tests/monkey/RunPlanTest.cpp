@@ -14,6 +14,7 @@ TEST(RunPlan, AScriptFileCarriesTheOptionsAndTheProgressItStartsFrom) {
     p.level = 3;
     p.country = "pakistan";
     p.seconds = 12.35;
+    p.autopilot = true;
     p.profile = {{"TOTAL_XP", StoredValue::ofInt(-5)},
                  {"TRAIN_2_SPEED_SLOT", StoredValue::ofFloat(2.5f)},
                  {"ACCEPT_DAY", StoredValue::ofString("Monday")}};
@@ -24,6 +25,8 @@ TEST(RunPlan, AScriptFileCarriesTheOptionsAndTheProgressItStartsFrom) {
     auto back = RunPlan::parse(text, "x.script", error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->args(), p.args());
+    EXPECT_TRUE(back->autopilot);
+    EXPECT_TRUE(back->options("dir").autopilot);
     EXPECT_EQ(back->profile, p.profile);
     EXPECT_EQ(back->actions, p.actions);
 }
