@@ -9,6 +9,7 @@
 #include "content/CabControls.h"
 #include "content/DragPad.h"
 #include "content/LevelHud.h"
+#include "content/Shapes.h"
 #include "content/UiLayout.h"
 #include "menus/Complete_Dialog.h"
 #include "platform/render/Animation.h"
@@ -47,12 +48,7 @@ GameObject& cabPart(Scene& s, const std::string& name, GameObject& parent, const
                     Vec3 size, Color colour) {
     GameObject& o = s.create(name, &parent);
     if (at) o.transform().localPosition = {at[0], at[1], at[2]};
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = std::string(kind);
-    r.size = size;
-    Material m;
-    m.color = colour;
-    r.setMaterials({m});
+    addShape(o, kind, size, colour);
     return o;
 }
 

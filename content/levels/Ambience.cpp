@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Shapes.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
@@ -22,13 +23,7 @@ namespace ml::levels {
 namespace {
 
 MeshRenderer& shape(GameObject& o, std::string_view kind, Vec3 size, Color color) {
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = std::string(kind);
-    r.size = size;
-    Material m;
-    m.color = color;
-    r.setMaterials({m});
-    return r;
+    return addShape(o, kind, size, color);
 }
 
 // A box standing on its object's origin (boxes are centred on theirs).

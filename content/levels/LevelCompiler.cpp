@@ -9,6 +9,7 @@
 
 #include "content/LevelHud.h"
 #include "content/SceneryDressing.h"
+#include "content/Shapes.h"
 #include "content/StartSignal.h"
 #include "content/UiLayout.h"
 #include "content/levels/Ambience.h"
@@ -59,13 +60,7 @@ Quat yaw(float headingDeg) {
 }
 
 MeshRenderer& mesh(GameObject& obj, std::string_view kind, Vec3 size, Color color) {
-    auto& r = obj.addComponent<MeshRenderer>();
-    r.mesh = std::string(kind);
-    r.size = size;
-    Material m;
-    m.color = color;
-    r.setMaterials({m});
-    return r;
+    return addShape(obj, kind, size, color);
 }
 
 TriggerVolume& box(GameObject& obj, Vec3 size, bool moving, float up = 0) {
