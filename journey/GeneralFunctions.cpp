@@ -8,9 +8,11 @@
 #include "audio/Sound_Manager.h"
 #include "journey/GamePlayManager.h"
 #include "journey/JourneyCatalogue.h"
+#include "journey/JourneyLog.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
+#include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -310,6 +312,7 @@ void GeneralFunctions::gameOver(const std::string& msg) {
     // A journey ends once: whatever fails after a completion or a failure changes nothing.
     if (journeyEnded_) return;
     journeyEnded_ = true;
+    JourneyLog::noteEnd(false, msg);
     if (gameOverMsg) gameOverMsg->setText(msg);
     GameManager::isFirstRightTurn = false;
     GameManager::isFirstLeftTurn = false;
@@ -322,10 +325,16 @@ void GeneralFunctions::gameOver(const std::string& msg) {
 void GeneralFunctions::levelCompleted() {
     if (journeyEnded_) return;
     journeyEnded_ = true;
+    JourneyLog::noteEnd(true, "");
+    PersonalBests::Result best;
     {
-        // The completion, its XP, its stars, the star total and the unlock reach the file together.
+        // The completion, its XP, its stars, the star total, the unlock and the personal bests
+        // reach the file together.
         SettingsStore::Batch batch(store());
         scoreCalculation();
+        GamePlayManager* gp = controller();
+        const int elapsed = gp && gp->isTrainStart ? gp->timer - gp->secTimer : 0;
+        best = PersonalBests::record(GameManager::levelNo, elapsed, GameManager::accuracy);
         int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
         int have = store().getInt(SaveKeys::kAllLvlStar);
         int unlocked = GameManager::getLevelUnlocked();
@@ -333,6 +342,7 @@ void GeneralFunctions::levelCompleted() {
             GameManager::setLevelUnlocked(unlocked + 1);
     }
     GameManager::isGameOver = true;
+    if (bestLine) bestLine->setText(PersonalBests::completionLine(best));
     showPanel(3, true);
     // A race won: the placing under the stars.
     GamePlayManager* race = controller();
