@@ -98,7 +98,9 @@ void GeneralFunctions::keys() {
     if (!gp) return;
     const Scene* scene = rt().activeScene();
     const std::string sceneName = scene ? scene->name() : std::string();
-    if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back))
+    // Over the end panels the journey's details take the back key for themselves (to close).
+    if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back) &&
+        !rt().find("debriefPanel"))
         buttonClicked(GameManager::isGamePause ? "resumeBtn" : "pauseBtn");
     // The driving keys stand for HUD buttons that the pause panel and the tutorial cover.
     if (!GameManager::isGamePause && !gp->tutorialShowing()) {
