@@ -47,7 +47,7 @@ UiNode debriefTree() {
                       .kind = UiKind::Empty,
                       .place = at(kTopLeft, {132, 500}, kChart),
                       .children = std::move(chart)});
-    inside.push_back(captionKey("debriefCloseBtn", at(kTopRight, {-12, -3}, {150, 90}), "back", "Back", kQuiet, 28));
+    inside.push_back(captionKey("debriefCloseBtn", at(kTopRight, {-12, -3}, {200, 90}), "back", "Back", kQuiet, 28));
     UiNode panel = dialog("debriefPanel", kBox, "Journey Details", kBlue, std::move(inside), "debriefTitle");
     panel.children[0].color.a = 1;  // it covers the end panel: nothing of that may show through
     return panel;
