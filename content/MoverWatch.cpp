@@ -1,5 +1,7 @@
 #include "content/MoverWatch.h"
 
+#include "content/GhostTrain.h"
+
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
@@ -20,7 +22,8 @@ int waypointOf(GameObject& o) {
 void MoverWatch::bind(Scene& scene) {
     movers_.clear();
     for (auto& o : scene.objects())
-        if (o->getComponent<AITrainScript>() || o->getComponent<RACING_AITrainScript>()) {
+        if (o->getComponent<AITrainScript>() || o->getComponent<RACING_AITrainScript>() ||
+            o->getComponent<GhostTrain>()) {
             Mover m;
             m.object = o.get();
             m.name = o->name();

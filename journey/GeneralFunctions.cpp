@@ -8,6 +8,7 @@
 #include "audio/Sound_Manager.h"
 #include "journey/GamePlayManager.h"
 #include "journey/JourneyCatalogue.h"
+#include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
@@ -331,6 +332,7 @@ void GeneralFunctions::levelCompleted() {
         int unlocked = GameManager::getLevelUnlocked();
         if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
             GameManager::setLevelUnlocked(unlocked + 1);
+        RunRecorder::journeyCompleted(store());  // the best run lands with the stars, or not at all
     }
     GameManager::isGameOver = true;
     showPanel(3, true);

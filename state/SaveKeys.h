@@ -51,6 +51,10 @@ std::string currentLvl();
 std::string levelFreeEntry(bool india, int i);  // "LEVEL_" + i + "_FREE_ENTRY" / "LEVEL_PAK_" + i + "_FREE_ENTRY"
 std::string levelFreeEntry(int i);
 std::string levelAnimation(int i);  // "LEVEL_" + i + "_ANIMATION" (both countries)
+// The fastest completed run of journey i, as base64 text (docs/runs.md).
+std::string bestRun(bool india, int i);  // "BEST_RUN_" + i / "BEST_RUN_PAK_" + i
+// The ghost train of the best run: 0 off, anything else (and absent) on.
+inline const std::string kGhost = "GHOST";
 
 // Scene hand-over, settings and one-time hints.
 inline const std::string kNextLvlClick = "NEXT_LVL_CLICK";

@@ -1,0 +1,50 @@
+#include "journey/RunReplay.h"
+
+#include <cmath>
+
+#include "journey/GamePlayManager.h"
+#include "platform/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "state/GameManager.h"
+
+namespace ml {
+
+void RunReplay::start() {
+    if (!pending || pending->level != GameManager::levelNo) return;
+    run_ = *pending;
+    startedAt_ = rt().time().time;
+    playing_ = true;
+    for (const char* name : {"speedUpSlider", "BreakClicked", "LBtn", "RBtn"})
+        if (GameObject* o = rt().findAny(name)) {
+            if (auto* s = o->getComponent<Slider>()) s->interactable = false;
+            if (auto* b = o->getComponent<Button>()) b->interactable = false;
+        }
+    update();
+}
+
+void RunReplay::update() {
+    if (!playing_) return;
+    if (GameManager::isGameOver) {
+        playing_ = false;
+        return;
+    }
+    double ms = std::round((rt().time().time - startedAt_) * 1000.0);
+    const std::uint32_t now = ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
+    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now) speed_ = run_.speeds[nextSpeed_++].speed;
+    while (nextTurn_ < run_.turns.size() && run_.turns[nextTurn_].atMs <= now) flags_ = run_.turns[nextTurn_++].flags;
+    GameManager::speed = speed_;
+    // The throttle's target follows, so that the speed ramp rests on the recorded speed.
+    if (GamePlayManager* gp = GamePlayManager::instance.get()) gp->maxSpeed = speed_;
+    TurnFlags f = RunRecord::unpackFlags(flags_);
+    GameManager::isFirstRightTurn = f.R1;
+    GameManager::isSecondRightTurn = f.R2;
+    GameManager::isThridRightTurn = f.R3;
+    GameManager::isFourthRightTurn = f.R4;
+    GameManager::isFirstLeftTurn = f.L1;
+    GameManager::isSecondLeftTurn = f.L2;
+    GameManager::isThirdLeftTurn = f.L3;
+    GameManager::isFourthLeftTurn = f.L4;
+}
+
+}  // namespace ml
