@@ -39,7 +39,8 @@ void GhostTrain::update() {
     if (!running_) return;
     double ms = std::round((rt().time().time - startedAt_) * 1000.0);
     const std::uint32_t now = ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
-    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now) speed_ = run_.speeds[nextSpeed_++].speed;
+    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now)
+        speed_ = run_.speeds[nextSpeed_++].speed;
     while (nextTurn_ < run_.turns.size() && run_.turns[nextTurn_].atMs <= now) flags_ = run_.turns[nextTurn_++].flags;
     // At the end of its run the ghost stands where the best run ended, as the journey does.
     const int s = now >= run_.endMs ? 0 : speed_;

@@ -24,8 +24,8 @@ public:
     static constexpr float kOffset = 5.0f;
 
     Ref<GameObject> playerTrain;
-    Ref<Slider> progressBar;     // the player's route progress bar
-    Ref<RectTransform> marker;   // the ghost's mark over it
+    Ref<Slider> progressBar;          // the player's route progress bar
+    Ref<RectTransform> marker;        // the ghost's mark over it
     float barLeft = 0, barWidth = 0;  // where the bar's track lies in the mark's parent
 
     void start() override;

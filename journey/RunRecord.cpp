@@ -153,8 +153,8 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
         return std::nullopt;
     }
     if (b.size() > kMaxBytes) {
-        error = "is " + std::to_string(b.size()) + " bytes long; a recorded run has at most " +
-                std::to_string(kMaxBytes);
+        error =
+            "is " + std::to_string(b.size()) + " bytes long; a recorded run has at most " + std::to_string(kMaxBytes);
         return std::nullopt;
     }
     const std::size_t body = b.size() - 4;
@@ -180,7 +180,8 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
     if (!r.var(v, "the train", error)) return std::nullopt;
     bool india = rec.trainType == 1;
     if (v < (india ? 1u : 4u) || v > (india ? 3u : 6u))
-        return bad("names train " + std::to_string(v) + ", not a train of " + (india ? "India (1 to 3)" : "Pakistan (4 to 6)"));
+        return bad("names train " + std::to_string(v) + ", not a train of " +
+                   (india ? "India (1 to 3)" : "Pakistan (4 to 6)"));
     rec.train = static_cast<int>(v);
     if (!r.var(v, "the outcome", error)) return std::nullopt;
     if (v > 1) return bad("has an outcome of " + std::to_string(v) + "; it must be 0 or 1");

@@ -31,7 +31,8 @@ void RunReplay::update() {
     }
     double ms = std::round((rt().time().time - startedAt_) * 1000.0);
     const std::uint32_t now = ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
-    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now) speed_ = run_.speeds[nextSpeed_++].speed;
+    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now)
+        speed_ = run_.speeds[nextSpeed_++].speed;
     while (nextTurn_ < run_.turns.size() && run_.turns[nextTurn_].atMs <= now) flags_ = run_.turns[nextTurn_++].flags;
     GameManager::speed = speed_;
     // The throttle's target follows, so that the speed ramp rests on the recorded speed.
