@@ -39,7 +39,9 @@ void GhostTrain::update() {
     if (!running_) return;
     double ms = std::round((rt().time().time - startedAt_) * 1000.0);
     const std::uint32_t now = ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
-    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now)
+    // A speed is stamped with the frame that set it, after that frame's move: it moves the
+    // train from the next frame on.
+    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs < now)
         speed_ = run_.speeds[nextSpeed_++].speed;
     while (nextTurn_ < run_.turns.size() && run_.turns[nextTurn_].atMs <= now) flags_ = run_.turns[nextTurn_++].flags;
     // At the end of its run the ghost stands where the best run ended, as the journey does.

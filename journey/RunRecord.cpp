@@ -124,9 +124,12 @@ std::vector<std::uint8_t> RunRecord::encode() const {
     putVar(out, speeds.size());
     std::uint32_t t = 0;
     int s = 0;
+    // The usual step, one up or one down, is its time alone with two bits of kind.
     for (const SpeedStep& st : speeds) {
-        putVar(out, st.atMs - t);
-        putVar(out, zigzag(st.speed - s));
+        const std::uint64_t dt = st.atMs - t;
+        const int ds = st.speed - s;
+        putVar(out, dt << 2 | (ds == 1 ? 0u : ds == -1 ? 1u : 2u));
+        if (ds != 1 && ds != -1) putVar(out, zigzag(ds));
         t = st.atMs, s = st.speed;
     }
     putVar(out, turns.size());
@@ -201,10 +204,17 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
     std::int64_t s = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
         if (!r.var(v, "a speed step", error)) return std::nullopt;
-        t += v;
+        const std::uint64_t kind = v & 3u;
+        t += std::min<std::uint64_t>(v >> 2, kMaxEndMs + 1ull);
         if (t > rec.endMs) return bad("has speed step " + std::to_string(i) + " after the run's end");
-        if (!r.var(v, "a speed step", error)) return std::nullopt;
-        s += unzigzag(v);
+        if (kind == 3) return bad("has speed step " + std::to_string(i) + " of an unknown kind");
+        if (kind == 2) {
+            if (!r.var(v, "a speed step", error)) return std::nullopt;
+            if (v > 2ull * kMaxSpeed) return bad("has a speed jump out of range at step " + std::to_string(i));
+            s += unzigzag(v);
+        } else {
+            s += kind == 0 ? 1 : -1;
+        }
         if (s < 0 || s > kMaxSpeed) return bad("has speed " + std::to_string(s) + " at step " + std::to_string(i));
         rec.speeds.push_back({static_cast<std::uint32_t>(t), static_cast<int>(s)});
     }
@@ -213,7 +223,7 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
     t = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
         if (!r.var(v, "a turn step", error)) return std::nullopt;
-        t += v;
+        t += std::min<std::uint64_t>(v, kMaxEndMs + 1ull);
         if (t > rec.endMs) return bad("has turn step " + std::to_string(i) + " after the run's end");
         std::uint8_t f = 0;
         if (!r.byte(f, "a turn step", error)) return std::nullopt;

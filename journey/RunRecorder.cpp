@@ -1,5 +1,6 @@
 #include "journey/RunRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "journey/BestRun.h"
@@ -35,12 +36,16 @@ void RunRecorder::update() {
     if (GameManager::isGameOver) closed_ = true;  // the journey ended another way
 }
 
+// The speed moves in the timed phase of a frame (the throttle's ramp, the brake), after the
+// trains have moved: a new speed seen now was set in the frame before, and is stamped so.
+// The turn flags are set by the turn keys in the input phase of this frame.
 void RunRecorder::sample() {
     const std::uint32_t ms = nowMs();
     if (run_.speeds.empty() || run_.speeds.back().speed != GameManager::speed)
-        run_.speeds.push_back({ms, GameManager::speed});
+        run_.speeds.push_back({std::min(previousMs_, ms), GameManager::speed});
     const std::uint8_t flags = RunRecord::packFlags(TurnFlags::current());
     if ((run_.turns.empty() ? 0 : run_.turns.back().flags) != flags) run_.turns.push_back({ms, flags});
+    previousMs_ = ms;
 }
 
 void RunRecorder::journeyCompleted(SettingsStore& store) {

@@ -1,6 +1,6 @@
 #pragma once
 // Writes down the journey being driven: from the level's start, every change of the
-// train's speed and of the turn flags with its game time. Lives on the first object of
+// train's speed and of the turn flags with the game time of the frame that made it. Lives on the first object of
 // a level scene, so that each frame it reads what the frame before left, before the
 // train moves on it. When the journey is completed the run is offered as the best run
 // (inside the completion's batch of writes).
@@ -34,6 +34,7 @@ private:
     void sample();
     RunRecord run_;
     double startedAt_ = 0;
+    std::uint32_t previousMs_ = 0;
     bool started_ = false;
     bool closed_ = false;
 };

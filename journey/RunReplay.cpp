@@ -20,7 +20,31 @@ void RunReplay::start() {
             if (auto* s = o->getComponent<Slider>()) s->interactable = false;
             if (auto* b = o->getComponent<Button>()) b->interactable = false;
         }
+    applySpeed();
     update();
+    startRoutine("followSpeed", followSpeed());
+}
+
+std::uint32_t RunReplay::nowMs() const {
+    double ms = std::round((rt().time().time - startedAt_) * 1000.0);
+    return ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
+}
+
+Routine RunReplay::followSpeed() {
+    while (playing_) {
+        co_await nextFrame();
+        applySpeed();
+    }
+}
+
+void RunReplay::applySpeed() {
+    if (!playing_ || GameManager::isGameOver) return;
+    const std::uint32_t now = nowMs();
+    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now)
+        speed_ = run_.speeds[nextSpeed_++].speed;
+    GameManager::speed = speed_;
+    // The throttle's target follows, so that the speed ramp rests on the recorded speed.
+    if (GamePlayManager* gp = GamePlayManager::instance.get()) gp->maxSpeed = speed_;
 }
 
 void RunReplay::update() {
@@ -29,14 +53,9 @@ void RunReplay::update() {
         playing_ = false;
         return;
     }
-    double ms = std::round((rt().time().time - startedAt_) * 1000.0);
-    const std::uint32_t now = ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
-    while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now)
-        speed_ = run_.speeds[nextSpeed_++].speed;
+    const std::uint32_t now = nowMs();
     while (nextTurn_ < run_.turns.size() && run_.turns[nextTurn_].atMs <= now) flags_ = run_.turns[nextTurn_++].flags;
     GameManager::speed = speed_;
-    // The throttle's target follows, so that the speed ramp rests on the recorded speed.
-    if (GamePlayManager* gp = GamePlayManager::instance.get()) gp->maxSpeed = speed_;
     TurnFlags f = RunRecord::unpackFlags(flags_);
     GameManager::isFirstRightTurn = f.R1;
     GameManager::isSecondRightTurn = f.R2;

@@ -1,6 +1,7 @@
 #pragma once
-// Plays a recorded run back on the real train: each frame, before the train moves, the
-// speed and the turn flags the run had at this game time. Everything else (markers,
+// Plays a recorded run back on the real train: the speed the run had, set in the timed
+// phase of the frame in which the run set it, and the turn flags, set before the train
+// moves in the frame in which the run's keys set them. Everything else (markers,
 // signals, stations, the clock, the score) runs as it did, so the replay ends as the
 // run ended. The throttle, brake and turn keys take no touches meanwhile.
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "journey/RunRecord.h"
 #include "platform/Behaviour.h"
+#include "platform/Routine.h"
 
 namespace ml {
 
@@ -21,6 +23,10 @@ public:
     bool playing() const { return playing_; }
 
 private:
+    // Each frame in the timed phase, first of all routines: the speed as the run set it there.
+    Routine followSpeed();
+    void applySpeed();
+    std::uint32_t nowMs() const;
     RunRecord run_;
     double startedAt_ = 0;
     std::size_t nextSpeed_ = 0, nextTurn_ = 0;
