@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "content/GhostTrain.h"
-
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
