@@ -74,7 +74,9 @@ TEST(BestRunKill, AKillDuringTheSaveLeavesTheOldBestOrTheNewWhole) {
         while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) last = n;
         close(fds[0]);
 
-        if (delay > 100) EXPECT_GT(last, 0) << "the writer never got going";
+        if (delay > 100) {
+            EXPECT_GT(last, 0) << "the writer never got going";
+        }
         SqliteStore reopened(tmp.file());
         const std::int32_t xp = reopened.getInt("TOTAL_XP", -1);
         EXPECT_GE(xp, last);
