@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "journey/BestRun.h"
+#include "journey/RunRecorder.h"
 #include "journey/RunReplay.h"
 #include "motion/TrainScript.h"
 #include "motion/WaypointStep.h"
@@ -18,7 +19,8 @@ void GhostTrain::start() {
     auto best = BestRun::load(store, GameManager::levelNo, store.getInt(SaveKeys::kTrainType));
     GameObject* train = playerTrain.get();
     TrainScript* ts = train ? train->getComponent<TrainScript>() : nullptr;
-    if (store.getInt(SaveKeys::kGhost, 1) == 0 || !best || !ts || RunReplay::pending) {
+    if (store.getInt(SaveKeys::kGhost, 1) == 0 || !best || !ts || RunReplay::pending ||
+        !RunRecorder::inJourneyScene(GameManager::levelNo)) {
         if (marker) marker->gameObject().setActive(false);
         gameObject().setActive(false);
         return;

@@ -48,12 +48,20 @@ void RunRecorder::sample() {
     previousMs_ = ms;
 }
 
+bool RunRecorder::inJourneyScene(int level) {
+    Scene* s = rt().activeScene();
+    if (!s) return false;
+    const std::string n = std::to_string(level);
+    return s->name() == "Level" + n || s->name() == "level" + n;
+}
+
 void RunRecorder::journeyCompleted(SettingsStore& store) {
     RunRecorder* r = instance.get();
     if (!r || !r->started_ || r->closed_) return;
     r->sample();
     r->closed_ = true;
-    if (RunReplay::pending) return;  // a replay is not a new run
+    // A replay is not a new run; a level file driven by hand is no journey of the map.
+    if (RunReplay::pending || !inJourneyScene(GameManager::levelNo)) return;
     RunRecord& run = r->run_;
     run.completed = true;
     run.endMs = r->nowMs();

@@ -24,6 +24,8 @@ public:
 
     // The journey was completed: closes the run and offers it as the best run.
     static void journeyCompleted(SettingsStore& store);
+    // True while the active scene is journey `level`'s own (not a level file run by hand).
+    static bool inJourneyScene(int level);
 
     // The run so far (for tests and tools).
     const RunRecord& run() const { return run_; }

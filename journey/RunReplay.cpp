@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "journey/GamePlayManager.h"
+#include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -11,7 +12,7 @@
 namespace ml {
 
 void RunReplay::start() {
-    if (!pending || pending->level != GameManager::levelNo) return;
+    if (!pending || pending->level != GameManager::levelNo || !RunRecorder::inJourneyScene(pending->level)) return;
     run_ = *pending;
     startedAt_ = rt().time().time;
     playing_ = true;

@@ -199,8 +199,9 @@ TEST(BestRun, KeptPerJourneyAndCountryAndReadBackOnlyWhenSound) {
 
 class RecordedJourney : public JourneyTest {
 protected:
-    void loadRecorded() {
-        t.scene(kTestLevelScene, [](Scene& s) {
+    // Under journey 0's scene name, unless `scene` names another.
+    void loadRecorded(const std::string& scene = "Level0") {
+        t.scene(scene, [](Scene& s) {
             s.create("RunRecorder").addComponent<RunRecorder>();
             buildTestLevel(s);
         });
@@ -258,6 +259,14 @@ TEST_F(RecordedJourney, ASlowerRunLeavesTheBestAndAFailedRunOffersNothing) {
     run(0.1);
     complete();  // too late: the journey has ended
     EXPECT_EQ(t.store.getString("BEST_RUN_0"), "");
+}
+
+TEST_F(RecordedJourney, ALevelFileDrivenByHandIsNoJourneysBestRun) {
+    loadRecorded(kTestLevelScene);
+    run(5.0);
+    complete();
+    EXPECT_TRUE(GameManager::isGameOver);
+    EXPECT_EQ(t.store.getString("BEST_RUN_0"), "") << "journey 0's best run stays journey 0's";
 }
 
 }  // namespace ml::test
