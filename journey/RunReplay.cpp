@@ -1,6 +1,8 @@
 #include "journey/RunReplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "journey/GamePlayManager.h"
 #include "journey/RunRecorder.h"
@@ -16,7 +18,7 @@ void RunReplay::start() {
     run_ = *pending;
     startedAt_ = rt().time().time;
     playing_ = true;
-    for (const char* name : {"speedUpSlider", "BreakClicked", "LBtn", "RBtn"})
+    for (const char* name : {"speedUpSlider", "AccClicked", "BreakClicked", "LBtn", "RBtn"})
         if (GameObject* o = rt().findAny(name)) {
             if (auto* s = o->getComponent<Slider>()) s->interactable = false;
             if (auto* b = o->getComponent<Button>()) b->interactable = false;
@@ -44,8 +46,15 @@ void RunReplay::applySpeed() {
     while (nextSpeed_ < run_.speeds.size() && run_.speeds[nextSpeed_].atMs <= now)
         speed_ = run_.speeds[nextSpeed_++].speed;
     GameManager::speed = speed_;
-    // The throttle's target follows, so that the speed ramp rests on the recorded speed.
-    if (GamePlayManager* gp = GamePlayManager::instance.get()) gp->maxSpeed = speed_;
+    // The throttle's target follows, so that the speed ramp rests on the recorded speed; the
+    // speed card and the throttle show it as the ramp would have.
+    if (GamePlayManager* gp = GamePlayManager::instance.get()) {
+        gp->maxSpeed = speed_;
+        if (gp->speedLabel) gp->speedLabel->setText(std::to_string(speed_));
+        if (Slider* throttle = gp->speedUpSlider.get())
+            throttle->setValueWithoutNotify(speed_ > 0 ? std::min(10.0f, GamePlayManager::throttleAtCap(speed_))
+                                                       : 0.0f);
+    }
 }
 
 void RunReplay::update() {

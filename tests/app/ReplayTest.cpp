@@ -27,12 +27,15 @@ struct Played {
             if (e.value("event", "") == kind) out.push_back(e);
         return out;
     }
-    // What the journey did, in order, without the clock of the program (a replay starts
-    // on another footing than a run through the menus).
+    // What the journey did, in order, from its scene's start, without the clock of the
+    // program (what came before depends on what ran before in this process).
     std::vector<std::string> story() const {
         std::vector<std::string> out;
+        bool inJourney = false;
         for (auto e : events) {
             std::string kind = e.value("event", "");
+            if (kind == "scene") inJourney = e.value("name", "").rfind("Level", 0) == 0;
+            if (!inJourney) continue;
             if (kind != "message" && kind != "state" && kind != "mover" && kind != "completed" && kind != "gameOver")
                 continue;
             e.erase("t");
