@@ -12,6 +12,7 @@
 #include "app/Tools.h"
 #include "backends/StoreFiles.h"
 #include "journey/RunRecord.h"
+#include "state/GameManager.h"
 
 namespace ml {
 namespace {
@@ -61,7 +62,9 @@ RunOptions headless() {
     return o;
 }
 
+// Each drive as a program of its own would begin it: the game's shared state as at start.
 Played play(const RunOptions& o) {
+    GameManager::resetToInitialValues();
     std::ostringstream out, err;
     Played p;
     p.rc = runHeadless(o, out, err);
