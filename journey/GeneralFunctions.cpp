@@ -9,6 +9,7 @@
 #include "journey/GamePlayManager.h"
 #include "journey/JourneyCatalogue.h"
 #include "journey/JourneyLog.h"
+#include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
@@ -342,6 +343,7 @@ void GeneralFunctions::levelCompleted() {
         int unlocked = GameManager::getLevelUnlocked();
         if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
             GameManager::setLevelUnlocked(unlocked + 1);
+        RunRecorder::journeyCompleted(store());  // the best run lands with the stars, or not at all
     }
     GameManager::isGameOver = true;
     if (bestLine) bestLine->setText(PersonalBests::completionLine(best));
