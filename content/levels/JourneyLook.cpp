@@ -160,7 +160,7 @@ void setLandform(Landform& f, Landscape landscape) {
             break;
         case Landscape::Mountains:
             // Steep slopes close to the line, bare rock higher up, snow on the tops.
-            f.grassA = rgb(0.30f, 0.45f, 0.24f), f.grassB = rgb(0.38f, 0.48f, 0.28f);
+            f.grassA = rgb(0.27f, 0.50f, 0.22f), f.grassB = rgb(0.35f, 0.54f, 0.26f);
             f.dry = rgb(0.50f, 0.47f, 0.40f);
             f.hillsFrom = 90, f.hillHeight = 320, f.roll = 3, f.rockFrom = 35, f.snowFrom = 120;
             break;

@@ -205,10 +205,14 @@ void town(Scene& s, Room& room, const TrackPath& main, const LevelDef& level, bo
     // Walls along the line with gaps, and lamp posts between them.
     for (float at = 20; at < len - 40; at += 46) {
         for (float side : {-1.0f, 1.0f}) {
+            // A long footprint: free all along its length, and then taken all along.
             float mid = at + 12;
+            bool room12 = true;
+            for (float k = -12; k <= 12 && room12; k += 4)
+                room12 = room.free(main.placeAt(mid + k, side * 12.5f), 1, 9, 1);
+            if (!room12) continue;
+            for (float k = -12; k <= 12; k += 4) room.take(main.placeAt(mid + k, side * 12.5f), 2);
             Vec3 p = main.placeAt(mid, side * 12.5f);
-            if (!room.free(p, 12, 9, 1)) continue;
-            room.take(p, 12);
             GameObject& wall = s.create("TownWall");
             wall.transform().setPosition(p + Vec3{0, 0.8f, 0});
             wall.transform().setRotation(Quat::euler(0, main.headingAt(mid), 0));
