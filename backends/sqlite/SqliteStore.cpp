@@ -620,17 +620,21 @@ bool SqliteStore::writePending() {
         const StoredValue* v = find(key);
         if (v && !writeOne(key, *v)) {
             const int rc = lastRc_, sysErrno = lastErrno_;
+            const std::string message = lastMessage_;
             run(rollback_);
             lastRc_ = rc;
             lastErrno_ = sysErrno;
+            lastMessage_ = message;
             return false;
         }
     }
     if (run(commit_)) return true;
     const int rc = lastRc_, sysErrno = lastErrno_;
+    const std::string message = lastMessage_;
     run(rollback_);
     lastRc_ = rc;
     lastErrno_ = sysErrno;
+    lastMessage_ = message;
     return false;
 }
 
