@@ -38,6 +38,8 @@ public:
     const std::string& path() const { return path_; }
     // True while the log holds records.
     bool holdsRecords() const { return size_ > headerSize_; }
+    // Bytes of records held.
+    std::int64_t recordBytes() const { return size_ - headerSize_; }
     // The whole records in the log, oldest first. Reading stops at the first damaged
     // record, which is cut off with everything after it (later appends must follow whole ones).
     std::vector<Record> recover();

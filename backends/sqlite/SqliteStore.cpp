@@ -299,7 +299,7 @@ void SqliteStore::submit(std::vector<std::pair<std::string, StoredValue>> entrie
         // While saves fail each write waits for its outcome, so that the player hears of the
         // outage and of its end with the write that met it.
         const bool failing = failingNow_.load();
-        mustWait = failing || !haveLog;
+        mustWait = failing || !haveLog || pendingLog_->recordBytes() >= kPendingLogLimit;
         // Once one write is in the log every later one goes there too, until the writer has
         // committed them all: replaying the log must never set a key back.
         const bool behind = busy_ || !queue_.empty() || (haveLog && pendingLog_->holdsRecords());
@@ -334,10 +334,10 @@ void SqliteStore::runWriter() {
     std::unique_lock<std::mutex> lock(mutex_);
     std::uint64_t taken = 0;
     for (;;) {
-        if (queue_.empty() && !stop_) {
+        if (queue_.empty() && !stop_.load()) {
             lock.unlock();
             const auto until = std::chrono::steady_clock::now() + kWriterSpin;
-            while (lastId_.load() == taken && std::chrono::steady_clock::now() < until) cpuRelax();
+            while (lastId_.load() == taken && !stop_.load() && std::chrono::steady_clock::now() < until) cpuRelax();
             lock.lock();
         }
         work_.wait(lock, [this] { return stop_ || !queue_.empty(); });

@@ -79,6 +79,9 @@ public:
     // How long the writer thread looks for the next write before it sleeps: waking a sleeping
     // thread costs tens of microseconds on a busy machine, and writes come in bursts.
     static constexpr std::chrono::microseconds kWriterSpin{2000};
+    // A writer that never lets the writer thread catch up waits for it once the log holds this
+    // much, which bounds the memory it takes.
+    static constexpr std::int64_t kPendingLogLimit = 1 << 20;
 
     // `pendingFolder`: where the pending log is kept (tests); empty for the default tmpfs.
     explicit SqliteStore(std::string path, LogFn log = {}, const std::string& pendingFolder = {});
@@ -159,7 +162,7 @@ private:
     mutable std::condition_variable done_;
     std::deque<Job> queue_;
     bool busy_ = false;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};  // also read by the spinning writer
     bool threaded_ = false;
     // Written under the mutex, read by the spinning side without it.
     std::atomic<std::uint64_t> lastId_{0};
