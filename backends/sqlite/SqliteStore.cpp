@@ -185,8 +185,8 @@ SqliteStore::~SqliteStore() {
     }
     work_.notify_one();
     if (writer_.joinable()) writer_.join();  // commits what it was handed first
-    // What the writer could not commit stays in the log for the next start.
-    if (pendingLog_ && pending_.empty() && !pendingLog_->holdsRecords()) pendingLog_->remove();
+    // What the writer could not commit stays in the log for the next start; an empty log goes.
+    if (pendingLog_ && !pendingLog_->holdsRecords()) pendingLog_->remove();
     closeFile();
 }
 
