@@ -6,10 +6,12 @@
 #include "ads/FBAds.h"
 #include "audio/Sound_Manager.h"
 #include "journey/GeneralFunctions.h"
+#include "journey/StopJudge.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 
@@ -86,6 +88,9 @@ void GamePlayManager::start() {
     GameManager::speedLimit_Min = 0;
     GameManager::Lvl_XP = 0;
     GameManager::failReason = "";  // an earlier journey's failure says nothing about this one
+    StopJudge::reset();
+    difficulty = Difficulty::current();
+    timer = Difficulty::timeLimit(timer, difficulty);
     lightHandling();
     if (Sound_Manager* sound = Sound_Manager::find()) {
         sound->Loading_SC_Sound_Stop();
@@ -242,7 +247,8 @@ Routine GamePlayManager::waitForSignalLightOFF() {
 // ---- over-speed check ----
 
 void GamePlayManager::penalty() {
-    GameManager::accuracy = GameManager::accuracy < 7 ? 0 : GameManager::accuracy - 7;
+    const int points = Difficulty::penaltyPoints(7, difficulty);
+    GameManager::accuracy = GameManager::accuracy < points ? 0 : GameManager::accuracy - points;
     setLabel(accuracyLbl, std::to_string(GameManager::accuracy));
     // Heard and seen: a short alert, and the limit that was broken flashes.
     if (GameManager::isSoundOnOff() && otherSoundEffect && penaltyClip) otherSoundEffect->playOneShot(penaltyClip);
@@ -261,7 +267,7 @@ Routine GamePlayManager::waitForLimitFlash() {
 Routine GamePlayManager::waitForOverSpeed() {
     co_await wait(3.0);
     if (GameManager::isGameOver) co_return;
-    if (GameManager::speed > GameManager::speedLimit) penalty();
+    if (Difficulty::overSpeedPunished(GameManager::speed, GameManager::speedLimit, difficulty)) penalty();
     if (GameManager::speed < GameManager::speedLimit_Min) penalty();
     co_await wait(2.0);
     startRoutine("waitForOverSpeed", waitForOverSpeed());
