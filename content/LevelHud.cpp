@@ -9,6 +9,7 @@
 #include "ads/RateUS_Share.h"
 #include "audio/Sound_Manager.h"
 #include "content/SceneryDressing.h"
+#include "content/StopDistanceHud.h"
 #include "content/UiLayout.h"
 #include "content/UiStyle.h"
 #include "journey/GamePlayManager.h"
@@ -293,6 +294,10 @@ UiPlace hudSteeringPlace() {
     return at(kBottomLeft, {kM + knob, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16 - 2 * knob, 90});
 }
 
+UiPlace hudStopDistancePlace() {
+    return at(kTop, {0, 216}, {360, 56});
+}
+
 LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     LevelHud out;
     GameObject& all = s.create("AllScripts");
@@ -413,6 +418,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     // Closing the app during the journey still counts for the free-XP wait.
     s.create("Counter").addComponent<Counter>().countsDown = false;
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
+    addStopDistanceHud(s, canvas);
     return out;
 }
 
