@@ -22,6 +22,8 @@
 #include "menus/Counter.h"
 #include "menus/Country_change.h"
 #include "menus/Daily_Reward.h"
+#include "menus/DifficultyBadge.h"
+#include "menus/DifficultyChoice.h"
 #include "menus/EarnStarScript.h"
 #include "menus/Enable_Time_Lbl.h"
 #include "menus/Engine_UPGRADE.h"
@@ -30,6 +32,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/ScrollArea.h"
 #include "scenery/Scalling.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 
@@ -246,6 +249,7 @@ UiNode levelPanel() {
                   {label("Selection_Title0", at(kTop, {0, 40}, {800, 60}), "INDIA: CHOOSE A JOURNEY", 40),
                    label("Selection_Title1", at(kTop, {0, 40}, {800, 60}), "PAKISTAN: CHOOSE A JOURNEY", 40),
                    button("mapBackBtn", backButton(), "BACK", kQuiet, 26),
+                   label("mapDifficulty", at(kTop, {0, 100}, {600, 34}), "", 24, kMuted),
                    image("Total_Star_Icon", at(kTopRight, {-230, 30}, {56, 56}), "star"),
                    label("Total_Star_TXT0", at(kTopRight, {-30, 30}, {190, 56}), "0/36", 34, {1, 1, 1, 1},
                          TextAlign::Left),
@@ -267,20 +271,30 @@ UiNode levelPanel() {
                         image("journeyStarIcon", at(kBottomLeft, {28, -12}, {30, 30}), "star"),
                         label("Total_Star_TXT1", at(kBottomLeft, {66, -10}, {300, 34}), "0/36", 24, kMuted,
                               TextAlign::Left),
+                        label("journeyDifficulty", at(kBottomRight, {-28, -10}, {380, 34}), "", 24, kAccent,
+                              TextAlign::Right),
                     }},
                    button("playBtn", at(kBottomRight, {-40, -48}, {380, 104}), "PLAY", kGo, 48)});
 }
 
+// The difficulty row under the switches (menus/DifficultyChoice): its key, and what it means.
+void addDifficultyRow(std::vector<UiNode>& box) {
+    box.push_back(label("difficultyCaption", at(kCenter, {-120, 140}, {240, 50}), "DIFFICULTY", 30));
+    box.push_back(button("difficultyButton", at(kCenter, {120, 140}, {220, 90}), "STANDARD", kQuiet, 26));
+    box.push_back(label("difficultyHint", at(kCenter, {0, 205}, {600, 32}), "", 24, kMuted));
+}
+
 UiNode settingsPanel() {
+    std::vector<UiNode> box = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
+                               label("soundCaption", at(kCenter, {-120, -60}, {240, 50}), "SOUND", 30),
+                               button("soundButton", at(kCenter, {120, -60}, {180, 90}), "", kQuiet),
+                               label("musicCaption", at(kCenter, {-120, 45}, {240, 50}), "MUSIC", 30),
+                               button("musicButton", at(kCenter, {120, 45}, {180, 90}), "", kQuiet),
+                               button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)};
+    addDifficultyRow(box);
     return screen("setting", kDim,
-                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 480}),
-                    .color = kSheet,
-                    .children = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
-                                 label("soundCaption", at(kCenter, {-120, -60}, {240, 50}), "SOUND", 30),
-                                 button("soundButton", at(kCenter, {120, -60}, {180, 90}), "", kQuiet),
-                                 label("musicCaption", at(kCenter, {-120, 45}, {240, 50}), "MUSIC", 30),
-                                 button("musicButton", at(kCenter, {120, 45}, {180, 90}), "", kQuiet),
-                                 button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)}}});
+                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 680}),
+                    .color = kSheet, .children = std::move(box)}});
 }
 
 UiNode infoPanel() {
@@ -334,8 +348,9 @@ private:
             auto it = known_.find(n);
             if (it == known_.end()) it = known_.emplace(n, limit(n)).first;
             if (it->second >= 0) {
+                const int secs = Difficulty::timeLimit(it->second, Difficulty::current());
                 char buf[16];
-                std::snprintf(buf, sizeof buf, "%02d:%02d", it->second / 60, it->second % 60);
+                std::snprintf(buf, sizeof buf, "%02d:%02d", secs / 60, secs % 60);
                 return buf;
             }
         }
@@ -443,6 +458,12 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     auto& hud = s.create("AllScripts").addComponent<GeneralFunctions>();
     auto& route = map.addComponent<JourneyRouteLabel>();
     route.limit = journeyLimit;
+    auto& badge = map.addComponent<DifficultyBadge>();
+    badge.mapText = lbl(s, "mapDifficulty");
+    badge.cardText = lbl(s, "journeyDifficulty");
+    auto& choice = s.findAny("setting")->addComponent<DifficultyChoice>();
+    choice.choiceText = lbl(s, "difficultyButton_Text");
+    choice.hintText = lbl(s, "difficultyHint");
 
     // Engine_UPGRADE references.
     GameObject& garage = *s.findAny("trainUpgrade");
@@ -580,6 +601,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     });
     onClick(s, "soundButton", [H] { H->soundOnOff(); });
     onClick(s, "musicButton", [H] { H->musicOnOff(); });
+    onClick(s, "difficultyButton", [DC = &choice] { DC->BT_Difficulty(); });
     onClick(s, "FREE_XP_BTN", [S] {
         alert();
         setActive(*S, "DailyXP_Canvas", true);
