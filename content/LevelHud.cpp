@@ -295,7 +295,7 @@ UiPlace hudSteeringPlace() {
 }
 
 UiPlace hudStopDistancePlace() {
-    return at(kTop, {0, 216}, {360, 56});
+    return at(kTop, {0, 216}, {560, 56});
 }
 
 LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {

@@ -22,6 +22,7 @@ constexpr float kBesideTheLine = 8;
 
 std::string StopDistanceHud::approachText(float metres) {
     float left = std::fabs(metres);
+    if (left < 0.05f) return "ON THE MARK";
     char buf[48];
     if (left < 10)
         std::snprintf(buf, sizeof buf, "%s %.1f m", metres <= 0 ? "STOP MARK" : "PAST", static_cast<double>(left));
@@ -90,7 +91,7 @@ void addStopDistanceHud(Scene& s, GameObject& canvas) {
     using namespace style;
     GameObject& card = buildUi(s, canvas,
                                style::card("stopDistance", hudStopDistancePlace(),
-                                           {label("stopDistanceLbl", fill(12, 2, 12, 2), "", 32)}));
+                                           {label("stopDistanceLbl", fill(12, 2, 12, 2), "", 28)}));
     card.setActive(false);
     auto& hud = s.create("StopDistanceHud").addComponent<StopDistanceHud>();
     hud.card = &card;

@@ -27,8 +27,8 @@ public:
     void start() override;
     void update() override;
 
-    // "STOP MARK 37 m", "STOP MARK 4.2 m", "PAST 2.4 m" for a front `metres` past the mark
-    // (negative: short of it).
+    // "STOP MARK 37 m", "STOP MARK 4.2 m", "ON THE MARK", "PAST 2.4 m" for a front `metres`
+    // past the mark (negative: short of it).
     static std::string approachText(float metres);
 
 private:

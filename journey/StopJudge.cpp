@@ -37,10 +37,16 @@ StopJudge::Verdict StopJudge::judge(float metres, int difficulty) {
     bool precise = false;
     if (Difficulty::judgesStops(difficulty)) {
         float off = std::fabs(metres);
-        if (off > Difficulty::kStopTolerance)
+        // Judged as shown, to the tenth of a metre.
+        off = std::round(off * 10) / 10;
+        if (off > Difficulty::kStopTolerance) {
             v.accuracyChange = -Difficulty::penaltyPoints(Difficulty::kStopPenalty, difficulty);
-        else if (off <= Difficulty::kPreciseStop)
+        } else if (off > Difficulty::kPreciseStop) {
+            int metres = static_cast<int>(std::ceil(off - Difficulty::kPreciseStop - 1e-4f));
+            v.accuracyChange = -Difficulty::penaltyPoints(metres * Difficulty::kStopPenaltyPerMetre, difficulty);
+        } else {
             v.accuracyChange = Difficulty::kPreciseStopBonus, precise = true;
+        }
     }
     v.text = scored(metres, v.accuracyChange, precise);
     return v;

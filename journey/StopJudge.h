@@ -1,8 +1,9 @@
 #pragma once
 // Judging a station stop by where the front of the train came to a stand: how far short of
 // the platform's stop mark or past it. Every difficulty hears the verdict ("Stopped 1.8 m
-// short"); only expert scores it (state/Difficulty.h): outside the tolerance it costs
-// accuracy, within the precise band it earns some back, never over 100.
+// short"); only expert scores it (state/Difficulty.h): off the mark it costs accuracy, a
+// little per metre and the full penalty outside the tolerance; within the precise band it
+// earns some back, never over 100.
 //
 // The last verdict of the running journey stays here for the HUD; a journey's start clears it.
 #include <string>

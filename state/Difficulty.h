@@ -6,7 +6,8 @@
 //   relaxed   twice the time; the over-speed check lets up to 9 over the limit go
 //   standard  the journey's own time limit and penalties
 //   expert    80 % of the time limit, every accuracy penalty doubled, and each station stop
-//             judged by where the front of the train stood from the stop mark
+//             judged by where the front of the train stood from the stop mark (a bonus within
+//             1 m, a little per metre out to 5 m, a full penalty beyond)
 //
 // The expert time share comes from the careful autopilot (`mainline levels check` prints what
 // it needs): with the slowest train, stopping on every mark, it uses 70-72 % of every journey's
@@ -26,11 +27,14 @@ public:
     static constexpr int kExpertTimePercent = 80;
     // Relaxed: how far over the limit the over-speed check lets a train go unpunished.
     static constexpr int kRelaxedOverSpeedGrace = 10;
-    // Expert station stops: further from the mark than this costs accuracy, within
-    // kPreciseStop it earns the bonus.
-    static constexpr float kStopTolerance = 5.0f;
+    // Expert station stops, by how far the front stood from the mark: within kPreciseStop
+    // they earn kPreciseStopBonus; out to kStopTolerance each started metre beyond the precise
+    // band costs kStopPenaltyPerMetre; further out the stop costs kStopPenalty (penalties
+    // before doubling: 3 m short costs 4 points, 6 m past 14).
     static constexpr float kPreciseStop = 1.0f;
-    static constexpr int kStopPenalty = 7;  // before doubling, as the over-speed penalty
+    static constexpr float kStopTolerance = 5.0f;
+    static constexpr int kStopPenaltyPerMetre = 1;
+    static constexpr int kStopPenalty = 7;  // as the over-speed penalty
     static constexpr int kPreciseStopBonus = 5;
 
     // The stored choice, read from the settings store (standard without a runtime).
