@@ -42,9 +42,8 @@ bool driveJourney(const LevelDef& level, const std::string& file, std::string& s
                        std::to_string(drive.accuracy);
         }
         if (!ok) {
-            std::string why = drive.completed
-                                  ? "finished with accuracy " + std::to_string(drive.accuracy) + ", not 100"
-                                  : drive.describe();
+            std::string why = drive.completed ? "finished with accuracy " + std::to_string(drive.accuracy) + ", not 100"
+                                              : drive.describe();
             std::string on = d == Difficulty::kStandard ? "" : " on " + Difficulty::name(d);
             errors.push_back(file + ": $: a careful drive" + on + " does not finish the journey: " + why +
                              "; mend the level there (see docs/levels.md, \"Checking a level\")");

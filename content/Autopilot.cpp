@@ -193,10 +193,10 @@ struct Autopilot::State {
                 mins.push_back({s - halfLength(*o) - trainFront, m->Min_Speed_Limit});
             if (auto* g = o->getComponent<Signal_Missing>(); g && onRoute(*o, s))
                 signals.push_back({s - halfLength(*o) - trainFront, g->Green_Light});
-            if (auto* st = o->getComponent<StationStopPoint>(); st && st->mustStop && onRoute(*o, s))
-            {
+            if (auto* st = o->getComponent<StationStopPoint>(); st && st->mustStop && onRoute(*o, s)) {
                 platforms.push_back({s, halfLength(*o), st, o->name(), std::nullopt});
-                if (st->stopMark) platforms.back().mark = project(st->stopMark->transform().position()).first - trainFront;
+                if (st->stopMark)
+                    platforms.back().mark = project(st->stopMark->transform().position()).first - trainFront;
             }
         }
         auto byAt = [](auto& a, auto& b) { return a.at < b.at; };

@@ -293,8 +293,11 @@ UiNode settingsPanel() {
                                button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)};
     addDifficultyRow(box);
     return screen("setting", kDim,
-                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 680}),
-                    .color = kSheet, .children = std::move(box)}});
+                  {{.name = "settingBox",
+                    .kind = UiKind::Panel,
+                    .place = at(kCenter, {0, 0}, {640, 680}),
+                    .color = kSheet,
+                    .children = std::move(box)}});
 }
 
 UiNode infoPanel() {

@@ -89,9 +89,9 @@ void StopDistanceHud::update() {
 
 void addStopDistanceHud(Scene& s, GameObject& canvas) {
     using namespace style;
-    GameObject& card = buildUi(s, canvas,
-                               style::card("stopDistance", hudStopDistancePlace(),
-                                           {label("stopDistanceLbl", fill(12, 2, 12, 2), "", 28)}));
+    GameObject& card = buildUi(
+        s, canvas,
+        style::card("stopDistance", hudStopDistancePlace(), {label("stopDistanceLbl", fill(12, 2, 12, 2), "", 28)}));
     card.setActive(false);
     auto& hud = s.create("StopDistanceHud").addComponent<StopDistanceHud>();
     hud.card = &card;

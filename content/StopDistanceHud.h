@@ -18,8 +18,8 @@ class StationStopPoint;
 
 class StopDistanceHud : public Behaviour {
 public:
-    static constexpr float kShownFrom = 200;    // metres before the mark
-    static constexpr double kVerdictFor = 10;   // seconds: the length of a station stop
+    static constexpr float kShownFrom = 200;   // metres before the mark
+    static constexpr double kVerdictFor = 10;  // seconds: the length of a station stop
 
     Ref<GameObject> card;
     Ref<Label> label;

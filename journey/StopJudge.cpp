@@ -52,8 +52,8 @@ StopJudge::Verdict StopJudge::judge(float metres, int difficulty) {
     return v;
 }
 
-const StopJudge::Verdict& StopJudge::stopped(float metres) {
-    last_ = judge(metres, Difficulty::current());
+const StopJudge::Verdict& StopJudge::stopped(float metres, int difficulty) {
+    last_ = judge(metres, difficulty);
     // The bonus wins back lost points, never more than 100; a penalty stops at 0.
     int before = GameManager::accuracy;
     GameManager::accuracy = std::clamp(before + last_.accuracyChange, 0, std::max(before, 100));

@@ -24,8 +24,9 @@ public:
     static std::string distanceText(float metres);
     // The verdict on a stop `metres` from the mark on `difficulty`; nothing is changed.
     static Verdict judge(float metres, int difficulty);
-    // Judges the stop on the chosen difficulty, applies it to the accuracy and keeps it.
-    static const Verdict& stopped(float metres);
+    // Judges a stop of the running journey (played on `difficulty`), applies the verdict to the
+    // accuracy and keeps it.
+    static const Verdict& stopped(float metres, int difficulty);
 
     static bool hasVerdict() { return hasVerdict_; }
     static const Verdict& last() { return last_; }

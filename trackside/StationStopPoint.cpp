@@ -28,7 +28,7 @@ void StationStopPoint::onTriggerStay(GameObject& other) {
     GamePlayManager* gp = trackside::gamePlay();
     if (!gp || !gp->isTrainStart) return;
     stopped_ = true;
-    if (auto metres = markDistance(other)) StopJudge::stopped(*metres);
+    if (auto metres = markDistance(other)) StopJudge::stopped(*metres, gp->difficulty);
     gp->startRoutine("newStationStopSign", gp->newStationStopSign());
 }
 

@@ -72,9 +72,8 @@ TEST_F(StationStop, AStopThreeMetresShortCostsAccuracyOnExpertOnly) {
         int difficulty;
         int accuracy;
         const char* verdict;
-    } cases[] = {{0, 100, "Stopped 3.0 m short"},
-                 {1, 100, "Stopped 3.0 m short"},
-                 {2, 96, "Stopped 3.0 m short: -4 accuracy"}};
+    } cases[] = {
+        {0, 100, "Stopped 3.0 m short"}, {1, 100, "Stopped 3.0 m short"}, {2, 96, "Stopped 3.0 m short: -4 accuracy"}};
     for (auto c : cases) {
         SCOPED_TRACE(c.difficulty);
         load(c.difficulty);
@@ -96,6 +95,7 @@ TEST_F(StationStop, ExpertStopsFarOffOrOnTheMark) {
     for (auto c : cases) {
         SCOPED_TRACE(c.z);
         load(2);
+        t->store.setInt(SaveKeys::kDifficulty, 1);  // chosen now, it holds from the next journey
         driveTo(285);
         GameManager::accuracy = c.accuracyBefore;
         standAt(c.z);
@@ -116,8 +116,12 @@ TEST_F(StationStop, TheHudShowsTheDistanceOverTheLast200Metres) {
     const struct {
         float z;
         const char* shown;
-    } cases[] = {{90, ""}, {120, "STOP MARK 180 m"}, {250, "STOP MARK 50 m"}, {294.3f, "STOP MARK 5.7 m"},
-                 {300.0f, "ON THE MARK"}, {302.5f, "PAST 2.5 m"}};
+    } cases[] = {{90, ""},
+                 {120, "STOP MARK 180 m"},
+                 {250, "STOP MARK 50 m"},
+                 {294.3f, "STOP MARK 5.7 m"},
+                 {300.0f, "ON THE MARK"},
+                 {302.5f, "PAST 2.5 m"}};
     for (auto c : cases) {
         Vec3 p = train().transform().position();
         train().transform().setPosition({p.x, p.y, c.z});

@@ -109,8 +109,6 @@ TEST(StopJudge, VerdictsByDistance) {
 // Applied to the journey: the bonus wins back lost points but never lifts accuracy over 100;
 // a penalty stops at 0.
 TEST(StopJudge, AppliedToTheAccuracy) {
-    TestRuntime t;
-    t.store.setInt(SaveKeys::kDifficulty, 2);
     const struct {
         int before;
         float metres;
@@ -123,7 +121,7 @@ TEST(StopJudge, AppliedToTheAccuracy) {
     StopJudge::reset();
     for (auto c : cases) {
         GameManager::accuracy = c.before;
-        StopJudge::stopped(c.metres);
+        StopJudge::stopped(c.metres, Difficulty::kExpert);
         EXPECT_EQ(GameManager::accuracy, c.after) << c.text;
         EXPECT_EQ(StopJudge::last().text, c.text);
     }

@@ -12,8 +12,11 @@ TEST(Difficulty, AbsentOrUnknownChoicesPlayStandard) {
     EXPECT_EQ(Difficulty::current(), Difficulty::kStandard);  // a player who never chose
     const struct {
         int stored, reads;
-    } cases[] = {{0, Difficulty::kRelaxed}, {1, Difficulty::kStandard}, {2, Difficulty::kExpert},
-                 {3, Difficulty::kStandard}, {-1, Difficulty::kStandard}};
+    } cases[] = {{0, Difficulty::kRelaxed},
+                 {1, Difficulty::kStandard},
+                 {2, Difficulty::kExpert},
+                 {3, Difficulty::kStandard},
+                 {-1, Difficulty::kStandard}};
     for (auto c : cases) {
         t.store.setInt("DIFFICULTY", c.stored);
         EXPECT_EQ(Difficulty::current(), c.reads) << c.stored;
@@ -52,9 +55,7 @@ TEST(Difficulty, RulesPerDifficulty) {
 TEST(Difficulty, ExpertStarsAreKeptUnderTheirOwnKeys) {
     EXPECT_EQ(SaveKeys::levelStarsExpert(true, 3), "levelNo3totalStar_EXPERT");
     EXPECT_EQ(SaveKeys::levelStarsExpert(false, 11), "levelNo_PAK11totalStar_EXPERT");
-    const struct {
-        int accuracy, stars;
-    } cases[] = {{100, 3}, {80, 3}, {79, 2}, {60, 2}, {59, 1}, {0, 1}};
+    const struct { int accuracy, stars; } cases[] = {{100, 3}, {80, 3}, {79, 2}, {60, 2}, {59, 1}, {0, 1}};
     for (auto c : cases) EXPECT_EQ(Difficulty::starsForAccuracy(c.accuracy), c.stars) << c.accuracy;
 }
 
