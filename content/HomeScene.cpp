@@ -34,6 +34,7 @@
 #include "scenery/Scalling.h"
 #include "state/Difficulty.h"
 #include "state/GameManager.h"
+#include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -249,7 +250,7 @@ UiNode levelPanel() {
                   {label("Selection_Title0", at(kTop, {0, 40}, {800, 60}), "INDIA: CHOOSE A JOURNEY", 40),
                    label("Selection_Title1", at(kTop, {0, 40}, {800, 60}), "PAKISTAN: CHOOSE A JOURNEY", 40),
                    button("mapBackBtn", backButton(), "BACK", kQuiet, 26),
-                   label("mapDifficulty", at(kTop, {0, 100}, {600, 34}), "", 24, kMuted),
+                   label("mapDifficulty", at(kTop, {0, 100}, {760, 34}), "", 24, kMuted),
                    image("Total_Star_Icon", at(kTopRight, {-230, 30}, {56, 56}), "star"),
                    label("Total_Star_TXT0", at(kTopRight, {-30, 30}, {190, 56}), "0/36", 34, {1, 1, 1, 1},
                          TextAlign::Left),
@@ -271,7 +272,7 @@ UiNode levelPanel() {
                         image("journeyStarIcon", at(kBottomLeft, {28, -12}, {30, 30}), "star"),
                         label("Total_Star_TXT1", at(kBottomLeft, {66, -10}, {300, 34}), "0/36", 24, kMuted,
                               TextAlign::Left),
-                        label("journeyDifficulty", at(kBottomRight, {-28, -10}, {380, 34}), "", 24, kAccent,
+                        label("journeyBest", at(kBottomRight, {-28, -10}, {400, 34}), "", 24, kAccent,
                               TextAlign::Right),
                     }},
                    button("playBtn", at(kBottomRight, {-40, -48}, {380, 104}), "PLAY", kGo, 48)});
@@ -332,12 +333,13 @@ UiNode dailyPanel() {
 // The journey time is the journey's real limit where the scene knows it.
 class JourneyRouteLabel : public Behaviour {
 public:
-    Ref<Label> journeyName, journeyRoute, journeyTime;
+    Ref<Label> journeyName, journeyRoute, journeyTime, journeyBest;
     JourneyLimit limit;
 
     void update() override {
         const int n = GameManager::levelNo;
         const JourneyDetails* d = journeyDetails(n);
+        if (journeyBest) journeyBest->setText(PersonalBests::cardLine(PersonalBests::read(n)));
         if (journeyRoute) journeyRoute->setText(d ? GameManager::fromStationName + " - " + GameManager::toStationName : "");
         if (journeyTime) journeyTime->setText(timeText(n, d));
         if (!d && journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
@@ -463,7 +465,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     route.limit = journeyLimit;
     auto& badge = map.addComponent<DifficultyBadge>();
     badge.mapText = lbl(s, "mapDifficulty");
-    badge.cardText = lbl(s, "journeyDifficulty");
+    badge.cardText = lbl(s, "journeyTimeCaption");
     auto& choice = s.findAny("setting")->addComponent<DifficultyChoice>();
     choice.choiceText = lbl(s, "difficultyButton_Text");
     choice.hintText = lbl(s, "difficultyHint");
@@ -566,6 +568,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     route.journeyName = lbl(s, "journeyName");
     route.journeyRoute = lbl(s, "journeyRoute");
     route.journeyTime = lbl(s, "totalTimeDisplay");
+    route.journeyBest = lbl(s, "journeyBest");
     // The level map lives in the menus layer, above the handler's: its operations plug in here.
     GeneralFunctions::levelMapUnlockAnimation = [](GameObject& panel) {
         if (auto* m = panel.getComponent<Level_Manager>()) {

@@ -6,6 +6,7 @@
 #include "ads/FBAds.h"
 #include "audio/Sound_Manager.h"
 #include "journey/GeneralFunctions.h"
+#include "journey/JourneyLog.h"
 #include "journey/StopJudge.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
@@ -247,8 +248,10 @@ Routine GamePlayManager::waitForSignalLightOFF() {
 // ---- over-speed check ----
 
 void GamePlayManager::penalty() {
+    const int before = GameManager::accuracy;
     const int points = Difficulty::penaltyPoints(7, difficulty);
     GameManager::accuracy = GameManager::accuracy < points ? 0 : GameManager::accuracy - points;
+    JourneyLog::notePenalty(before, GameManager::accuracy);
     setLabel(accuracyLbl, std::to_string(GameManager::accuracy));
     // Heard and seen: a short alert, and the limit that was broken flashes.
     if (GameManager::isSoundOnOff() && otherSoundEffect && penaltyClip) otherSoundEffect->playOneShot(penaltyClip);
@@ -276,6 +279,7 @@ Routine GamePlayManager::waitForOverSpeed() {
 // ---- station stop ----
 
 Routine GamePlayManager::newStationStopSign() {
+    JourneyLog::noteStationStop();
     stopRoutines("waitForStartTimer");
     showSignal(0);
     showMessage("Waiting for passengers");

@@ -1,8 +1,9 @@
 #pragma once
-// The difficulty on the level map: a line under the map's title ("DIFFICULTY: EXPERT") and
-// one on the journey card for the chosen journey (on expert with its best expert stars,
-// "levelNo" + n + "totalStar_EXPERT"). Kept current every frame: the choice and the chosen
-// journey change under it.
+// The difficulty on the level map: a line under the map's title ("DIFFICULTY: EXPERT", on
+// expert with the chosen journey's best expert stars, "levelNo" + n + "totalStar_EXPERT"), and
+// the journey card's time caption, which names the difficulty whose limit the card shows
+// ("JOURNEY TIME" on standard, "RELAXED TIME", "EXPERT TIME"). Kept current every frame: the
+// choice and the chosen journey change under it.
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -18,9 +19,10 @@ public:
 
     void update() override;
 
-    // The journey card's line for journey `levelNo` on `difficulty`, with `expertStars` its
-    // best stars on expert.
-    static std::string cardLine(int difficulty, int expertStars);
+    // The map's line on `difficulty`, with `expertStars` the chosen journey's best on expert.
+    static std::string mapLine(int difficulty, int expertStars);
+    // The journey card's time caption on `difficulty`.
+    static std::string timeCaption(int difficulty);
 };
 
 }  // namespace ml

@@ -32,6 +32,8 @@ StoreKeyTypes::StoreKeyTypes() {
             allowed_[K::levelStars(india, i)] = kInt;
             allowed_[K::levelStarsExpert(india, i)] = kInt;
             allowed_[K::levelFreeEntry(india, i)] = kInt;
+            allowed_[K::levelBestTime(india, i)] = kInt;
+            allowed_[K::levelBestAccuracy(india, i)] = kInt;
         }
         allowed_[K::lvlNeedStar(i)] = kInt;
         allowed_[K::levelAnimation(i)] = kInt;

@@ -57,11 +57,11 @@ TEST_F(DifficultyMenu, TheMapAndTheJourneyCardShowTheDifficulty) {
     const struct {
         int stored;
         const char* map;
-        const char* card;
+        const char* caption;
         const char* time;
-    } cases[] = {{1, "DIFFICULTY: STANDARD", "STANDARD", "02:10"},
-                 {0, "DIFFICULTY: RELAXED", "RELAXED", "04:20"},
-                 {2, "DIFFICULTY: EXPERT", "EXPERT: best 2 stars", "01:44"}};
+    } cases[] = {{1, "DIFFICULTY: STANDARD", "JOURNEY TIME", "02:10"},
+                 {0, "DIFFICULTY: RELAXED", "RELAXED TIME", "04:20"},
+                 {2, "DIFFICULTY: EXPERT - best here: 2 stars", "EXPERT TIME", "01:44"}};
     for (auto c : cases) {
         SCOPED_TRACE(c.stored);
         t.store.setInt(SaveKeys::kDifficulty, c.stored);
@@ -70,13 +70,13 @@ TEST_F(DifficultyMenu, TheMapAndTheJourneyCardShowTheDifficulty) {
         t->findAny("levelSelection")->setActive(true);
         t.frames(1);
         EXPECT_EQ(text("mapDifficulty"), c.map);
-        EXPECT_EQ(text("journeyDifficulty"), c.card);
+        EXPECT_EQ(text("journeyTimeCaption"), c.caption);
         EXPECT_EQ(text("totalTimeDisplay"), c.time);
     }
     // An expert journey not yet completed on expert says so.
     GameManager::levelNo = 1;
     t.frames(1);
-    EXPECT_EQ(text("journeyDifficulty"), "EXPERT: not yet completed");
+    EXPECT_EQ(text("mapDifficulty"), "DIFFICULTY: EXPERT - not yet completed here");
 }
 
 }  // namespace
