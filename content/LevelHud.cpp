@@ -10,6 +10,7 @@
 #include "audio/Sound_Manager.h"
 #include "content/DebriefUi.h"
 #include "content/SceneryDressing.h"
+#include "content/StopDistanceHud.h"
 #include "content/UiLayout.h"
 #include "content/UiStyle.h"
 #include "journey/GamePlayManager.h"
@@ -298,6 +299,10 @@ UiPlace hudSteeringPlace() {
     return at(kBottomLeft, {kM + knob, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16 - 2 * knob, 90});
 }
 
+UiPlace hudStopDistancePlace() {
+    return at(kTop, {0, 216}, {560, 56});
+}
+
 LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     LevelHud out;
     GameObject& all = s.create("AllScripts");
@@ -421,6 +426,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     all.addComponent<JourneyLog>();
     buildDebrief(s, panels);  // the journey's details over the end panels
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
+    addStopDistanceHud(s, canvas);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
@@ -372,6 +373,12 @@ void GeneralFunctions::scoreCalculation() {
     int all = 0;
     for (int n = 0; n <= 9; ++n) all += GameManager::getStarCalculate(n);
     store().setInt(SaveKeys::kAllLvlStar, all);
+    // Expert keeps its own stars, earned by accuracy (station stops included); the best run stays.
+    if (Difficulty::judgesStops(gp ? gp->difficulty : Difficulty::current())) {
+        const std::string expertKey = SaveKeys::levelStarsExpert(GameManager::levelNo);
+        int earned = Difficulty::starsForAccuracy(GameManager::accuracy);
+        if (earned > store().getInt(expertKey)) store().setInt(expertKey, earned);
+    }
 }
 
 Routine GeneralFunctions::Int_ADS_Delay() {

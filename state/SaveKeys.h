@@ -42,6 +42,11 @@ std::string unlockedLevel();                // country form from "TRAIN_TYPE"
 std::string lvlCompleted(int t);            // t + "_Lvl_Completed"
 std::string levelStars(bool india, int i);  // "levelNo" + i + "totalStar" / "levelNo_PAK" + i + "totalStar"
 std::string levelStars(int i);              // country form from "TRAIN_TYPE"
+// The best stars of journey i on expert, by accuracy (the stars above always hold 3 once the
+// journey has been completed on any difficulty): "levelNo" + i + "totalStar_EXPERT" /
+// "levelNo_PAK" + i + "totalStar_EXPERT".
+std::string levelStarsExpert(bool india, int i);
+std::string levelStarsExpert(int i);
 inline const std::string kAllLvlStar = "ALL_LVL_STAR";
 std::string lvlNeedStar(int i);  // "LVL_" + i + "_NeedStar"
 inline const std::string kCurrentLvlInd = "CURRENT_LVL_IND";
@@ -69,6 +74,8 @@ inline const std::string kFirstTimeTutorial = "First_Time_Tutorial";
 inline const std::string kFirstSignal = "First_Signal";
 inline const std::string kFirstTimeRun = "FirstTimeRun";
 inline const std::string kRateClick = "RATE_CLICK";
+// 0 relaxed, 1 standard, 2 expert; absent: standard (state/Difficulty.h).
+inline const std::string kDifficulty = "DIFFICULTY";
 
 // Free-XP timer and daily reward.
 inline const std::string kFreecoinEnableTime = "FREECOIN_ENABLE_TIME";

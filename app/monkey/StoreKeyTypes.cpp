@@ -18,6 +18,7 @@ StoreKeyTypes::StoreKeyTypes() {
     // Counted down as a float; the sound object's countdown writes it as an int (the store
     // converts on reading, so both are documented).
     allowed_[K::kFreecoinEnableTime] = kFloat | kInt;
+    allowed_[K::kDifficulty] = kInt;
     for (int n = 1; n <= 6; ++n) {
         for (auto* f : {&K::trainSpeed, &K::trainSpeedMax, &K::trainBrake, &K::trainBrakeMax, &K::trainControl,
                         &K::trainControlMax, &K::trainBuy})
@@ -29,6 +30,7 @@ StoreKeyTypes::StoreKeyTypes() {
     for (int i = 0; i <= 12; ++i) {
         for (bool india : {true, false}) {
             allowed_[K::levelStars(india, i)] = kInt;
+            allowed_[K::levelStarsExpert(india, i)] = kInt;
             allowed_[K::levelFreeEntry(india, i)] = kInt;
             allowed_[K::levelBestTime(india, i)] = kInt;
             allowed_[K::levelBestAccuracy(india, i)] = kInt;

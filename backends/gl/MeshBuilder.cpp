@@ -723,6 +723,11 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
         b.tri({k * a * 0.02f, cy - a * 0.3f, z}, {k * a * 0.42f, cy, z}, {k * a * 0.02f, cy + a * 0.3f, z}, ink);
         return;
     }
+    if (text == "stop_mark") {
+        // A stop board: a white bar across the red face.
+        b.box({-w * 0.38f, h + bh * 0.4f, 0.1f}, {w * 0.38f, h + bh * 0.6f, 0.12f}, {0.97f, 0.97f, 0.97f, 1});
+        return;
+    }
     std::size_t digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
     float dh = std::min(bh * 0.6f, w * 0.9f / std::max<std::size_t>(1, digits) / 0.72f);
     b.digitsZ(text, {0, h + bh / 2, 0.12f}, dh, {0.05f, 0.05f, 0.05f, 1});
