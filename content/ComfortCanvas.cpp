@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiSystem.h"
@@ -14,24 +15,43 @@ namespace ml {
 
 namespace {
 
-float inkHeight(const std::string& text, float size, float boxWidth) {
-    int lines = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        float w = static_cast<float>(end - start) * size * 0.56f;
-        lines += boxWidth > 0 ? std::max(1, static_cast<int>(std::ceil(w / boxWidth))) : 1;
-        start = end + 1;
-    }
-    return static_cast<float>(lines) * size * 1.18f;
-}
-
 // A group: an element that only holds others and fills its parent's width.
 bool isGroup(GameObject& o) {
     auto* rt = o.getComponent<RectTransform>();
     return rt && !o.getComponent<Image>() && !o.getComponent<RawImage>() && !o.getComponent<Label>() &&
            rt->anchorMin.x == 0 && rt->anchorMax.x == 1 && rt->anchoredPosition.x == 0 && rt->sizeDelta.x == 0;
+}
+
+bool within(const Rect& in, const Rect& out) {
+    const float e = 0.5f;
+    return in.x >= out.x - e && in.y >= out.y - e && in.x + in.w <= out.x + out.w + e &&
+           in.y + in.h <= out.y + out.h + e;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 && w * h > 1;
+}
+
+// The rectangles a player sees of `o` and what it holds: keys whole, texts by their ink,
+// pictures by their box; plain backings only through what is on them.
+void shown(GameObject& o, std::vector<Rect>& out) {
+    if (!o.activeInHierarchy()) return;
+    auto* rt = o.getComponent<RectTransform>();
+    if (!rt) return;
+    if (o.getComponent<Button>()) {
+        out.push_back(rt->rect());
+        return;
+    }
+    if (auto* l = o.getComponent<Label>(); l && l->enabled && !stripRichText(l->text()).empty())
+        out.push_back(ComfortCanvas::inkRect(l->text(), l->fontSize, l->align, rt->rect()));
+    auto* img = o.getComponent<Image>();
+    if (img && img->enabled && !img->sprite.empty() && img->sprite != "card" && img->color.a > 0) {
+        out.push_back(rt->rect());
+        return;
+    }
+    for (Transform* c : o.transform().children()) shown(c->gameObject(), out);
 }
 
 }  // namespace
@@ -54,12 +74,34 @@ void ComfortCanvas::mirrorChildren(GameObject& root) {
     }
 }
 
-float ComfortCanvas::fitScale(const std::string& rich, float size, const Rect& box, float wanted) {
+Rect ComfortCanvas::inkRect(const std::string& rich, float size, TextAlign align, const Rect& box) {
     const std::string text = stripRichText(rich);
-    if (wanted <= 1 || size <= 0 || text.find_first_not_of(" \n") == std::string::npos) return std::max(1.0f, wanted);
-    const float room = std::max(box.h, inkHeight(text, size, box.w)) + 0.5f;
-    for (float f = wanted; f > 1; f -= 0.05f)
-        if (inkHeight(text, size * f, box.w) <= room) return f;
+    float widest = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        float w = static_cast<float>(end - start) * size * 0.56f;
+        lines += box.w > 0 ? std::max(1, static_cast<int>(std::ceil(w / box.w))) : 1;
+        widest = std::max(widest, std::min(w, box.w));
+        start = end + 1;
+    }
+    float h = static_cast<float>(lines) * size * 1.18f;
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.w - widest
+                                          : box.x + (box.w - widest) / 2;
+    return {x, box.y + (box.h - h) / 2, widest, h};
+}
+
+float ComfortCanvas::fitScale(const std::string& text, float size, TextAlign align, const Rect& box, float wanted,
+                              const std::function<bool(const Rect&)>& clear) {
+    if (wanted <= 1 || size <= 0 || stripRichText(text).find_first_not_of(" \n") == std::string::npos) return 1;
+    const float room = std::max(box.h, inkRect(text, size, align, box).h) + 0.5f;
+    for (float f = wanted; f > 1.001f; f -= 0.05f) {
+        Rect ink = inkRect(text, size * f, align, box);
+        if (ink.h <= room && (!clear || clear(ink))) return f;
+    }
     return 1;
 }
 
@@ -67,6 +109,13 @@ void ComfortCanvas::start() {
     if (mirrorForLeftHand && ComfortSettings::leftHanded() && !mirrored_) {
         mirrored_ = true;
         mirrorChildren(gameObject());
+        for (const auto& [a, b] : keepOrder) {
+            GameObject* oa = rt().findAny(a);
+            GameObject* ob = rt().findAny(b);
+            auto* ra = oa ? oa->getComponent<RectTransform>() : nullptr;
+            auto* rb = ob ? ob->getComponent<RectTransform>() : nullptr;
+            if (ra && rb) std::swap(ra->anchoredPosition, rb->anchoredPosition);
+        }
         rt().ui().invalidate();
     }
     scale_ = ComfortSettings::textScale();
@@ -99,7 +148,27 @@ void ComfortCanvas::fit(Tracked& t) const {
         return;
     }
     auto* box = l->gameObject().getComponent<RectTransform>();
-    l->fontSize = t.baseSize * (box ? fitScale(t.fittedText, t.baseSize, box->rect(), wanted) : 1);
+    if (!box) return;
+    // What the text must keep clear of: what its neighbours show, and the edges of the element
+    // it sits on.
+    std::vector<Rect> others;
+    GameObject& self = l->gameObject();
+    GameObject* parent = self.parent();
+    const Rect outer = parent && parent->getComponent<RectTransform>()
+                           ? parent->getComponent<RectTransform>()->rect()
+                           : Rect{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
+    const Rect base = inkRect(t.fittedText, t.baseSize, l->align, box->rect());
+    const bool inside = within(base, outer);
+    if (parent)
+        for (Transform* c : parent->transform().children())
+            if (&c->gameObject() != &self) shown(c->gameObject(), others);
+    auto clear = [&](const Rect& ink) {
+        if (inside && !within(ink, outer)) return false;
+        for (const Rect& o : others)
+            if (overlaps(ink, o)) return false;
+        return true;
+    };
+    l->fontSize = t.baseSize * fitScale(t.fittedText, t.baseSize, l->align, box->rect(), wanted, clear);
 }
 
 void ComfortCanvas::update() {

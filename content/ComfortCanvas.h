@@ -6,7 +6,9 @@
 //     when the scene starts, so the throttle and brake sit under the left thumb; groups
 //     without a picture of their own (the HUD root) are mirrored element by element;
 //   - calmer motion: panels open and close with a fade only.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -19,6 +21,9 @@ namespace ml {
 class ComfortCanvas : public Behaviour {
 public:
     bool mirrorForLeftHand = false;
+    // Pairs of elements that trade places after the mirroring, so that they keep their left and
+    // right meaning (the LEFT turn key stays the left one of the two).
+    std::vector<std::pair<std::string, std::string>> keepOrder;
 
     void start() override;
     void update() override;
@@ -27,10 +32,14 @@ public:
     static void mirror(RectTransform& rt);
     // Mirrors the elements under `root` (see above).
     static void mirrorChildren(GameObject& root);
-    // The factor, from 1 up to `wanted`, by which a label of `text` at `size` may grow and
-    // still fit `box` (lines 1.18 times the size, glyphs 0.56 of it wide, wrapped at the box's
-    // width); a text already taller than its box may grow no taller.
-    static float fitScale(const std::string& text, float size, const Rect& box, float wanted);
+    // Where a label's text is drawn in its box, near enough: lines 1.18 times the size, centred
+    // in the box's height; glyphs 0.56 of the size wide, wrapped at the box's width.
+    static Rect inkRect(const std::string& text, float size, TextAlign align, const Rect& box);
+    // The factor, from 1 up to `wanted` in steps of 0.05, by which a label of `text` at `size`
+    // may grow while its ink stays as tall as its box (or as it was, if taller) and `clear`
+    // accepts the ink's new rectangle.
+    static float fitScale(const std::string& text, float size, TextAlign align, const Rect& box, float wanted,
+                          const std::function<bool(const Rect&)>& clear);
 
 private:
     struct Tracked {

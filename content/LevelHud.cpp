@@ -317,7 +317,9 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     GameObject& panels = buildUi(
         s, dialogs, UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees()});
     // Comfort choices: the HUD (only it) follows the player's hand; both follow the text size.
-    canvas.addComponent<ComfortCanvas>().mirrorForLeftHand = true;
+    auto& comfort = canvas.addComponent<ComfortCanvas>();
+    comfort.mirrorForLeftHand = true;
+    comfort.keepOrder = {{"LBtn", "RBtn"}, {"leftHandObject", "rightHandObject"}};
     dialogs.addComponent<ComfortCanvas>();
 
     // Labels kept current from the shared state.
