@@ -123,6 +123,7 @@ void ComfortCanvas::start() {
 }
 
 void ComfortCanvas::scan() {
+    rt().ui().invalidate();
     std::vector<Transform*> todo{&gameObject().transform()};
     while (!todo.empty()) {
         Transform* t = todo.back();
@@ -180,9 +181,14 @@ void ComfortCanvas::update() {
         return;
     }
     if (scale_ == 100) return;
+    bool laidOut = false;
     for (Tracked& t : labels_) {
         Label* l = t.label.get();
-        if (l && (l->text() != t.fittedText || l->gameObject().activeInHierarchy() != t.fittedActive)) fit(t);
+        if (!l || (l->text() == t.fittedText && l->gameObject().activeInHierarchy() == t.fittedActive)) continue;
+        // A panel opened by this frame's touches was not laid out yet.
+        if (!laidOut) rt().ui().invalidate();
+        laidOut = true;
+        fit(t);
     }
 }
 
