@@ -714,7 +714,8 @@ void lamp(Builder& b, Vec3 s, const std::vector<Material>& m) {
         polygon(3, kPi / 2, r * 1.55f);
     else
         b.discZ({0, 0, 0.02f}, r, 14, c, 1);
-    b.box({-r * 1.2f, r * 0.9f, 0}, {r * 1.2f, r * 1.1f, r * 1.4f}, kDark);  // hood
+    const float top = shape == "triangle" ? r * 1.6f : r * 0.9f;  // the hood clears the lens
+    b.box({-r * 1.2f, top, 0}, {r * 1.2f, top + r * 0.2f, r * 1.4f}, kDark);  // hood
 }
 
 void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::string& name) {
