@@ -78,6 +78,10 @@ void show(Scene& s, const std::string& key, const std::string& text, bool on) {
 }  // namespace
 
 void ComfortSection::open() {
+    // A tap on the settings panel on its way out (CLOSE was pressed) opens nothing: the player is
+    // back on the home menu, and the closing hides the panel a moment later.
+    if (GameObject* box = rt().findAny("settingBox"))
+        if (auto* a = box->getComponent<Animation>(); a && a->isPlaying("ScaleOut_Ani")) return;
     if (setting) setting->setActive(false);
     if (panel) {
         panel->setActive(true);
