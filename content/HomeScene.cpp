@@ -32,6 +32,7 @@
 #include "platform/ui/ScrollArea.h"
 #include "scenery/Scalling.h"
 #include "state/GameManager.h"
+#include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -268,6 +269,8 @@ UiNode levelPanel() {
                         image("journeyStarIcon", at(kBottomLeft, {28, -12}, {30, 30}), "star"),
                         label("Total_Star_TXT1", at(kBottomLeft, {66, -10}, {300, 34}), "0/36", 24, kMuted,
                               TextAlign::Left),
+                        label("journeyBest", at(kBottomRight, {-28, -10}, {400, 34}), "", 24, kAccent,
+                              TextAlign::Right),
                     }},
                    button("playBtn", at(kBottomRight, {-40, -48}, {380, 104}), "PLAY", kGo, 48)});
 }
@@ -316,12 +319,13 @@ UiNode dailyPanel() {
 // The journey time is the journey's real limit where the scene knows it.
 class JourneyRouteLabel : public Behaviour {
 public:
-    Ref<Label> journeyName, journeyRoute, journeyTime;
+    Ref<Label> journeyName, journeyRoute, journeyTime, journeyBest;
     JourneyLimit limit;
 
     void update() override {
         const int n = GameManager::levelNo;
         const JourneyDetails* d = journeyDetails(n);
+        if (journeyBest) journeyBest->setText(PersonalBests::cardLine(PersonalBests::read(n)));
         if (journeyRoute) journeyRoute->setText(d ? GameManager::fromStationName + " - " + GameManager::toStationName : "");
         if (journeyTime) journeyTime->setText(timeText(n, d));
         if (!d && journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
@@ -543,6 +547,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     route.journeyName = lbl(s, "journeyName");
     route.journeyRoute = lbl(s, "journeyRoute");
     route.journeyTime = lbl(s, "totalTimeDisplay");
+    route.journeyBest = lbl(s, "journeyBest");
     // The level map lives in the menus layer, above the handler's: its operations plug in here.
     GeneralFunctions::levelMapUnlockAnimation = [](GameObject& panel) {
         if (auto* m = panel.getComponent<Level_Manager>()) {

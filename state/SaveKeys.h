@@ -51,6 +51,10 @@ std::string currentLvl();
 std::string levelFreeEntry(bool india, int i);  // "LEVEL_" + i + "_FREE_ENTRY" / "LEVEL_PAK_" + i + "_FREE_ENTRY"
 std::string levelFreeEntry(int i);
 std::string levelAnimation(int i);  // "LEVEL_" + i + "_ANIMATION" (both countries)
+// Personal bests of a completed journey: its fastest time on the journey clock in whole
+// seconds (0: never completed since bests are kept), its best accuracy in percent.
+std::string levelBestTime(bool india, int i);      // "LEVEL_" + i + "_BEST_TIME" / "LEVEL_PAK_" + i + "_BEST_TIME"
+std::string levelBestAccuracy(bool india, int i);  // "LEVEL_" + i + "_BEST_ACCURACY" / "LEVEL_PAK_" + ...
 
 // Scene hand-over, settings and one-time hints.
 inline const std::string kNextLvlClick = "NEXT_LVL_CLICK";

@@ -33,6 +33,8 @@ StoreKeyTypes::StoreKeyTypes() {
         for (bool india : {true, false}) {
             allowed_[K::levelStars(india, i)] = kInt;
             allowed_[K::levelFreeEntry(india, i)] = kInt;
+            allowed_[K::levelBestTime(india, i)] = kInt;
+            allowed_[K::levelBestAccuracy(india, i)] = kInt;
         }
         allowed_[K::lvlNeedStar(i)] = kInt;
         allowed_[K::levelAnimation(i)] = kInt;

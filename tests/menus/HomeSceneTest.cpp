@@ -358,5 +358,26 @@ TEST(HomeSceneFlow, UpgradeReturnOpensTheGarageOnce) {
     EXPECT_EQ(h.t.store.getInt(SaveKeys::kUpgradeScrClick), 0);
 }
 
+TEST(HomeSceneFlow, TheJourneyCardShowsTheChosenJourneysBestOfItsCountry) {
+    Home h([&](SettingsStore& s) {
+        s.setInt(SaveKeys::kTrainType, 1);
+        s.setInt(SaveKeys::lvlCompleted(1), 2);
+        s.setInt(SaveKeys::levelBestTime(true, 0), 161);
+        s.setInt(SaveKeys::levelBestAccuracy(true, 0), 93);
+        s.setInt(SaveKeys::levelBestTime(false, 1), 99);  // Pakistan's: not this map's
+    });
+    h.press("playMenuBtn");
+    h.press("Next_BT");
+    h.press("LVL_BTN0");
+    EXPECT_EQ(h.text("journeyBest"), "Best 02:41, accuracy 93%");
+    h.press("LVL_BTN1");
+    EXPECT_EQ(h.text("journeyBest"), "No best yet");
+    // A new best (as a completion writes it) shows at once.
+    h.t.store.setInt(SaveKeys::levelBestTime(true, 1), 75);
+    h.t.store.setInt(SaveKeys::levelBestAccuracy(true, 1), 100);
+    h.t.frames(1);
+    EXPECT_EQ(h.text("journeyBest"), "Best 01:15, accuracy 100%");
+}
+
 }  // namespace
 }  // namespace ml
