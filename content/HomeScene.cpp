@@ -26,6 +26,7 @@
 #include "menus/EarnStarScript.h"
 #include "menus/Enable_Time_Lbl.h"
 #include "menus/Engine_UPGRADE.h"
+#include "menus/GhostSwitch.h"
 #include "menus/Level_Manager.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
@@ -277,13 +278,15 @@ UiNode levelPanel() {
 
 UiNode settingsPanel() {
     return screen("setting", kDim,
-                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 480}),
+                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 640}),
                     .color = kSheet,
                     .children = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
                                  label("soundCaption", at(kCenter, {-120, -60}, {240, 50}), "SOUND", 30),
                                  button("soundButton", at(kCenter, {120, -60}, {180, 90}), "", kQuiet),
                                  label("musicCaption", at(kCenter, {-120, 45}, {240, 50}), "MUSIC", 30),
                                  button("musicButton", at(kCenter, {120, 45}, {180, 90}), "", kQuiet),
+                                 label("ghostCaption", at(kCenter, {-120, 150}, {240, 50}), "GHOST", 30),
+                                 button("ghostButton", at(kCenter, {120, 150}, {180, 90}), "ON", kQuiet, 30),
                                  button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)}}});
 }
 
@@ -586,6 +589,14 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     });
     onClick(s, "soundButton", [H] { H->soundOnOff(); });
     onClick(s, "musicButton", [H] { H->musicOnOff(); });
+    {
+        auto& ghost = s.create("GhostSwitch").addComponent<GhostSwitch>();
+        ghost.stateLabel = lbl(s, "ghostButton_Text");
+        Ref<GhostSwitch> G(&ghost);
+        onClick(s, "ghostButton", [G] {
+            if (G) G->toggle();
+        });
+    }
     onClick(s, "FREE_XP_BTN", [S] {
         alert();
         setActive(*S, "DailyXP_Canvas", true);

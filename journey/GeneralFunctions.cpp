@@ -10,6 +10,7 @@
 #include "journey/Haptics.h"
 #include "journey/JourneyCatalogue.h"
 #include "journey/JourneyLog.h"
+#include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
@@ -346,6 +347,7 @@ void GeneralFunctions::levelCompleted() {
         int unlocked = GameManager::getLevelUnlocked();
         if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
             GameManager::setLevelUnlocked(unlocked + 1);
+        RunRecorder::journeyCompleted(store());  // the best run lands with the stars, or not at all
     }
     GameManager::isGameOver = true;
     if (bestLine) bestLine->setText(PersonalBests::completionLine(best));

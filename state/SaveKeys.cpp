@@ -96,4 +96,8 @@ std::string levelAnimation(int i) {
     return "LEVEL_" + std::to_string(i) + "_ANIMATION";
 }
 
+std::string bestRun(bool india, int i) {
+    return (india ? "BEST_RUN_" : "BEST_RUN_PAK_") + std::to_string(i);
+}
+
 }  // namespace ml::SaveKeys

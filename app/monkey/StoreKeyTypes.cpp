@@ -11,7 +11,7 @@ StoreKeyTypes::StoreKeyTypes() {
           &K::kUnlockedLevelPak, &K::kAllLvlStar, &K::kCurrentLvlInd, &K::kCurrentLvlPak,     &K::kNextLvlClick,
           &K::kUpgradeScrClick,  &K::kMusicOnOff, &K::kSoundOnOff,    &K::kFirstTimeTutorial, &K::kFirstSignal,
           &K::kFirstTimeRun,     &K::kRateClick,  &K::kFoucusSss,     &K::kOneTimeSet,        &K::kIncValue,
-          &K::kFirsttimeSet,     &K::kTickVal})
+          &K::kFirsttimeSet,     &K::kTickVal,    &K::kGhost})
         allowed_[*k] = kInt;
     for (const std::string* k :
          {&K::kA11ySignalShapes, &K::kA11yLeftHanded, &K::kA11yTextScale, &K::kA11yHaptics, &K::kA11yReducedMotion})
@@ -36,6 +36,7 @@ StoreKeyTypes::StoreKeyTypes() {
             allowed_[K::levelBestTime(india, i)] = kInt;
             allowed_[K::levelBestAccuracy(india, i)] = kInt;
         }
+        for (bool india : {true, false}) allowed_[K::bestRun(india, i)] = kString;
         allowed_[K::lvlNeedStar(i)] = kInt;
         allowed_[K::levelAnimation(i)] = kInt;
     }

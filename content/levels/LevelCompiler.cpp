@@ -7,14 +7,19 @@
 #include <cmath>
 #include <memory>
 
+#include "content/GhostTrain.h"
 #include "content/LevelHud.h"
 #include "content/SceneryDressing.h"
 #include "content/Shapes.h"
 #include "content/StartSignal.h"
 #include "content/UiLayout.h"
 #include "content/levels/Ambience.h"
+#include "content/levels/JourneyLook.h"
+#include "content/levels/LandscapeScenery.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
+#include "journey/RunRecorder.h"
+#include "journey/RunReplay.h"
 #include "motion/AITrainScript.h"
 #include "motion/AI_Coach.h"
 #include "motion/RACING_AITrainScript.h"
@@ -95,6 +100,7 @@ public:
 
     void run() {
         if (!main) return;  // an invalid level compiles to nothing rather than half a scene
+        runRecord();
         world();
         track();
         playerTrain();
@@ -109,18 +115,37 @@ public:
         racer();
         props();
         levels::addLineAmbience(S, net, L);
+        levels::addLandscapeScenery(S, net, L);
         hud();
     }
 
 private:
+    // The run's recorder, its replay and the ghost of the best run come first, so that each
+    // frame they act before the trains move.
+    void runRecord() {
+        auto& run = S.create("RunRecorder");
+        run.addComponent<RunRecorder>();
+        run.addComponent<RunReplay>();
+        auto& ghost = S.create("GhostTrain");
+        ghostObj = &ghost;
+        ghostObj->addComponent<GhostTrain>();
+        // Pale and see-through, the engine of the country and the coaches; no trigger volume.
+        const Color pale{0.75f, 0.88f, 1.0f, 1};
+        auto& body = S.create("GhostModel", &ghost);
+        body.transform().localPosition = {GhostTrain::kOffset, 0, 0};
+        mesh(body, SaveKeys::isIndia() ? mesh::kEngineIndia : mesh::kEnginePakistan, {3, 4, kEngineLength}, pale)
+            .opacity = 0.4f;
+        float z = -kEngineLength / 2 - kCoupling - kCoachLength / 2;
+        for (int i = 0; i < L.trainCoaches; ++i, z -= kCoachLength + kCoupling) {
+            auto& coach = S.create("GhostCoach" + std::to_string(i + 1), &body);
+            coach.transform().localPosition = {0, 0, z};
+            mesh(coach, mesh::kCoach, {3, 4, kCoachLength}, pale).opacity = 0.4f;
+        }
+    }
+
     // ---- 2. world and track --------------------------------------------------------------
     void world() {
-        auto& sky = S.create("Sky");
-        mesh(sky, mesh::kSky, {1, 1, 1}, Color{0.25f, 0.45f, 0.85f, 1});
-        auto& sun = S.create("Sun");
-        sun.transform().setRotation(Quat::euler(50, -30, 0));
-        auto& light = sun.addComponent<Light>();
-        light.kind = Light::Kind::Directional;
+        levels::addSkyAndLight(S, L.look);  // the sky, the sun, the rain by the time and weather
         // Ground under the whole line.
         Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
         for (auto& [id, line] : net.lines)
@@ -131,7 +156,8 @@ private:
             }
         auto& ground = S.create("Ground");
         ground.transform().setPosition({(lo.x + hi.x) / 2, -0.55f, (lo.z + hi.z) / 2});
-        mesh(ground, mesh::kBox, {hi.x - lo.x + 800, 1, hi.z - lo.z + 800}, Color{0.36f, 0.55f, 0.25f, 1});
+        mesh(ground, mesh::kBox, {hi.x - lo.x + 800, 1, hi.z - lo.z + 800}, levels::groundColour(L.look.landscape));
+        levels::shapeLand(ground, L.look);
     }
 
     GameObject& waypoint(GameObject& parent, Vec3 at) {
@@ -250,6 +276,7 @@ private:
         fog.addComponent<Light>();
         fog.setActive(false);
         fogLight = &fog;
+        levels::addNightHeadLamp(S, train, {0, 2.5f, kEngineLength / 2 + 0.3f}, L.look);
         float z = -kEngineLength / 2 - kCoupling - kCoachLength / 2;
         std::vector<GameObject*> coachModels;
         for (int i = 0; i < L.trainCoaches; ++i, z -= kCoachLength + kCoupling) {
@@ -782,6 +809,13 @@ private:
         sdc.LVL_XP_TXT = findComponent<Label>("LVL_XP_TXT");
         sdc.playerSlider = findComponent<Slider>("playerSlider");
         sdc.AiSlider = findComponent<Slider>("AiSlider");
+        if (auto* g = ghostObj ? ghostObj->getComponent<GhostTrain>() : nullptr) {
+            g->playerTrain = trainObj;
+            g->progressBar = sdc.playerSlider;
+            g->marker = findComponent<RectTransform>("ghostMarker");
+            g->barLeft = kBarLeft;
+            g->barWidth = kBarWidth;
+        }
     }
 
     static UiNode node(const char* name, UiKind kind, UiPlace place) {
@@ -814,13 +848,18 @@ private:
         xpIcon.raycast = false;
         // Progress bars show, they take no touches (and so keep their colour).
         auto bar = [](const char* name, float y, Color c) {
-            UiNode b = node(name, UiKind::Slider, at(kTopLeft, {14, y}, {196, 26}));
+            UiNode b = node(name, UiKind::Slider, at(kTopLeft, {kBarLeft, y}, {kBarWidth, 26}));
             b.color = c;
             b.raycast = false;
             return b;
         };
         panel.children = {dist, xpIcon, xp, bar("playerSlider", 52, Color{0.3f, 0.8f, 0.35f, 1})};
         if (L.racer) panel.children.push_back(bar("AiSlider", 86, Color{0.9f, 0.32f, 0.22f, 1}));
+        // The ghost's mark: a pale upright bar across the player's bar (moved by GhostTrain).
+        UiNode ghostMark = node("ghostMarker", UiKind::Image, at(kTopLeft, {kBarLeft, 46}, {8, 38}));
+        ghostMark.color = Color{0.8f, 0.92f, 1.0f, 0.85f};
+        ghostMark.raycast = false;
+        panel.children.push_back(ghostMark);
         buildUi(S, *canvas, panel);
     }
 
@@ -841,6 +880,8 @@ private:
     std::vector<Ref<GameObject>> stationObjs, aiTrainObjs;
     GameObject *trainObj = nullptr, *cylender = nullptr, *fogLight = nullptr, *blastObj = nullptr;
     GameObject *boatObj = nullptr, *planeObj = nullptr, *racerObj = nullptr;
+    GameObject* ghostObj = nullptr;
+    static constexpr float kBarLeft = 14, kBarWidth = 196;
 };
 
 }  // namespace

@@ -248,6 +248,28 @@ TEST(HomeSceneFlow, SettingsRowsDoNotCoverEachOther) {
         }
 }
 
+TEST(HomeSceneFlow, TheGhostSwitchShowsAndFlipsTheGhostSetting) {
+    struct Case {
+        int stored;  // -1: never written (a fresh install: on)
+        const char* shows;
+        int afterTap;
+    };
+    for (Case c : {Case{-1, "ON", 0}, Case{1, "ON", 0}, Case{0, "OFF", 1}, Case{7, "ON", 0}}) {
+        Home h([&](SettingsStore& s) {
+            if (c.stored >= 0) s.setInt(SaveKeys::kGhost, c.stored);
+        });
+        h.press("indiaBtn");
+        h.press("settingBtn");
+        h.t.seconds(0.5);
+        EXPECT_EQ(h.text("ghostButton_Text"), c.shows) << c.stored;
+        h.press("ghostButton");
+        EXPECT_EQ(h.t.store.getInt(SaveKeys::kGhost, -1), c.afterTap) << c.stored;
+        EXPECT_EQ(h.text("ghostButton_Text"), c.afterTap ? "ON" : "OFF");
+        h.press("ghostButton");
+        EXPECT_EQ(h.t.store.getInt(SaveKeys::kGhost, -1), c.afterTap ? 0 : 1);
+    }
+}
+
 TEST(HomeSceneFlow, TheHomeHandlerIsTheHudHandler) {
     Home h;
     ASSERT_TRUE(GeneralFunctions::instance);
