@@ -14,6 +14,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundSwitches.h"
 #include "audio/Sound_Manager.h"
+#include "content/ComfortSection.h"
 #include "content/LoadingScene.h"
 #include "content/UiLayout.h"
 #include "content/UiStyle.h"
@@ -759,6 +760,8 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
         E->BT_LVL_Require_XP();
     });
     navigate(s, "entryNoBtn", "levelEntry", "levelSelection");
+
+    ComfortSection::build(s, canvas);
 }
 
 void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit) {

@@ -12,6 +12,7 @@
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
+#include "state/ComfortSettings.h"
 #include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
@@ -260,9 +261,11 @@ void GamePlayManager::penalty() {
 }
 
 Routine GamePlayManager::waitForLimitFlash() {
+    // With calmer motion it flashes once a second (over 2 Hz can trouble some players).
+    const bool calm = ComfortSettings::reducedMotion();
     for (int i = 0; i < 6; ++i) {
         if (speedLimitLbl) speedLimitLbl->color = i % 2 == 0 ? kLowTime : kWhite;
-        co_await wait(0.2);
+        co_await wait(calm ? 0.5 : 0.2);
     }
     if (speedLimitLbl) speedLimitLbl->color = kWhite;
 }

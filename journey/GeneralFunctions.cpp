@@ -7,6 +7,7 @@
 #include "audio/SoundSwitches.h"
 #include "audio/Sound_Manager.h"
 #include "journey/GamePlayManager.h"
+#include "journey/Haptics.h"
 #include "journey/JourneyCatalogue.h"
 #include "journey/JourneyLog.h"
 #include "journey/RunRecorder.h"
@@ -147,6 +148,7 @@ void GeneralFunctions::buttonClicked(const std::string& name) {
         rt().scenes().load("HomeScene");
     } else if (name == "hornBtn") {
         if (GameManager::isSoundOnOff() && hornSound) hornSound->play();
+        Haptics::pulse();
     } else if (name == "playBtn") {
         loadingSceneLoaded();
     } else if (name == "retryBtn") {
@@ -276,6 +278,7 @@ void GeneralFunctions::Camera_Tunnel_Exit() {
 
 void GeneralFunctions::emergencyBrake() {
     if (GameManager::isSoundOnOff() && breakSound) breakSound->play();
+    Haptics::pulse();
     startRoutine("waitForEmargencyBreak", waitForEmargencyBreak());
 }
 
@@ -323,6 +326,7 @@ void GeneralFunctions::gameOver(const std::string& msg) {
     GameManager::isGameOver = true;
     showPanel(2, true);
     if (GameManager::isSoundOnOff() && failSound) failSound->play();
+    if (msg == "Signal Missed" || msg == "Train Crash") Haptics::pulse();
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 
@@ -357,6 +361,7 @@ void GeneralFunctions::levelCompleted() {
         if (raced) racePlace->setText("You are on 1<size=25>st</size> rank");
     }
     if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
+    Haptics::doublePulse();
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 

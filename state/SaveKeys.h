@@ -77,6 +77,13 @@ inline const std::string kRateClick = "RATE_CLICK";
 // 0 relaxed, 1 standard, 2 expert; absent: standard (state/Difficulty.h).
 inline const std::string kDifficulty = "DIFFICULTY";
 
+// Comfort choices (state/ComfortSettings.h reads them with their defaults).
+inline const std::string kA11ySignalShapes = "A11Y_SIGNAL_SHAPES";
+inline const std::string kA11yLeftHanded = "A11Y_LEFT_HANDED";
+inline const std::string kA11yTextScale = "A11Y_TEXT_SCALE";
+inline const std::string kA11yHaptics = "A11Y_HAPTICS";
+inline const std::string kA11yReducedMotion = "A11Y_REDUCED_MOTION";
+
 // Free-XP timer and daily reward.
 inline const std::string kFreecoinEnableTime = "FREECOIN_ENABLE_TIME";
 inline const std::string kExitTime = "EXIT_TIME";

@@ -13,6 +13,9 @@ StoreKeyTypes::StoreKeyTypes() {
           &K::kFirstTimeRun,     &K::kRateClick,  &K::kFoucusSss,     &K::kOneTimeSet,        &K::kIncValue,
           &K::kFirsttimeSet,     &K::kTickVal,    &K::kGhost})
         allowed_[*k] = kInt;
+    for (const std::string* k :
+         {&K::kA11ySignalShapes, &K::kA11yLeftHanded, &K::kA11yTextScale, &K::kA11yHaptics, &K::kA11yReducedMotion})
+        allowed_[*k] = kInt;
     allowed_[K::kExitTime] = kString;
     allowed_[K::kAcceptDay] = kString;
     // Counted down as a float; the sound object's countdown writes it as an int (the store

@@ -35,6 +35,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "state/ComfortSettings.h"
 #include "state/SaveKeys.h"
 #include "trackside/CrossingDetector.h"
 #include "trackside/Crossing_Barrier.h"
@@ -66,6 +67,12 @@ Quat yaw(float headingDeg) {
 
 MeshRenderer& mesh(GameObject& obj, std::string_view kind, Vec3 size, Color color) {
     return addShape(obj, kind, size, color);
+}
+
+void lampLens(MeshRenderer& lamp, const char* shape) {
+    std::vector<Material> m = lamp.materials();
+    m[0].texture = shape;
+    lamp.setMaterials(std::move(m));
 }
 
 TriggerVolume& box(GameObject& obj, Vec3 size, bool moving, float up = 0) {
@@ -425,11 +432,13 @@ private:
         mesh(post, mesh::kSignalPost, {1, 6, 1}, Color{0.15f, 0.15f, 0.15f, 1});
         auto& red = S.create("RedLight_" + id, &post);
         red.transform().localPosition = {0, 5.4f, 0.35f};
-        mesh(red, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{1, 0.1f, 0.05f, 1});
+        // With signal shapes chosen the lamps say stop and proceed by shape as well as colour.
+        const bool shapes = ComfortSettings::signalShapes();
+        lampLens(mesh(red, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{1, 0.1f, 0.05f, 1}), shapes ? "square" : "");
         red.addComponent<Halo>().color = Color{1, 0.2f, 0.1f, 1};
         auto& green = S.create("GreenLight_" + id, &post);
         green.transform().localPosition = {0, 4.8f, 0.35f};
-        mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1});
+        lampLens(mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1}), shapes ? "triangle" : "");
         green.addComponent<Halo>().color = Color{0.3f, 1, 0.4f, 1};
         return {&red, &green};
     }

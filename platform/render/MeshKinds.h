@@ -51,7 +51,8 @@ inline constexpr std::string_view kNameBoard = "name_board";
 // The lamps are separate "lamp" objects (children) so that each can be switched.
 inline constexpr std::string_view kSignalPost = "signal_post";
 // A signal lamp lens: a small disc facing +Z. size.x = diameter (default 0.4).
-// Materials: [0] lamp colour (red, yellow, green). The lamp glows while its object is active
+// Materials: [0] lamp colour (red, yellow, green); [0].texture = the lens shape: "square",
+// "triangle" (pointing up) or a disc (anything else). The lamp glows while its object is active
 // and its Halo (if any) is enabled, and dark while a RawImage on it is disabled (so a blinking
 // animator, Image_Open_Close, blinks it); a lamp object that is inactive is not drawn.
 inline constexpr std::string_view kLamp = "lamp";
