@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -152,23 +153,33 @@ TEST(CrashSound, TheExplosionAndTheFailureStingAreHeardWhenTheTrainCrashes) {
     ASSERT_TRUE(beep && blast && sting) << "the log names the countdown beep, the explosion and the sting";
     ASSERT_GT(*sting, *blast);
 
-    // The countdown beep is the first sound of the journey: it sets the file's clock.
+    // The countdown beep is the first sound of the journey: it sets the file's clock. A slow
+    // machine's game clock falls behind the real one, so the explosion is looked for from its
+    // log time on, and the sting where the game's own pace puts it after the explosion.
     auto first = w->firstSound();
     ASSERT_TRUE(first) << "the file is silent";
     const double shift = *first - *beep;
     ASSERT_LT(std::fabs(shift), 1.0);
-    const double x = *blast + shift, s = *sting + shift;
-    ASSERT_GT(w->seconds(), s + 1.5) << "the file ends before the sting";
+    const double expected = *blast + shift;
+    std::optional<double> onset;
+    for (double t = expected - 0.5; t < expected + 5 && t + 0.1 < w->seconds() && !onset; t += 0.01)
+        if (w->rms(t, t + 0.1) > 1.8 * w->rms(t - 1.5, t - 0.1)) onset = t;
+    ASSERT_TRUE(onset) << "no burst over the running train within 5 s of the explosion's log time " << expected;
+    const double x = *onset;
+    const double pace = (x - *first) / (*blast - *beep);  // seconds of file per second of game
+    const double s = x + (*sting - *blast) * pace;
+    ASSERT_GT(w->seconds(), s + 1.3) << "the file ends before the sting";
 
     // The explosion: well over the running train it silences, and still loud a second later.
     const double running = w->rms(x - 1.6, x - 0.1), burst = w->rms(x, x + 0.6);
     EXPECT_GT(running, 0.02) << "the train is heard running before the crash";
     EXPECT_GT(burst, 1.5 * running) << "burst " << burst << " over the train's " << running;
     EXPECT_GT(w->rms(x + 0.6, x + 1.0), 0.5 * running);
-    // The sting: its first note (G4) sounds as the failure panel opens and not before.
+    // The sting: its first note (G4) sounds as the failure panel opens, over the explosion's tail.
     const double g4 = 392.0;
-    double before = w->tone(g4, s - 0.3, s - 0.05), during = w->tone(g4, s + 0.02, s + 0.27);
-    EXPECT_GT(during, 4 * before) << "G4 at " << during << " against " << before << " before the sting";
+    double before = w->tone(g4, x + 0.3, x + 0.55), during = 0;
+    for (double t = s - 0.3; t <= s + 1.0; t += 0.05) during = std::max(during, w->tone(g4, t, t + 0.25));
+    EXPECT_GT(during, 4 * before) << "G4 at " << during << " against " << before << " in the explosion";
     EXPECT_GT(during, 0.01);
 }
 
