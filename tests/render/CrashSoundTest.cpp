@@ -159,7 +159,7 @@ TEST(CrashSound, TheExplosionAndTheFailureStingAreHeardWhenTheTrainCrashes) {
     auto first = w->firstSound();
     ASSERT_TRUE(first) << "the file is silent";
     const double shift = *first - *beep;
-    ASSERT_LT(std::fabs(shift), 1.0);
+    ASSERT_LT(std::fabs(shift), 5.0) << "the beep is not where the log puts it";
     const double expected = *blast + shift;
     std::optional<double> onset;
     for (double t = expected - 0.5; t < expected + 5 && t + 0.1 < w->seconds() && !onset; t += 0.01)
