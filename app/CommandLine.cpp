@@ -37,8 +37,11 @@ std::string usageText() {
            "                [--train N] [--script FILE] [--events] [--now YYYY-MM-DDTHH:MM:SS] [--seed S]\n"
            "                [--seconds S] [--fps N] [--profile DIR] [--offline] [--autopilot]\n"
            "                [--screenshot FILE.png --at SECONDS] [--bench FRAMES] [--size WxH] [--fullscreen]\n"
+           "       mainline [--headless] --replay FILE [--events] [--seconds S] [--fps N]\n"
+           "                [--screenshot FILE.png --at SECONDS]\n"
            "       mainline settings list|get KEY|set KEY int|float|string VALUE [--profile DIR]\n"
            "       mainline levels check FILE...\n"
+           "       mainline record export N --country india|pakistan --out FILE [--profile DIR]\n"
            "       mainline levels draw FILE --out FILE.png\n";
 }
 
@@ -85,6 +88,9 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         } else if (a == "--train") {
             if (!value(v) || !parseInt(v, 1, 6, n)) return fail("--train must be a train number 1 to 6, got '" + v + "'");
             o.train = static_cast<int>(n);
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a recorded run's file");
+            o.replay = v;
         } else if (a == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file");
             o.script = v;
@@ -126,6 +132,11 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
     }
     int starts = (o.scene ? 1 : 0) + (o.level ? 1 : 0) + (o.levelFile ? 1 : 0);
     if (starts > 1) return fail("--scene, --level and --level-file exclude each other");
+    // A replay names its own journey, country and train, and drives the train itself.
+    if (o.replay && (starts > 0 || o.country || o.train || o.autopilot))
+        return fail(
+            "--replay plays the journey, country and train of its file; it takes no --scene, --level, "
+            "--level-file, --country, --train or --autopilot");
     // The garage offers trains 1 to 3 in India and 4 to 6 in Pakistan.
     if (o.country && o.train && (*o.country == "india") != (*o.train <= 3))
         return fail("--train " + std::to_string(*o.train) + " is not a train of " + *o.country +

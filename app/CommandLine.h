@@ -14,6 +14,7 @@ struct RunOptions {
     std::optional<std::string> country;     // --country india|pakistan
     std::optional<int> train;               // --train N
     std::optional<std::string> script;      // --script FILE
+    std::optional<std::string> replay;      // --replay FILE: play a recorded run back
     bool events = false;                    // --events
     std::optional<std::string> now;         // --now 2026-12-21T09:30:00
     std::optional<unsigned> seed;           // --seed S

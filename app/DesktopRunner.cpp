@@ -30,7 +30,7 @@ bool haveDisplay() {
 RunOptions headlessDemo(const RunOptions& options) {
     RunOptions demo = options;
     demo.headless = true;
-    if (!demo.scene && !demo.level && !demo.levelFile) {
+    if (!demo.scene && !demo.level && !demo.levelFile && !demo.replay) {
         demo.level = 0;
         demo.autopilot = true;
         demo.narrate = true;
@@ -113,9 +113,9 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!session.start(std::move(device), audio.get())) return kExitBadArguments;
 
     WindowFrontEnd window(session.runtime());
-    // Scripts, screenshots and benchmarks run on a fixed frame time so that they see what a
-    // headless run sees; screenshots and benchmarks draw as fast as they can.
-    const bool fixed = o.script || o.screenshot || o.bench;
+    // Scripts, screenshots, benchmarks and replays run on a fixed frame time so that they see
+    // what a headless run sees; screenshots and benchmarks draw as fast as they can.
+    const bool fixed = o.script || o.screenshot || o.bench || o.replay;
     const double dt = 1.0 / o.fps;
     if (fixed) {
         window.fixedDt = dt;

@@ -4,12 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/JourneyStart.h"
+#include "app/RunFile.h"
 #include "backends/null/HeadlessDevice.h"
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
 #include "content/levels/LevelFile.h"
+#include "journey/RunReplay.h"
 #include "platform/ui/RichText.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 
 namespace ml {
 
@@ -18,8 +21,25 @@ constexpr double kSafetyLimitSeconds = 2 * 3600;  // a run without --seconds end
 constexpr double kAfterJourneySeconds = 2;
 }  // namespace
 
-GameSession::GameSession(const RunOptions& o, std::ostream& out, std::ostream& err)
-    : options_(o), out_(out), err_(err) {
+GameSession::GameSession(const RunOptions& given, std::ostream& out, std::ostream& err)
+    : options_(given), out_(out), err_(err) {
+    const RunOptions& o = options_;
+    if (o.replay) {
+        std::string error;
+        auto run = readRunFile(*o.replay, error);
+        if (!run) {
+            err_ << "mainline: --replay " << *o.replay << ": " << error << "\n";
+            ready_ = false;
+            return;
+        }
+        // The journey, country and train of the run, on progress that is thrown away: a
+        // replay earns nothing and never touches the player's save.
+        options_.level = run->level;
+        options_.country = SaveKeys::isIndia(run->trainType) ? "india" : "pakistan";
+        options_.train = run->train;
+        options_.throwawayStore = true;
+        RunReplay::pending = *run;
+    }
     if (o.script) {
         std::string error;
         script_ = ScriptPlayer::load(*o.script, error);
@@ -36,10 +56,16 @@ GameSession::GameSession(const RunOptions& o, std::ostream& out, std::ostream& e
         err_ << "mainline: " << error << "\n";
         ready_ = false;
     }
+    // The first-run tutorial and hints stop the clock until a tap; the run was driven past them.
+    if (o.replay && ready_) {
+        app_->store().setInt(SaveKeys::kFirstTimeTutorial, 100);
+        app_->store().setInt(SaveKeys::kFirstSignal, 100);
+    }
     limit_ = o.seconds ? *o.seconds : kSafetyLimitSeconds;
 }
 
 GameSession::~GameSession() {
+    if (options_.replay) RunReplay::pending.reset();
     // However the run ended, the game hears that the app quits (it stamps the time of leaving).
     if (runtime_) runtime_->applicationQuit();
     runtime_.reset();  // before the services it stands on

@@ -48,7 +48,7 @@ public:
 
 private:
     void narrate(const std::string& line);
-    const RunOptions& options_;
+    RunOptions options_;  // as given, with what a replay file names
     std::ostream& out_;
     std::ostream& err_;
     bool ready_ = true;

@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelsCommand.h"
+#include "app/RecordCommand.h"
 #include "app/SettingsCommand.h"
 #include "backends/sqlite/SqliteStore.h"
 
@@ -52,6 +53,7 @@ int settingsTool(std::vector<std::string> args, std::ostream& out, std::ostream&
 
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args[0] == "settings") return settingsTool(args, out, err);
+    if (args[0] == "record") return runRecordCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     return runLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
 }
 

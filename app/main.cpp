@@ -1,5 +1,5 @@
 // The `mainline` program: the desktop game, the headless runner and the
-// command-line tools (settings, levels).
+// command-line tools (settings, levels, record).
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         std::cout << ml::usageText();
         return 0;
     }
-    if (!args.empty() && (args[0] == "settings" || args[0] == "levels")) return ml::runTool(args, std::cout, std::cerr);
+    if (!args.empty() && (args[0] == "settings" || args[0] == "levels" || args[0] == "record"))
+        return ml::runTool(args, std::cout, std::cerr);
 
     ml::ParseResult parsed = ml::parseRunOptions(args);
     if (!parsed.error.empty()) {

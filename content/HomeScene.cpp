@@ -25,12 +25,14 @@
 #include "menus/EarnStarScript.h"
 #include "menus/Enable_Time_Lbl.h"
 #include "menus/Engine_UPGRADE.h"
+#include "menus/GhostSwitch.h"
 #include "menus/Level_Manager.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ScrollArea.h"
 #include "scenery/Scalling.h"
 #include "state/GameManager.h"
+#include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -267,19 +269,23 @@ UiNode levelPanel() {
                         image("journeyStarIcon", at(kBottomLeft, {28, -12}, {30, 30}), "star"),
                         label("Total_Star_TXT1", at(kBottomLeft, {66, -10}, {300, 34}), "0/36", 24, kMuted,
                               TextAlign::Left),
+                        label("journeyBest", at(kBottomRight, {-28, -10}, {400, 34}), "", 24, kAccent,
+                              TextAlign::Right),
                     }},
                    button("playBtn", at(kBottomRight, {-40, -48}, {380, 104}), "PLAY", kGo, 48)});
 }
 
 UiNode settingsPanel() {
     return screen("setting", kDim,
-                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 480}),
+                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 640}),
                     .color = kSheet,
                     .children = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
                                  label("soundCaption", at(kCenter, {-120, -60}, {240, 50}), "SOUND", 30),
                                  button("soundButton", at(kCenter, {120, -60}, {180, 90}), "", kQuiet),
                                  label("musicCaption", at(kCenter, {-120, 45}, {240, 50}), "MUSIC", 30),
                                  button("musicButton", at(kCenter, {120, 45}, {180, 90}), "", kQuiet),
+                                 label("ghostCaption", at(kCenter, {-120, 150}, {240, 50}), "GHOST", 30),
+                                 button("ghostButton", at(kCenter, {120, 150}, {180, 90}), "ON", kQuiet, 30),
                                  button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)}}});
 }
 
@@ -315,12 +321,13 @@ UiNode dailyPanel() {
 // The journey time is the journey's real limit where the scene knows it.
 class JourneyRouteLabel : public Behaviour {
 public:
-    Ref<Label> journeyName, journeyRoute, journeyTime;
+    Ref<Label> journeyName, journeyRoute, journeyTime, journeyBest;
     JourneyLimit limit;
 
     void update() override {
         const int n = GameManager::levelNo;
         const JourneyDetails* d = journeyDetails(n);
+        if (journeyBest) journeyBest->setText(PersonalBests::cardLine(PersonalBests::read(n)));
         if (journeyRoute) journeyRoute->setText(d ? GameManager::fromStationName + " - " + GameManager::toStationName : "");
         if (journeyTime) journeyTime->setText(timeText(n, d));
         if (!d && journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
@@ -542,6 +549,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     route.journeyName = lbl(s, "journeyName");
     route.journeyRoute = lbl(s, "journeyRoute");
     route.journeyTime = lbl(s, "totalTimeDisplay");
+    route.journeyBest = lbl(s, "journeyBest");
     // The level map lives in the menus layer, above the handler's: its operations plug in here.
     GeneralFunctions::levelMapUnlockAnimation = [](GameObject& panel) {
         if (auto* m = panel.getComponent<Level_Manager>()) {
@@ -580,6 +588,14 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     });
     onClick(s, "soundButton", [H] { H->soundOnOff(); });
     onClick(s, "musicButton", [H] { H->musicOnOff(); });
+    {
+        auto& ghost = s.create("GhostSwitch").addComponent<GhostSwitch>();
+        ghost.stateLabel = lbl(s, "ghostButton_Text");
+        Ref<GhostSwitch> G(&ghost);
+        onClick(s, "ghostButton", [G] {
+            if (G) G->toggle();
+        });
+    }
     onClick(s, "FREE_XP_BTN", [S] {
         alert();
         setActive(*S, "DailyXP_Canvas", true);

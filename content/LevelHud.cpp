@@ -8,11 +8,13 @@
 #include "ads/FBAds.h"
 #include "ads/RateUS_Share.h"
 #include "audio/Sound_Manager.h"
+#include "content/DebriefUi.h"
 #include "content/SceneryDressing.h"
 #include "content/UiLayout.h"
 #include "content/UiStyle.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
+#include "journey/JourneyLog.h"
 #include "journey/TextLabelUpdateScript.h"
 #include "menus/Complete_Dialog.h"
 #include "menus/Counter.h"
@@ -152,15 +154,16 @@ UiNode hudTree() {
 std::vector<UiNode> panelTrees() {
     const Vec2 wide{250, 90};  // dialog keys 90 high: 48 CSS px on a phone
     return {
-        dialog("popupBG2", {660, 384}, "Journey Failed", kStop,
+        dialog("popupBG2", {660, 480}, "Journey Failed", kStop,
                {
                    label("gameOverMsg", at(kTop, {0, 106}, {600, 60}), "", 40),
                    label("NEED_Upgrade", at(kTop, {0, 170}, {600, 56}), "", 24, TextAlign::Center, kGold),
+                   captionKey("debriefBtn", at(kTop, {0, 240}, {250, 90}), "details", "Details", kQuiet),
                    captionKey("retryBtn", at(kBottom, {-140, -32}, wide), "retry", "Retry", kGo),
                    captionKey("homeBtn", at(kBottom, {140, -32}, wide), "home", "Home"),
                },
                "failTitle"),
-        dialog("popupBG3", {780, 480}, "Journey Completed", kGo,
+        dialog("popupBG3", {1010, 540}, "Journey Completed", kGo,
                {
                    {.name = "starSlot0",
                     .kind = UiKind::Image,
@@ -203,9 +206,11 @@ std::vector<UiNode> panelTrees() {
                    // The offer pulses up to 1.2 times its size: the share key keeps clear of it.
                    captionKey("BT_DoubleXP", at(kTop, {-110, 252}, {340, 90}), "video", "Double XP", kGold),
                    captionKey("shareBtn", at(kTop, {215, 252}, {200, 90}), "share", "Share", kBlue, 28),
-                   captionKey("homeBtn", at(kBottom, {-248, -32}, {232, 90}), "home", "Home", kBlue, 28),
-                   captionKey("upgradeBtn", at(kBottom, {0, -32}, {232, 90}), "upgrade", "Garage", kBlue, 28),
-                   captionKey("nextBtn", at(kBottom, {248, -32}, {232, 90}), "next", "Next", kGo, 28),
+                   label("bestLine", at(kTop, {0, 364}, {900, 34}), "", 26, TextAlign::Center, kGold),
+                   captionKey("homeBtn", at(kBottom, {-378, -32}, {232, 90}), "home", "Home", kBlue, 28),
+                   captionKey("upgradeBtn", at(kBottom, {-126, -32}, {232, 90}), "upgrade", "Garage", kBlue, 28),
+                   captionKey("debriefBtn", at(kBottom, {126, -32}, {232, 90}), "details", "Details", kQuiet, 28),
+                   captionKey("nextBtn", at(kBottom, {378, -32}, {232, 90}), "next", "Next", kGo, 28),
                },
                "completeTitle"),
         dialog("popupBG4", {560, 520}, "Paused", kBlue,
@@ -369,6 +374,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     hud.trainBlastSound = &source(s, all, "trainBlastSound", "explosion");
     hud.failSound = &source(s, all, "failSound", "level_fail");
     hud.racePlace = comp<Label>(s, "racePlace");
+    hud.bestLine = comp<Label>(s, "bestLine");
     gp.speedLimitLbl = comp<Label>(s, "SpeedLimitTxt");
     if (Runtime::exists()) {
         gp.counterSound = rt().audio().clip("countdown_beep");
@@ -412,6 +418,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
         });
     // Closing the app during the journey still counts for the free-XP wait.
     s.create("Counter").addComponent<Counter>().countsDown = false;
+    all.addComponent<JourneyLog>();
+    buildDebrief(s, panels);  // the journey's details over the end panels
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     return out;
 }

@@ -1,5 +1,8 @@
 #include "content/MoverWatch.h"
 
+#include <algorithm>
+
+#include "content/GhostTrain.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
@@ -20,7 +23,8 @@ int waypointOf(GameObject& o) {
 void MoverWatch::bind(Scene& scene) {
     movers_.clear();
     for (auto& o : scene.objects())
-        if (o->getComponent<AITrainScript>() || o->getComponent<RACING_AITrainScript>()) {
+        if (o->getComponent<AITrainScript>() || o->getComponent<RACING_AITrainScript>() ||
+            o->getComponent<GhostTrain>()) {
             Mover m;
             m.object = o.get();
             m.name = o->name();
@@ -38,6 +42,14 @@ std::vector<MoverWatch::Change> MoverWatch::afterFrame() {
         if (sc) bind(*sc);
         return out;
     }
+    // A ghost train that stood down at its start (no best run, switched off) is no mover.
+    movers_.erase(std::remove_if(movers_.begin(), movers_.end(),
+                                 [](const Mover& m) {
+                                     GameObject* o = m.object.get();
+                                     return o && o->getComponent<GhostTrain>() && !o->activeInHierarchy() &&
+                                            m.starts == 0;
+                                 }),
+                  movers_.end());
     bool timePassed = rt_.time().deltaTime > 0;
     for (auto& m : movers_) {
         GameObject* o = m.object.get();

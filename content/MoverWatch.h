@@ -1,6 +1,6 @@
 #pragma once
 // The computer-driven movers of the active scene (the goods trains, the boat, the
-// aircraft and the racing opponent) and when each starts and stops moving.
+// aircraft, the racing opponent and the ghost train) and when each starts and stops moving.
 //
 //   MoverWatch watch(rt);
 //   for (;;) { rt.frame(dt); for (auto& c : watch.afterFrame()) ...; }

@@ -6,6 +6,7 @@
 #include "ads/FBAds.h"
 #include "audio/Sound_Manager.h"
 #include "journey/GeneralFunctions.h"
+#include "journey/JourneyLog.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
@@ -242,7 +243,9 @@ Routine GamePlayManager::waitForSignalLightOFF() {
 // ---- over-speed check ----
 
 void GamePlayManager::penalty() {
+    const int before = GameManager::accuracy;
     GameManager::accuracy = GameManager::accuracy < 7 ? 0 : GameManager::accuracy - 7;
+    JourneyLog::notePenalty(before, GameManager::accuracy);
     setLabel(accuracyLbl, std::to_string(GameManager::accuracy));
     // Heard and seen: a short alert, and the limit that was broken flashes.
     if (GameManager::isSoundOnOff() && otherSoundEffect && penaltyClip) otherSoundEffect->playOneShot(penaltyClip);
@@ -270,6 +273,7 @@ Routine GamePlayManager::waitForOverSpeed() {
 // ---- station stop ----
 
 Routine GamePlayManager::newStationStopSign() {
+    JourneyLog::noteStationStop();
     stopRoutines("waitForStartTimer");
     showSignal(0);
     showMessage("Waiting for passengers");

@@ -8,9 +8,12 @@
 #include "audio/Sound_Manager.h"
 #include "journey/GamePlayManager.h"
 #include "journey/JourneyCatalogue.h"
+#include "journey/JourneyLog.h"
+#include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
+#include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -96,7 +99,9 @@ void GeneralFunctions::keys() {
     if (!gp) return;
     const Scene* scene = rt().activeScene();
     const std::string sceneName = scene ? scene->name() : std::string();
-    if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back))
+    // Over the end panels the journey's details take the back key for themselves (to close).
+    if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back) &&
+        !rt().find("debriefPanel"))
         buttonClicked(GameManager::isGamePause ? "resumeBtn" : "pauseBtn");
     // The driving keys stand for HUD buttons that the pause panel and the tutorial cover.
     if (!GameManager::isGamePause && !gp->tutorialShowing()) {
@@ -310,6 +315,7 @@ void GeneralFunctions::gameOver(const std::string& msg) {
     // A journey ends once: whatever fails after a completion or a failure changes nothing.
     if (journeyEnded_) return;
     journeyEnded_ = true;
+    JourneyLog::noteEnd(false, msg);
     if (gameOverMsg) gameOverMsg->setText(msg);
     GameManager::isFirstRightTurn = false;
     GameManager::isFirstLeftTurn = false;
@@ -322,17 +328,25 @@ void GeneralFunctions::gameOver(const std::string& msg) {
 void GeneralFunctions::levelCompleted() {
     if (journeyEnded_) return;
     journeyEnded_ = true;
+    JourneyLog::noteEnd(true, "");
+    PersonalBests::Result best;
     {
-        // The completion, its XP, its stars, the star total and the unlock reach the file together.
+        // The completion, its XP, its stars, the star total, the unlock and the personal bests
+        // reach the file together.
         SettingsStore::Batch batch(store());
         scoreCalculation();
+        GamePlayManager* gp = controller();
+        const int elapsed = gp && gp->isTrainStart ? gp->timer - gp->secTimer : 0;
+        best = PersonalBests::record(GameManager::levelNo, elapsed, GameManager::accuracy);
         int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
         int have = store().getInt(SaveKeys::kAllLvlStar);
         int unlocked = GameManager::getLevelUnlocked();
         if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
             GameManager::setLevelUnlocked(unlocked + 1);
+        RunRecorder::journeyCompleted(store());  // the best run lands with the stars, or not at all
     }
     GameManager::isGameOver = true;
+    if (bestLine) bestLine->setText(PersonalBests::completionLine(best));
     showPanel(3, true);
     // A race won: the placing under the stars.
     GamePlayManager* race = controller();

@@ -46,6 +46,7 @@ public:
     Ref<AudioSource> trainBlastSound;
     Ref<AudioSource> failSound;  // optional: the failure sting of the failure panel
     Ref<Label> racePlace;        // optional: the placing shown when a race is won
+    Ref<Label> bestLine;         // optional: the personal best under the stars of the completion panel
     Ref<Label> gameOverMsg;
     std::vector<Ref<GameObject>> lockLevel;
     std::vector<Ref<GameObject>> unlockLevel;

@@ -5,6 +5,11 @@
 namespace ml::SaveKeys {
 
 namespace {
+// Every personal-best key is made here, so that a further qualifier (a difficulty, say) goes
+// onto all of them in one place.
+std::string levelBest(bool india, int i, const char* what) {
+    return (india ? "LEVEL_" : "LEVEL_PAK_") + std::to_string(i) + "_BEST_" + what;
+}
 std::string train(int n, const char* suffix) {
     return "TRAIN_" + std::to_string(n) + suffix;
 }
@@ -81,8 +86,18 @@ std::string levelFreeEntry(bool india, int i) {
 std::string levelFreeEntry(int i) {
     return levelFreeEntry(isIndia(), i);
 }
+std::string levelBestTime(bool india, int i) {
+    return levelBest(india, i, "TIME");
+}
+std::string levelBestAccuracy(bool india, int i) {
+    return levelBest(india, i, "ACCURACY");
+}
 std::string levelAnimation(int i) {
     return "LEVEL_" + std::to_string(i) + "_ANIMATION";
+}
+
+std::string bestRun(bool india, int i) {
+    return (india ? "BEST_RUN_" : "BEST_RUN_PAK_") + std::to_string(i);
 }
 
 }  // namespace ml::SaveKeys

@@ -51,6 +51,14 @@ std::string currentLvl();
 std::string levelFreeEntry(bool india, int i);  // "LEVEL_" + i + "_FREE_ENTRY" / "LEVEL_PAK_" + i + "_FREE_ENTRY"
 std::string levelFreeEntry(int i);
 std::string levelAnimation(int i);  // "LEVEL_" + i + "_ANIMATION" (both countries)
+// Personal bests of a completed journey: its fastest time on the journey clock in whole
+// seconds (0: never completed since bests are kept), its best accuracy in percent.
+std::string levelBestTime(bool india, int i);      // "LEVEL_" + i + "_BEST_TIME" / "LEVEL_PAK_" + i + "_BEST_TIME"
+std::string levelBestAccuracy(bool india, int i);  // "LEVEL_" + i + "_BEST_ACCURACY" / "LEVEL_PAK_" + ...
+// The fastest completed run of journey i, as base64 text (docs/runs.md).
+std::string bestRun(bool india, int i);  // "BEST_RUN_" + i / "BEST_RUN_PAK_" + i
+// The ghost train of the best run: 0 off, anything else (and absent) on.
+inline const std::string kGhost = "GHOST";
 
 // Scene hand-over, settings and one-time hints.
 inline const std::string kNextLvlClick = "NEXT_LVL_CLICK";

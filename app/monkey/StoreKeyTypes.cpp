@@ -11,7 +11,7 @@ StoreKeyTypes::StoreKeyTypes() {
           &K::kUnlockedLevelPak, &K::kAllLvlStar, &K::kCurrentLvlInd, &K::kCurrentLvlPak,     &K::kNextLvlClick,
           &K::kUpgradeScrClick,  &K::kMusicOnOff, &K::kSoundOnOff,    &K::kFirstTimeTutorial, &K::kFirstSignal,
           &K::kFirstTimeRun,     &K::kRateClick,  &K::kFoucusSss,     &K::kOneTimeSet,        &K::kIncValue,
-          &K::kFirsttimeSet,     &K::kTickVal})
+          &K::kFirsttimeSet,     &K::kTickVal,    &K::kGhost})
         allowed_[*k] = kInt;
     allowed_[K::kExitTime] = kString;
     allowed_[K::kAcceptDay] = kString;
@@ -30,7 +30,10 @@ StoreKeyTypes::StoreKeyTypes() {
         for (bool india : {true, false}) {
             allowed_[K::levelStars(india, i)] = kInt;
             allowed_[K::levelFreeEntry(india, i)] = kInt;
+            allowed_[K::levelBestTime(india, i)] = kInt;
+            allowed_[K::levelBestAccuracy(india, i)] = kInt;
         }
+        for (bool india : {true, false}) allowed_[K::bestRun(india, i)] = kString;
         allowed_[K::lvlNeedStar(i)] = kInt;
         allowed_[K::levelAnimation(i)] = kInt;
     }

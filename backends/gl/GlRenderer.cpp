@@ -156,6 +156,7 @@ uniform vec3 uSpotDir;
 uniform vec3 uSpotColor;
 uniform vec2 uSpot;
 uniform float uGlow;
+uniform float uAlpha;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -176,7 +177,7 @@ void main() {
     float dist = length(toEye);
     float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     col = mix(col, uFogColor, f * f * (3.0 - 2.0 * f));
-    fragColor = vec4(col, 1.0);
+    fragColor = vec4(col, uAlpha);
 }
 )";
 
@@ -702,6 +703,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         Source src;
     };
     std::vector<Dyn> dynamic;
+    std::vector<std::pair<Dyn, float>> seeThrough;  // with their opacity, drawn last
     std::vector<PackedVertex> lampVerts;
     std::vector<FxVertex> additive, blended;
     struct Effect {
@@ -773,6 +775,13 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                     c.usedFrame = frame;
                     lamps.push_back({&c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), t.position(),
                                      t.forward(), lit});
+                    continue;
+                }
+                if (mr->opacity < 1) {
+                    std::string key = meshKey(*mr, o);
+                    cached(key, src, o.name()).usedFrame = frame;
+                    seeThrough.push_back({{key, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), std::move(src)},
+                                          std::max(0.0f, mr->opacity)});
                     continue;
                 }
                 Mat4 m;
@@ -915,6 +924,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         glUniform3f(U("uFogColor"), horizon.x, horizon.y, horizon.z);
         glUniform2f(U("uFog"), fogStart, fogEnd);
         glUniform1f(U("uGlow"), 1.25f);
+        glUniform1f(U("uAlpha"), 1.0f);
         if (spot) {
             Vec3 sp = spot->transform().position(), sd = spot->transform().forward();
             Color c = spot->color;
@@ -1019,6 +1029,31 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         ++stats.drawCalls;
         stats.triangles += 1;
         glDepthMask(GL_TRUE);
+
+        // See-through shapes (the ghost train) over the finished world: blended, hidden by
+        // what stands in front of them, hiding nothing behind them.
+        if (!seeThrough.empty()) {
+            glUseProgram(world);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (auto& [d, alpha] : seeThrough) {
+                Cached& c = meshes[d.key];
+                if (!c.triangles[0] || !visible(d.m.point(c.centre), c.radius * maxScale(d.m))) continue;
+                uploadShape(c, d.key, d.src, 0);
+                if (!c.gpu[0].count) continue;
+                glUniform1f(U("uAlpha"), alpha);
+                glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
+                glBindVertexArray(c.gpu[0].vao);
+                glDrawArrays(GL_TRIANGLES, 0, c.gpu[0].count);
+                ++stats.drawCalls;
+                stats.triangles += c.triangles[0];
+            }
+            glUniform1f(U("uAlpha"), 1.0f);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
 
         // Effects: billboards facing the camera.
         Vec3 right = rot * Vec3{1, 0, 0}, up = rot * Vec3{0, 1, 0};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/GhostTrain.h"
 #include "content/LevelHud.h"
 #include "content/SceneryDressing.h"
 #include "content/Shapes.h"
@@ -15,6 +16,8 @@
 #include "content/levels/Ambience.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
+#include "journey/RunRecorder.h"
+#include "journey/RunReplay.h"
 #include "motion/AITrainScript.h"
 #include "motion/AI_Coach.h"
 #include "motion/RACING_AITrainScript.h"
@@ -88,6 +91,7 @@ public:
 
     void run() {
         if (!main) return;  // an invalid level compiles to nothing rather than half a scene
+        runRecord();
         world();
         track();
         playerTrain();
@@ -106,6 +110,29 @@ public:
     }
 
 private:
+    // The run's recorder, its replay and the ghost of the best run come first, so that each
+    // frame they act before the trains move.
+    void runRecord() {
+        auto& run = S.create("RunRecorder");
+        run.addComponent<RunRecorder>();
+        run.addComponent<RunReplay>();
+        auto& ghost = S.create("GhostTrain");
+        ghostObj = &ghost;
+        ghostObj->addComponent<GhostTrain>();
+        // Pale and see-through, the engine of the country and the coaches; no trigger volume.
+        const Color pale{0.75f, 0.88f, 1.0f, 1};
+        auto& body = S.create("GhostModel", &ghost);
+        body.transform().localPosition = {GhostTrain::kOffset, 0, 0};
+        mesh(body, SaveKeys::isIndia() ? mesh::kEngineIndia : mesh::kEnginePakistan, {3, 4, kEngineLength}, pale)
+            .opacity = 0.4f;
+        float z = -kEngineLength / 2 - kCoupling - kCoachLength / 2;
+        for (int i = 0; i < L.trainCoaches; ++i, z -= kCoachLength + kCoupling) {
+            auto& coach = S.create("GhostCoach" + std::to_string(i + 1), &body);
+            coach.transform().localPosition = {0, 0, z};
+            mesh(coach, mesh::kCoach, {3, 4, kCoachLength}, pale).opacity = 0.4f;
+        }
+    }
+
     // ---- 2. world and track --------------------------------------------------------------
     void world() {
         auto& sky = S.create("Sky");
@@ -774,6 +801,13 @@ private:
         sdc.LVL_XP_TXT = findComponent<Label>("LVL_XP_TXT");
         sdc.playerSlider = findComponent<Slider>("playerSlider");
         sdc.AiSlider = findComponent<Slider>("AiSlider");
+        if (auto* g = ghostObj ? ghostObj->getComponent<GhostTrain>() : nullptr) {
+            g->playerTrain = trainObj;
+            g->progressBar = sdc.playerSlider;
+            g->marker = findComponent<RectTransform>("ghostMarker");
+            g->barLeft = kBarLeft;
+            g->barWidth = kBarWidth;
+        }
     }
 
     static UiNode node(const char* name, UiKind kind, UiPlace place) {
@@ -806,13 +840,18 @@ private:
         xpIcon.raycast = false;
         // Progress bars show, they take no touches (and so keep their colour).
         auto bar = [](const char* name, float y, Color c) {
-            UiNode b = node(name, UiKind::Slider, at(kTopLeft, {14, y}, {196, 26}));
+            UiNode b = node(name, UiKind::Slider, at(kTopLeft, {kBarLeft, y}, {kBarWidth, 26}));
             b.color = c;
             b.raycast = false;
             return b;
         };
         panel.children = {dist, xpIcon, xp, bar("playerSlider", 52, Color{0.3f, 0.8f, 0.35f, 1})};
         if (L.racer) panel.children.push_back(bar("AiSlider", 86, Color{0.9f, 0.32f, 0.22f, 1}));
+        // The ghost's mark: a pale upright bar across the player's bar (moved by GhostTrain).
+        UiNode ghostMark = node("ghostMarker", UiKind::Image, at(kTopLeft, {kBarLeft, 46}, {8, 38}));
+        ghostMark.color = Color{0.8f, 0.92f, 1.0f, 0.85f};
+        ghostMark.raycast = false;
+        panel.children.push_back(ghostMark);
         buildUi(S, *canvas, panel);
     }
 
@@ -833,6 +872,8 @@ private:
     std::vector<Ref<GameObject>> stationObjs, aiTrainObjs;
     GameObject *trainObj = nullptr, *cylender = nullptr, *fogLight = nullptr, *blastObj = nullptr;
     GameObject *boatObj = nullptr, *planeObj = nullptr, *racerObj = nullptr;
+    GameObject* ghostObj = nullptr;
+    static constexpr float kBarLeft = 14, kBarWidth = 196;
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ class MeshRenderer final : public Component {
 public:
     std::string mesh = "box";
     Vec3 size{1, 1, 1};
+    // Below 1 the shape is drawn see-through (over the rest of the world, never batched).
+    float opacity = 1.0f;
 
     // A copy of the material list: changing an entry has no effect until it is assigned back.
     std::vector<Material> materials() const { return materials_; }

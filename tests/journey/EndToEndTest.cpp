@@ -49,8 +49,8 @@ struct Drive {
     }
 };
 
-// Runs the test level with these script lines for `seconds`, on a fresh profile.
-Drive drive(const std::vector<std::string>& script, double seconds) {
+// Runs the test level (or what `level` names) with these script lines for `seconds`, on a fresh profile.
+Drive drive(const std::vector<std::string>& script, double seconds, const std::string& level = "--scene TestLevel") {
     std::string tmpl = (std::filesystem::temp_directory_path() / "journey-e2e-XXXXXX").string();
     std::filesystem::path dir = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
     auto file = dir / "script.txt";
@@ -59,7 +59,7 @@ Drive drive(const std::vector<std::string>& script, double seconds) {
         for (auto& line : script) out << line << "\n";
     }
     std::string cmd = kProgram +
-                      " --headless --scene TestLevel --country india --events --now 2026-12-21T09:30:00 --script " +
+                      " --headless " + level + " --country india --events --now 2026-12-21T09:30:00 --script " +
                       file.string() + " --profile " + (dir / "profile").string() + " --seconds " +
                       std::to_string(seconds) + " 2>/dev/null";
     Drive run;
@@ -198,6 +198,53 @@ TEST_F(EndToEnd, SameScriptSameLog) {
     Drive b = drive(kFullJourney, 70);
     EXPECT_FALSE(a.raw.empty());
     EXPECT_EQ(a.raw, b.raw);
+}
+
+// A journey with an over-speed, a stand at a red signal and a station stop, then its details
+// opened from the completion panel and closed with the back key, and again with the close key.
+TEST_F(EndToEnd, TheDetailsOfAJourneyTellWhereTheAccuracyAndTheTimeWent) {
+    Drive r = drive({"0.5 tap DesableTutorial", "4.5 slide speedUpSlider 10", "20 slide speedUpSlider 0",
+                     "20 hold BreakClicked", "28 release BreakClicked", "47 slide speedUpSlider 10",
+                     "67 slide speedUpSlider 0", "67 hold BreakClicked", "80 release BreakClicked",
+                     "95 slide speedUpSlider 10", "120 tap debriefBtn", "122 key escape down", "122.1 key escape up",
+                     "123 tap debriefBtn", "124 tap debriefCloseBtn"},
+                    126, "--offline --level-file " MAINLINE_SOURCE_DIR "/tests/levels/debrief.json");
+    EXPECT_EQ(r.rc, 0);
+    ASSERT_EQ(r.of("completed").size(), 1u);
+    auto best = r.labels("bestLine");
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0]["text"], "New best: 01:44");
+
+    std::vector<std::string> lines;
+    for (int i = 0; i < 11; ++i)
+        for (auto& e : r.labels("debriefLine" + std::to_string(i))) {
+            EXPECT_NEAR(e["t"].get<double>(), 120, 0.1) << "reported as the panel opens";
+            lines.push_back(e["text"]);
+        }
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "00:12 at 0.2 km: over the 50 limit, -7");
+    EXPECT_EQ(lines[1], "00:22 at 0.3 km: held at a red signal for 20 s");
+    EXPECT_EQ(lines[3], "01:10 at 0.9 km: station stop, dwell 21 s");
+    EXPECT_EQ(lines[5], "Arrived at 01:44 with 08:16 left, accuracy 51");
+
+    std::vector<std::pair<double, bool>> panel;
+    for (auto& e : r.of("active")) {
+        if (e.value("name", "") == "debriefPanel" && e["t"].get<double>() > 0)
+            panel.emplace_back(e["t"].get<double>(), e["shown"].get<bool>());
+        if (e.value("name", "") == "popupBG3" && e["t"].get<double>() > 0) {
+            EXPECT_TRUE(e["shown"].get<bool>()) << "the completion panel stays under the details";
+        }
+        if (e.value("name", "") == "popupBG4") {
+            EXPECT_FALSE(e["shown"].get<bool>()) << "nothing paused";
+        }
+    }
+    ASSERT_EQ(panel.size(), 4u);
+    EXPECT_TRUE(panel[0].second);
+    EXPECT_FALSE(panel[1].second);
+    EXPECT_NEAR(panel[1].first, 122, 0.05) << "the back key";
+    EXPECT_TRUE(panel[2].second);
+    EXPECT_FALSE(panel[3].second);
+    EXPECT_NEAR(panel[3].first, 124, 0.05) << "the close key";
 }
 
 }  // namespace

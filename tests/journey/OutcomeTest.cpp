@@ -19,9 +19,9 @@ TEST_F(JourneyTest, FirstCompletionInIndiaScoresAndUnlocks) {
     ASSERT_FALSE(t.store.transactions.empty());
     auto first = t.store.transactions.front();
     std::sort(first.begin(), first.end());
-    EXPECT_EQ(first, (std::vector<std::string>{"1_Lvl_Completed", "ALL_LVL_STAR", "TOTAL_XP", "UnlockedLevel",
-                                               "levelNo0totalStar"}))
-        << "a completion lands whole or not at all";
+    EXPECT_EQ(first, (std::vector<std::string>{"1_Lvl_Completed", "ALL_LVL_STAR", "LEVEL_0_BEST_ACCURACY",
+                                               "LEVEL_0_BEST_TIME", "TOTAL_XP", "UnlockedLevel", "levelNo0totalStar"}))
+        << "a completion, its personal bests included, lands whole or not at all";
     EXPECT_EQ(t.store.getInt("levelNo0totalStar"), 3);
     EXPECT_EQ(t.store.getInt("1_Lvl_Completed"), 1);
     EXPECT_EQ(t.store.getInt(SaveKeys::kTotalXp), xp + 1000);

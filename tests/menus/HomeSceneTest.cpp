@@ -262,6 +262,28 @@ TEST(HomeSceneFlow, SettingsRowsDoNotCoverEachOther) {
         }
 }
 
+TEST(HomeSceneFlow, TheGhostSwitchShowsAndFlipsTheGhostSetting) {
+    struct Case {
+        int stored;  // -1: never written (a fresh install: on)
+        const char* shows;
+        int afterTap;
+    };
+    for (Case c : {Case{-1, "ON", 0}, Case{1, "ON", 0}, Case{0, "OFF", 1}, Case{7, "ON", 0}}) {
+        Home h([&](SettingsStore& s) {
+            if (c.stored >= 0) s.setInt(SaveKeys::kGhost, c.stored);
+        });
+        h.press("indiaBtn");
+        h.press("settingBtn");
+        h.t.seconds(0.5);
+        EXPECT_EQ(h.text("ghostButton_Text"), c.shows) << c.stored;
+        h.press("ghostButton");
+        EXPECT_EQ(h.t.store.getInt(SaveKeys::kGhost, -1), c.afterTap) << c.stored;
+        EXPECT_EQ(h.text("ghostButton_Text"), c.afterTap ? "ON" : "OFF");
+        h.press("ghostButton");
+        EXPECT_EQ(h.t.store.getInt(SaveKeys::kGhost, -1), c.afterTap ? 0 : 1);
+    }
+}
+
 TEST(HomeSceneFlow, TheHomeHandlerIsTheHudHandler) {
     Home h;
     ASSERT_TRUE(GeneralFunctions::instance);
@@ -370,6 +392,27 @@ TEST(HomeSceneFlow, UpgradeReturnOpensTheGarageOnce) {
     EXPECT_TRUE(h.showing("trainUpgrade"));
     EXPECT_FALSE(h.showing("home"));
     EXPECT_EQ(h.t.store.getInt(SaveKeys::kUpgradeScrClick), 0);
+}
+
+TEST(HomeSceneFlow, TheJourneyCardShowsTheChosenJourneysBestOfItsCountry) {
+    Home h([&](SettingsStore& s) {
+        s.setInt(SaveKeys::kTrainType, 1);
+        s.setInt(SaveKeys::lvlCompleted(1), 2);
+        s.setInt(SaveKeys::levelBestTime(true, 0), 161);
+        s.setInt(SaveKeys::levelBestAccuracy(true, 0), 93);
+        s.setInt(SaveKeys::levelBestTime(false, 1), 99);  // Pakistan's: not this map's
+    });
+    h.press("playMenuBtn");
+    h.press("Next_BT");
+    h.press("LVL_BTN0");
+    EXPECT_EQ(h.text("journeyBest"), "Best 02:41, accuracy 93%");
+    h.press("LVL_BTN1");
+    EXPECT_EQ(h.text("journeyBest"), "No best yet");
+    // A new best (as a completion writes it) shows at once.
+    h.t.store.setInt(SaveKeys::levelBestTime(true, 1), 75);
+    h.t.store.setInt(SaveKeys::levelBestAccuracy(true, 1), 100);
+    h.t.frames(1);
+    EXPECT_EQ(h.text("journeyBest"), "Best 01:15, accuracy 100%");
 }
 
 }  // namespace

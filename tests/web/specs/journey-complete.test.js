@@ -38,6 +38,20 @@ test('XP, stars and the unlocked journey of a completed journey 0 survive a relo
   assert.deepStrictEqual(await setting('UnlockedLevel'), {type: 'int', value: 1});
   const stars = (await setting('levelNo0totalStar')).value;
   assert.ok(stars >= 1 && stars <= 3, `${stars} stars`);
+  assert.ok((await setting('LEVEL_0_BEST_TIME')).value > 0, 'the journey\'s best time');
+
+  // The journey's details over the completion panel, and the back key back to it. The end's
+  // interstitial card comes first: closed as a player would.
+  const card = await waitForState(page, shows('HouseAd_Close'), 'the end-of-journey card', 8000).catch(() => null);
+  if (card) {
+    await tap(page, 'HouseAd_Close');
+    await waitForState(page, (s) => !shows('HouseAd_Close')(s), 'the card closed');
+  }
+  await tap(page, 'debriefBtn');
+  const details = await waitForState(page, shows('debriefCloseBtn'), 'the journey details');
+  assert.match(labelText(details, 'debriefLine0') || '', /^(\d\d:\d\d at \d+\.\d km: |Arrived at )/);
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => !shows('debriefCloseBtn')(s) && shows('nextBtn')(s), 'the completion panel again');
 
   // A new visit, without the autopilot: the progress is read back from localStorage.
   await page.goto(server.url);

@@ -43,6 +43,15 @@ for (const c of cases) {
       await context.addInitScript(countNotices);
       await context.addInitScript(c.breakStorage);
       const {page} = await openGame(context, server.url);
+      // The notice stays up for a few seconds: look at it as soon as it is shown, since on a
+      // busy machine the frames below can take longer than it stays.
+      await page.waitForFunction(() => window.noticesShown.length > 0, null, {timeout: 20000});
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('mainline-notice').getBoundingClientRect();
+        return {top: r.top, bottom: r.bottom, visible: r.width > 0 && r.height > 0};
+      });
+      assert.ok(box.visible, 'the notice is on screen');
+      assert.ok(box.top >= 0 && box.bottom <= 390, `the notice fits the screen: ${JSON.stringify(box)}`);
       // Let the game write for a while: first-run values, timers, the leaving stamp.
       await page.waitForFunction(() => Module.mainline.state().frame > 120, null, {timeout: 20000});
       await page.evaluate(() => { document.dispatchEvent(new Event('visibilitychange')); });
@@ -51,12 +60,6 @@ for (const c of cases) {
       assert.strictEqual(shown.length, 1, `one notice, got: ${JSON.stringify(shown)}`);
       assert.match(shown[0], /^Progress cannot be saved on this device: /);
       assert.match(shown[0], c.why);
-      const box = await page.evaluate(() => {
-        const r = document.getElementById('mainline-notice').getBoundingClientRect();
-        return {top: r.top, bottom: r.bottom, visible: r.width > 0 && r.height > 0};
-      });
-      assert.ok(box.visible, 'the notice is on screen');
-      assert.ok(box.top >= 0 && box.bottom <= 390, `the notice fits the screen: ${JSON.stringify(box)}`);
     } finally {
       await context.close();
     }

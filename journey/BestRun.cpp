@@ -1,0 +1,32 @@
+#include "journey/BestRun.h"
+
+#include "state/SaveKeys.h"
+
+namespace ml {
+
+bool BestRun::beats(const RunRecord& candidate, const RunRecord* stored) {
+    if (!candidate.completed) return false;
+    return !stored || !stored->completed || candidate.endMs < stored->endMs;
+}
+
+std::optional<RunRecord> BestRun::load(const SettingsStore& store, int level, int trainType) {
+    std::string text = store.getString(SaveKeys::bestRun(SaveKeys::isIndia(trainType), level));
+    if (text.empty()) return std::nullopt;
+    std::string error;
+    auto run = RunRecord::fromText(text, error);
+    // A record of another journey under this key is as good as none.
+    if (run && (run->level != level || SaveKeys::isIndia(run->trainType) != SaveKeys::isIndia(trainType)))
+        return std::nullopt;
+    return run;
+}
+
+bool BestRun::offer(SettingsStore& store, const RunRecord& run) {
+    auto stored = load(store, run.level, run.trainType);
+    if (!beats(run, stored ? &*stored : nullptr)) return false;
+    std::string text = run.toText();
+    if (text.empty()) return false;  // too long to keep: the old best stays
+    store.setString(SaveKeys::bestRun(SaveKeys::isIndia(run.trainType), run.level), text);
+    return true;
+}
+
+}  // namespace ml

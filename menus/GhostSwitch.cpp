@@ -1,0 +1,23 @@
+#include "menus/GhostSwitch.h"
+
+#include "audio/Sound_Manager.h"
+#include "platform/Runtime.h"
+#include "state/SaveKeys.h"
+
+namespace ml {
+
+bool GhostSwitch::isOn() {
+    return rt().store().getInt(SaveKeys::kGhost, 1) != 0;
+}
+
+void GhostSwitch::toggle() {
+    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+    rt().store().setInt(SaveKeys::kGhost, isOn() ? 0 : 1);
+    show();
+}
+
+void GhostSwitch::show() {
+    if (stateLabel) stateLabel->setText(isOn() ? "ON" : "OFF");
+}
+
+}  // namespace ml

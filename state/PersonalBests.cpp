@@ -1,0 +1,73 @@
+#include "state/PersonalBests.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Runtime.h"
+#include "state/SaveKeys.h"
+
+namespace ml {
+
+namespace {
+std::string clock(int seconds) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
+    return buf;
+}
+}  // namespace
+
+PersonalBests::Result& PersonalBests::last() {
+    static Result r;
+    return r;
+}
+
+PersonalBests::Record PersonalBests::read(bool india, int level) {
+    SettingsStore& s = rt().store();
+    return {s.getInt(SaveKeys::levelBestTime(india, level)), s.getInt(SaveKeys::levelBestAccuracy(india, level))};
+}
+
+PersonalBests::Record PersonalBests::read(int level) {
+    return read(SaveKeys::isIndia(), level);
+}
+
+PersonalBests::Result PersonalBests::record(int level, int seconds, int accuracy) {
+    const bool india = SaveKeys::isIndia();
+    Result r;
+    r.before = read(india, level);
+    r.after = r.before;
+    seconds = std::max(seconds, 1);
+    accuracy = std::clamp(accuracy, 0, 100);
+    r.newTime = !r.before.any() || seconds < r.before.seconds;
+    r.newAccuracy = !r.before.any() || accuracy > r.before.accuracy;
+    SettingsStore& s = rt().store();
+    if (r.newTime) {
+        r.after.seconds = seconds;
+        s.setInt(SaveKeys::levelBestTime(india, level), seconds);
+    }
+    if (r.newAccuracy) {
+        r.after.accuracy = accuracy;
+        s.setInt(SaveKeys::levelBestAccuracy(india, level), accuracy);
+    }
+    last() = r;
+    return r;
+}
+
+std::string PersonalBests::completionLine(const Result& r) {
+    std::string line;
+    if (r.newTime) {
+        line = "New best: " + clock(r.after.seconds);
+        if (r.before.any()) line += ", " + std::to_string(r.before.seconds - r.after.seconds) + " s faster";
+    } else {
+        line = "Best: " + clock(r.after.seconds);
+    }
+    // The first run's accuracy is its own best: only a beaten one is news.
+    if (r.newAccuracy && r.before.any()) line += "; best accuracy " + std::to_string(r.after.accuracy) + "%";
+    return line;
+}
+
+std::string PersonalBests::cardLine(const Record& r) {
+    if (!r.any()) return "No best yet";
+    return "Best " + clock(r.seconds) + ", accuracy " + std::to_string(r.accuracy) + "%";
+}
+
+}  // namespace ml
