@@ -1,7 +1,5 @@
 #include "content/SceneryDressing.h"
 
-#include <strings.h>
-
 #include <memory>
 #include <string>
 
@@ -23,7 +21,6 @@
 #include "scenery/Player_EngineType_Check.h"
 #include "scenery/RCC_CameraOrbit.h"
 #include "scenery/Scalling.h"
-#include "scenery/Sky_Rotation.h"
 #include "scenery/Texture_Change.h"
 #include "scenery/TouchScreen_Control.h"
 #include "scenery/Train_Img.h"
@@ -224,15 +221,6 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
             *asked = false;
             dialog->BT_Double_XP_Completed();
         };
-    }
-
-    // The rainy journeys turn their clouds, start the rain's sound and let it fall: streaks
-    // around whichever camera shows the world, under a darker sky and a duller light.
-    if (strcasecmp(s.name().c_str(), "Level1") == 0 || strcasecmp(s.name().c_str(), "Level7") == 0) {
-        if (GameObject* sky = s.findAny("Sky")) sky->addComponent<Sky_Rotation>();
-        auto& rain = s.create("Rain").addComponent<ParticleEffect>();
-        rain.kind = "rain";
-        rain.playOnAwake = true;
     }
 
     UiNode steer;

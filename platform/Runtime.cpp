@@ -75,6 +75,7 @@ void Runtime::frame(double dt) {
     inFrame_ = true;
     time_.advance(dt);
     services_.clock->advance(dt);
+    if (services_.store) services_.store->poll();  // a failed save is told within a frame
 
     // 1. pending scene activation (a background load whose activation was allowed)
     if (auto op = scenes_.pendingAsync_; op && op->allowSceneActivation && scenes_.staged_) {

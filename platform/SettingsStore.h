@@ -82,6 +82,9 @@ public:
 
     // True while every write so far has reached the backend (a memory store always is).
     virtual bool durable() const { return true; }
+    // Tells what the backend learned since the last write (a save that failed after its
+    // write had returned); called once a frame.
+    virtual void poll() {}
 
     // Told of each new cause of failed saves; problems reported before a listener was
     // set (at opening) are handed to it at once.

@@ -25,6 +25,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
@@ -155,6 +156,9 @@ uniform vec3 uSpotPos;
 uniform vec3 uSpotDir;
 uniform vec3 uSpotColor;
 uniform vec2 uSpot;
+uniform vec4 uPointPos[8];  // xyz, range
+uniform vec3 uPointColor[8];
+uniform int uPoints;
 uniform float uGlow;
 uniform float uAlpha;
 out vec4 fragColor;
@@ -171,6 +175,13 @@ void main() {
         float cone = smoothstep(uSpot.y, uSpot.y + 0.08, dot(d / max(dist, 0.001), uSpotDir));
         float att = clamp(1.0 - dist / uSpot.x, 0.0, 1.0);
         light += uSpotColor * cone * att * att * (0.35 + 0.65 * max(dot(n, -d / max(dist, 0.001)), 0.0));
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uPoints) break;
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * att * att * (0.4 + 0.6 * max(dot(n, d / max(dist, 0.001)), 0.0));
     }
     vec3 col = vColor * light;
     col = mix(col, vColor * uGlow, clamp(vGlow, 0.0, 1.0));
@@ -202,6 +213,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uRotation;
 uniform float uCloudCover;
+uniform float uStars;
 out vec4 fragColor;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
@@ -221,6 +233,11 @@ void main() {
     if (h < 0.0) col = uHorizon * (1.0 + h * 0.3);
     float s = max(dot(d, uSunDir), 0.0);
     col += uSunColor * (pow(s, 600.0) * 3.0 + pow(s, 14.0) * 0.22);
+    if (uStars > 0.0 && h > 0.0) {
+        vec2 g = floor(d.xz / (h + 0.35) * 260.0);
+        float star = step(0.9975, hash(g)) * (0.5 + 0.5 * hash(g + 17.0));
+        col += vec3(star) * uStars * smoothstep(0.04, 0.3, h);
+    }
     if (h > 0.0) {
         vec2 p = d.xz / (h + 0.12);
         float a = radians(uRotation);
@@ -299,7 +316,7 @@ std::string meshKey(const MeshRenderer& mr, const GameObject& obj) {
     std::snprintf(buf, sizeof buf, "|%.3f,%.3f,%.3f", mr.size.x, mr.size.y, mr.size.z);
     k += buf;
     for (std::size_t i = 0; const Material* m = mr.material(i); ++i) {
-        std::snprintf(buf, sizeof buf, "|%.3f,%.3f,%.3f,", m->color.r, m->color.g, m->color.b);
+        std::snprintf(buf, sizeof buf, "|%.3f,%.3f,%.3f,%.3f,", m->color.r, m->color.g, m->color.b, m->floatProperty);
         k += buf;
         k += m->texture;
     }
@@ -696,6 +713,8 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     int camOrder = 0, order = 0;
     Light* sun = nullptr;
     Light* spot = nullptr;
+    std::vector<Light*> points;
+    const Atmosphere* atmo = nullptr;
     const Material* skyMat = nullptr;
     struct Dyn {
         std::string key;
@@ -749,8 +768,12 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             for (Light* l : o.getComponents<Light>()) {
                 if (!l->enabled) continue;
                 if (l->kind == Light::Kind::Directional && !sun) sun = l;
-                if (l->kind == Light::Kind::Spot && !spot) spot = l;
+                // The strongest beam wins (a night head light over the tunnel lamp).
+                if (l->kind == Light::Kind::Spot && (!spot || l->range * l->intensity > spot->range * spot->intensity))
+                    spot = l;
+                if (l->kind == Light::Kind::Point) points.push_back(l);
             }
+            if (auto* a = o.getComponent<Atmosphere>(); a && a->enabled && !atmo) atmo = a;
             Halo* halo = o.getComponent<Halo>();
             // A raw image on a lamp is its blink switch (Image_Open_Close hides and shows it).
             RawImage* blink = o.getComponent<RawImage>();
@@ -907,6 +930,24 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         }
         float fogEnd = std::min(cam->farClip, raining ? 450.0f : 1400.0f);
         float fogStart = raining ? 30.0f : 160.0f;
+        Vec3 skyAmbient{0.42f + horizon.x * 0.15f, 0.46f + horizon.y * 0.15f, 0.52f + horizon.z * 0.15f};
+        Vec3 groundAmbient{0.30f, 0.28f, 0.24f};
+        float sunInSky = raining ? 0.2f : 1.0f, cloudCover = raining ? 1.0f : 0.25f, stars = 0, glow = 1.25f;
+        if (atmo) {
+            // The scene says how its air looks (the level's time of day and weather).
+            auto v3 = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+            horizon = v3(atmo->horizon);
+            zenith = v3(atmo->zenith);
+            si = (sun ? sun->intensity : 1.0f) * atmo->sunStrength;
+            skyAmbient = v3(atmo->skyAmbient);
+            groundAmbient = v3(atmo->groundAmbient);
+            fogStart = atmo->fogStart;
+            fogEnd = std::min(cam->farClip, std::max(atmo->fogEnd, atmo->fogStart + 1));
+            sunInSky = atmo->sunInSky;
+            cloudCover = atmo->cloudCover;
+            stars = atmo->stars;
+            glow = atmo->glow;
+        }
 
         // World.
         glDisable(GL_BLEND);
@@ -919,12 +960,35 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         glUniform3f(U("uEye"), eye.x, eye.y, eye.z);
         glUniform3f(U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
         glUniform3f(U("uSunColor"), sc.r * si, sc.g * si, sc.b * si);
-        glUniform3f(U("uSkyAmbient"), 0.42f + horizon.x * 0.15f, 0.46f + horizon.y * 0.15f, 0.52f + horizon.z * 0.15f);
-        glUniform3f(U("uGroundAmbient"), 0.30f, 0.28f, 0.24f);
+        glUniform3f(U("uSkyAmbient"), skyAmbient.x, skyAmbient.y, skyAmbient.z);
+        glUniform3f(U("uGroundAmbient"), groundAmbient.x, groundAmbient.y, groundAmbient.z);
         glUniform3f(U("uFogColor"), horizon.x, horizon.y, horizon.z);
         glUniform2f(U("uFog"), fogStart, fogEnd);
-        glUniform1f(U("uGlow"), 1.25f);
+        glUniform1f(U("uGlow"), glow);
         glUniform1f(U("uAlpha"), 1.0f);
+        {
+            // The lamps nearest the eye light what is around them (station lamps at night).
+            std::vector<std::pair<float, Light*>> near;
+            for (Light* l : points) {
+                float d = distance(l->transform().position(), eye) - l->range;
+                if (d < fogEnd) near.push_back({d, l});
+            }
+            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (near.size() > 8) near.resize(8);
+            float pos[32] = {}, col[24] = {};
+            for (std::size_t i = 0; i < near.size(); ++i) {
+                Light* l = near[i].second;
+                Vec3 p = l->transform().position();
+                pos[i * 4] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = l->range;
+                col[i * 3] = l->color.r * l->intensity, col[i * 3 + 1] = l->color.g * l->intensity,
+                        col[i * 3 + 2] = l->color.b * l->intensity;
+            }
+            glUniform1i(U("uPoints"), static_cast<GLint>(near.size()));
+            if (!near.empty()) {
+                glUniform4fv(U("uPointPos"), static_cast<GLsizei>(near.size()), pos);
+                glUniform3fv(U("uPointColor"), static_cast<GLsizei>(near.size()), col);
+            }
+        }
         if (spot) {
             Vec3 sp = spot->transform().position(), sd = spot->transform().forward();
             Color c = spot->color;
@@ -1021,9 +1085,10 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         glUniform3f(glGetUniformLocation(sky, "uHorizon"), horizon.x, horizon.y, horizon.z);
         glUniform3f(glGetUniformLocation(sky, "uZenith"), zenith.x, zenith.y, zenith.z);
         glUniform3f(glGetUniformLocation(sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-        glUniform3f(glGetUniformLocation(sky, "uSunColor"), raining ? 0.2f : sc.r, raining ? 0.2f : sc.g, raining ? 0.2f : sc.b);
+        glUniform3f(glGetUniformLocation(sky, "uSunColor"), sc.r * sunInSky, sc.g * sunInSky, sc.b * sunInSky);
         glUniform1f(glGetUniformLocation(sky, "uRotation"), skyMat ? skyMat->floatProperty : 0.0f);
-        glUniform1f(glGetUniformLocation(sky, "uCloudCover"), raining ? 1.0f : 0.25f);
+        glUniform1f(glGetUniformLocation(sky, "uCloudCover"), cloudCover);
+        glUniform1f(glGetUniformLocation(sky, "uStars"), stars);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;

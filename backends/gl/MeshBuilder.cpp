@@ -1152,7 +1152,9 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
     } else {
         Color c = matColor(m, 0, {0.8f, 0.8f, 0.8f, 1});
         if (!m.empty()) c = m[0].color;
-        b.box(size * -0.5f, size * 0.5f, c, 0, true);
+        // A lit window or sign glows by its material's float property.
+        float glow = m.empty() ? 0.0f : std::clamp(m[0].floatProperty, 0.0f, 1.0f);
+        b.box(size * -0.5f, size * 0.5f, c, glow, true);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/render/Landform.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -19,8 +20,12 @@ Color mixOf(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-const Color kGrassA{0.36f, 0.55f, 0.24f, 1}, kGrassB{0.47f, 0.58f, 0.26f, 1}, kDry{0.60f, 0.55f, 0.35f, 1};
-const Color kRock{0.55f, 0.53f, 0.50f, 1}, kBed{0.42f, 0.45f, 0.27f, 1};
+// Crops of the fields: young green, ripe wheat, ploughed earth, mustard.
+const Color kCrops[] = {{0.42f, 0.62f, 0.26f, 1},
+                        {0.78f, 0.70f, 0.38f, 1},
+                        {0.50f, 0.40f, 0.28f, 1},
+                        {0.80f, 0.76f, 0.25f, 1},
+                        {0.33f, 0.50f, 0.22f, 1}};
 
 constexpr float kCoarse = 40;     // cell of the distance field that carries the base height
 constexpr float kBankWidth = 26;  // from the track's centre to where the bed's banks meet the land
@@ -54,7 +59,13 @@ Terrain::Input Terrain::gather(const std::vector<Scene*>& scenes) {
         for (auto& o : s->objects()) {
             auto* mr = o->getComponent<MeshRenderer>();
             if (!mr || mr->mesh == mesh::kSky) continue;
-            if (mr->mesh == mesh::kBox && o->name() == mesh::kGroundObject && !groundBox) groundBox = o.get();
+            if (mr->mesh == mesh::kBox && o->name() == mesh::kGroundObject && !groundBox) {
+                groundBox = o.get();
+                if (auto* f = o->getComponent<Landform>()) {
+                    in.style = {f->grassA,    f->grassB,     f->dry,      f->rock,     f->bed,  f->snow,  f->dryShare,
+                                f->hillsFrom, f->hillHeight, f->rockFrom, f->snowFrom, f->roll, f->fields};
+                }
+            }
             if (mr->mesh == mesh::kRailLine) {
                 std::vector<Vec3> line;
                 for (Transform* c : o->transform().children()) line.push_back(c->position()), grow(line.back());
@@ -88,6 +99,7 @@ Terrain Terrain::build(const Input& in) {
     Terrain t;
     if (!(in.halfExtent > 0) || !(in.cell > 0)) return t;
     Builder b(t.mesh_);
+    const Input::Style& st = in.style;
 
     std::vector<std::vector<Vec3>> beds;
     std::vector<Vec3> seeds = in.points;
@@ -145,9 +157,9 @@ Terrain Terrain::build(const Input& in) {
         float d = static_cast<float>(std::min(dist[i], 1000)) * kCoarse;
         if (d < 50) return base[i];
         float lift = std::clamp((d - 50) / 150, 0.0f, 1.0f);
-        float hills = std::clamp((d - 250) / 500, 0.0f, 1.0f);
+        float hills = std::clamp((d - st.hillsFrom) / 500, 0.0f, 1.0f);
         float n = valueNoise(x / 90, z / 90) * 6 + valueNoise(x / 25, z / 25) * 1.5f;
-        return base[i] + lift * n * 0.4f + hills * hills * 70 * valueNoise(x / 220 + 7, z / 220);
+        return base[i] + lift * n * 0.4f * st.roll + hills * hills * st.hillHeight * valueNoise(x / 220 + 7, z / 220);
     };
 
     // The grid's corner heights, pushed below every track that crosses or passes a cell.
@@ -197,13 +209,22 @@ Terrain Terrain::build(const Input& in) {
         for (int j = 0; j < n; ++j) {
             float xa = x0 + static_cast<float>(i) * cell, xb = xa + cell, za = z0 + static_cast<float>(j) * cell,
                   zb = za + cell;
-            Color c = mixOf(kGrassA, kGrassB, valueNoise(xa / 140, za / 140));
-            if (valueNoise(xa / 60 + 40, za / 60) > 0.78f) c = mixOf(c, kDry, 0.6f);
-            c = shadeOf(c, 0.94f + 0.1f * cellHash(i, j));
+            Color c = mixOf(st.grassA, st.grassB, valueNoise(xa / 140, za / 140));
+            if (valueNoise(xa / 60 + 40, za / 60) > 1 - st.dryShare) c = mixOf(c, st.dry, 0.6f);
             Vec3 p00{xa, h[vidx(i, j)], za}, p10{xb, h[vidx(i + 1, j)], za}, p01{xa, h[vidx(i, j + 1)], zb},
                 p11{xb, h[vidx(i + 1, j + 1)], zb};
+            if (st.fields) {
+                // Fields in blocks of a few cells, each with its own crop, beyond the banks.
+                int fi = static_cast<int>(std::floor(xa / (cell * 3))),
+                    fj = static_cast<int>(std::floor(za / (cell * 2)));
+                std::size_t crop = static_cast<std::size_t>(cellHash(fi, fj) * 4.999f);
+                if (dist[field(xa, za)] > 0) c = mixOf(c, kCrops[crop], 0.85f);
+            }
+            c = shadeOf(c, 0.94f + 0.1f * cellHash(i, j));
             float top = std::max({p00.y, p10.y, p01.y, p11.y}) - base[field(xa, za)];
-            if (top > 25) c = mixOf(c, kRock, std::clamp((top - 25) / 30, 0.0f, 0.7f));  // rocky tops
+            if (top > st.rockFrom)
+                c = mixOf(c, st.rock, std::clamp((top - st.rockFrom) / 30, 0.0f, 0.7f));  // rocky tops
+            if (top > st.snowFrom) c = mixOf(c, st.snow, std::clamp((top - st.snowFrom) / 25, 0.0f, 1.0f));
             b.tri(p00, p01, p11, c);
             b.tri(p00, p11, p10, shadeOf(c, 0.97f));
         }
@@ -240,9 +261,9 @@ Terrain Terrain::build(const Input& in) {
         for (std::size_t k = 0; k + 1 < m; ++k) {
             const Row &r0 = rows[k], &r1 = rows[k + 1];
             float tint = 0.95f + 0.08f * cellHash(static_cast<int>(pts[k].x / 20), static_cast<int>(pts[k].z / 20));
-            Color bank = shadeOf(mixOf(kGrassA, kBed, 0.35f), tint);
+            Color bank = shadeOf(mixOf(st.grassA, st.bed, 0.35f), tint);
             b.quad(r0.lo, r1.lo, r1.li, r0.li, bank);
-            b.quad(r0.li, r1.li, r1.ri, r0.ri, shadeOf(kBed, tint));
+            b.quad(r0.li, r1.li, r1.ri, r0.ri, shadeOf(st.bed, tint));
             b.quad(r0.ri, r1.ri, r1.ro, r0.ro, shadeOf(bank, 0.96f));
         }
     }

@@ -32,6 +32,13 @@ public:
             Vec3 size;  // width (x) and length (z)
         };
         std::vector<Water> waters;  // the land is dug out under each, so that it shows
+        // Colours and relief (the scene's Landform; the green plain without one).
+        struct Style {
+            Color grassA{0.36f, 0.55f, 0.24f, 1}, grassB{0.47f, 0.58f, 0.26f, 1}, dry{0.60f, 0.55f, 0.35f, 1};
+            Color rock{0.55f, 0.53f, 0.50f, 1}, bed{0.42f, 0.45f, 0.27f, 1}, snow{0.93f, 0.94f, 0.97f, 1};
+            float dryShare = 0.22f, hillsFrom = 250, hillHeight = 70, rockFrom = 25, snowFrom = 1e9f, roll = 1;
+            bool fields = false;
+        } style;
     };
     // What the renderer lays the land under: the rail lines, trains and platforms of the scenes,
     // within the scene's "Ground" box if it has one. Empty (halfExtent 0) when there is nothing.

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "backends/sqlite/PendingLog.h"
 #include "backends/sqlite/WalCheckpointer.h"
 
 namespace ml {
@@ -136,8 +137,10 @@ bool decodeRow(sqlite3_stmt* st, StoredValue& out) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
+SqliteStore::SqliteStore(std::string path, LogFn log, const std::string& pendingFolder)
+    : path_(std::move(path)), log_(std::move(log)) {
     std::string why;
+    const bool existed = fileExists(path_);
     OpenResult r = openFile(OpenMode::ReadWrite, why);
     if (r == OpenResult::Damaged) {
         // Closing must neither checkpoint into the damaged file nor delete its WAL: both go aside as found.
@@ -167,11 +170,198 @@ SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), 
         say(line + "progress made now is kept in memory only until the file can be written");
         reportProblem(causeOf(rc, sysErrno), reasonOf(causeOf(rc, sysErrno)), playerMessage(causeOf(rc, sysErrno)));
         failing_ = true;
+        failingNow_.store(true);
     }
+    for (const auto& [key, value] : entries()) saved_[key] = value;
+    if (r == OpenResult::Ok) openPendingLog(pendingFolder, existed && movedAside_.empty());
+    threaded_ = true;
+    writer_ = std::thread([this] { runWriter(); });
 }
 
 SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    work_.notify_one();
+    if (writer_.joinable()) writer_.join();  // commits what it was handed first
+    // What the writer could not commit stays in the log for the next start; an empty log goes.
+    if (pendingLog_ && !pendingLog_->holdsRecords()) pendingLog_->remove();
     closeFile();
+}
+
+void SqliteStore::openPendingLog(const std::string& folder, bool replay) {
+    auto log = std::make_unique<PendingLog>(path_, folder);
+    if (!log->ok()) return;  // no tmpfs, or another process has this profile: writes wait for their commit
+    const std::vector<PendingLog::Record> records = log->recover();
+    if (!replay || records.empty()) {
+        log->clear();  // nothing, or the writes of a file that is gone or was moved aside
+        pendingLog_ = std::move(log);
+        return;
+    }
+    // The writes a killed run had returned from before they were committed, in their order:
+    // over the file they leave the latest value of each key.
+    std::size_t writes = 0;
+    for (const auto& record : records) {
+        for (const auto& [key, value] : record) {
+            load(key, value);
+            saved_[key] = value;
+            pending_.insert(key);
+        }
+        writes += record.size();
+    }
+    pendingLog_ = std::move(log);
+    if (flush(std::to_string(writes) + " writes of the last run") && pending_.empty()) pendingLog_->clear();
+}
+
+void SqliteStore::say(const std::string& line) {
+    if (!threaded_) {
+        if (log_) log_(line);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    outLines_.push_back(line);
+    outboxFull_.store(true);
+}
+
+void SqliteStore::tellProblem(const std::string& cause) {
+    if (!threaded_) {
+        reportProblem(cause, reasonOf(cause), playerMessage(cause));
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    outCauses_.push_back(cause);
+    outboxFull_.store(true);
+}
+
+void SqliteStore::deliver() {
+    if (!outboxFull_.load()) return;  // the usual case, without touching the lock
+    std::vector<std::string> lines, causes;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines.swap(outLines_);
+        causes.swap(outCauses_);
+        outboxFull_.store(false);
+    }
+    // Outside the lock: a listener may write to the store.
+    for (const auto& line : lines)
+        if (log_) log_(line);
+    for (const auto& cause : causes) reportProblem(cause, reasonOf(cause), playerMessage(cause));
+}
+
+void SqliteStore::drain() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return !busy_ && queue_.empty(); });
+}
+
+bool SqliteStore::durable() const {
+    drain();
+    // Telling what the writer found is part of answering; the memory copy is not changed.
+    const_cast<SqliteStore*>(this)->deliver();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return db_ != nullptr && pending_.empty();
+}
+
+void SqliteStore::poll() {
+    deliver();
+}
+
+int SqliteStore::writesLogged() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return logged_;
+}
+
+namespace {
+
+void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// The writer holds the lock for a few instructions at a time. A thread that sleeps on it
+// instead may, on a busy machine, wait milliseconds for a CPU once it is woken.
+std::unique_lock<std::mutex> lockSpinning(std::mutex& m) {
+    std::unique_lock<std::mutex> lock(m, std::defer_lock);
+    for (int i = 0; i < 4000 && !lock.try_lock(); ++i) cpuRelax();
+    if (!lock.owns_lock()) lock.lock();
+    return lock;
+}
+
+}  // namespace
+
+void SqliteStore::submit(std::vector<std::pair<std::string, StoredValue>> entries, std::string what) {
+    std::uint64_t id = 0;
+    bool kept = false, haveLog = false, mustWait = false;
+    {
+        auto lock = lockSpinning(mutex_);
+        haveLog = pendingLog_ && pendingLog_->ok();
+        // While saves fail each write waits for its outcome, so that the player hears of the
+        // outage and of its end with the write that met it.
+        const bool failing = failingNow_.load();
+        mustWait = failing || !haveLog || pendingLog_->recordBytes() >= kPendingLogLimit;
+        // Once one write is in the log every later one goes there too, until the writer has
+        // committed them all: replaying the log must never set a key back.
+        const bool behind = busy_ || !queue_.empty() || (haveLog && pendingLog_->holdsRecords());
+        kept = haveLog && (behind || failing) && pendingLog_->append(entries);
+        if (kept) ++logged_;
+        id = lastId_.load() + 1;
+        queue_.push_back({kept ? std::move(entries) : entries, std::move(what), id});
+        lastId_.store(id);
+    }
+    work_.notify_one();
+    if (!kept && !mustWait) {
+        // The writer was idle: most commits take tens of microseconds, so wait for this one a
+        // little (spinning: no wake-up to pay), and only then leave it to the log.
+        const auto until = std::chrono::steady_clock::now() + kWaitForCommit;
+        while (doneId_.load() < id && std::chrono::steady_clock::now() < until) cpuRelax();
+        if (doneId_.load() < id) {
+            auto lock = lockSpinning(mutex_);
+            if (doneId_.load() < id) {
+                kept = pendingLog_->append(entries);
+                if (kept) ++logged_;
+            }
+        }
+    }
+    if (mustWait || (!kept && doneId_.load() < id)) {
+        auto lock = lockSpinning(mutex_);
+        done_.wait(lock, [this, id] { return doneId_.load() >= id; });  // only the commit is safe
+    }
+    deliver();
+}
+
+void SqliteStore::runWriter() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::uint64_t taken = 0;
+    for (;;) {
+        if (queue_.empty() && !stop_.load()) {
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + kWriterSpin;
+            while (lastId_.load() == taken && !stop_.load() && std::chrono::steady_clock::now() < until) cpuRelax();
+            lock.lock();
+        }
+        work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything handed over is done
+        std::deque<Job> jobs;
+        jobs.swap(queue_);
+        taken = jobs.back().id;
+        busy_ = true;
+        lock.unlock();
+        // All jobs waiting go in one transaction: each write or batch stays whole.
+        for (auto& job : jobs)
+            for (auto& [key, value] : job.entries) {
+                saved_[key] = std::move(value);
+                pending_.insert(key);
+            }
+        const bool ok = flush(jobs.size() == 1 ? jobs.front().what
+                                               : jobs.front().what + " and " + std::to_string(jobs.size() - 1) +
+                                                     " more writes made while the disk was busy");
+        lock.lock();
+        busy_ = false;
+        doneId_.store(taken);
+        if (ok && queue_.empty() && pendingLog_) pendingLog_->clear();
+        done_.notify_all();
+    }
 }
 
 std::string SqliteStore::defaultProfileDir() {
@@ -331,6 +521,8 @@ int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
 }
 
 int SqliteStore::checkpoints() const {
+    drain();
+    std::lock_guard<std::mutex> lock(mutex_);
     return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
@@ -404,10 +596,15 @@ void SqliteStore::noteFailure() {
     // Before any reset or rollback, which would leave codes of their own.
     lastRc_ = sqlite3_extended_errcode(db_);
     lastErrno_ = sqlite3_system_errno(db_);
+    lastMessage_ = sqlite3_errmsg(db_);
     if (lastErrno_ == 0 && (lastRc_ & 0xff) == SQLITE_IOERR) lastErrno_ = writeErrno(path_);
 }
 
 bool SqliteStore::writePending() {
+    auto find = [this](const std::string& key) -> const StoredValue* {
+        auto it = saved_.find(key);
+        return it == saved_.end() ? nullptr : &it->second;
+    };
     if (pending_.size() == 1) {
         const StoredValue* v = find(*pending_.begin());
         return v && writeOne(*pending_.begin(), *v);
@@ -423,17 +620,21 @@ bool SqliteStore::writePending() {
         const StoredValue* v = find(key);
         if (v && !writeOne(key, *v)) {
             const int rc = lastRc_, sysErrno = lastErrno_;
+            const std::string message = lastMessage_;
             run(rollback_);
             lastRc_ = rc;
             lastErrno_ = sysErrno;
+            lastMessage_ = message;
             return false;
         }
     }
     if (run(commit_)) return true;
     const int rc = lastRc_, sysErrno = lastErrno_;
+    const std::string message = lastMessage_;
     run(rollback_);
     lastRc_ = rc;
     lastErrno_ = sysErrno;
+    lastMessage_ = message;
     return false;
 }
 
@@ -451,38 +652,44 @@ bool SqliteStore::reconnectIfMoved() {
         closeFile();
         return false;
     }
-    for (const auto& [key, value] : entries()) pending_.insert(key);
+    for (const auto& entry : saved_) pending_.insert(entry.first);
     say("saved progress: wrote " + inQuotes(path_) + " again from the progress in memory");
     return true;
 }
 
-void SqliteStore::persist(const std::string& key, const StoredValue&) {
-    pending_.insert(key);
-    flush(inQuotes(key));
+void SqliteStore::persist(const std::string& key, const StoredValue& value) {
+    submit({{key, value}}, inQuotes(key));
 }
 
 void SqliteStore::persistBatch(const std::vector<std::string>& keys) {
-    pending_.insert(keys.begin(), keys.end());
-    flush(inQuotes(keys.front()) +
-          (keys.size() > 1 ? " and " + std::to_string(keys.size() - 1) + " more keys written with it" : ""));
+    std::vector<std::pair<std::string, StoredValue>> entries;
+    for (const auto& key : keys)
+        if (const StoredValue* v = find(key)) entries.emplace_back(key, *v);
+    submit(std::move(entries),
+           inQuotes(keys.front()) +
+               (keys.size() > 1 ? " and " + std::to_string(keys.size() - 1) + " more keys written with it" : ""));
 }
 
-void SqliteStore::flush(const std::string& what) {
+bool SqliteStore::flush(const std::string& what) {
     if (reconnectIfMoved() && writePending()) {
         pending_.clear();
+        lastMessage_.clear();
         if (failing_) say("saved progress: writing to " + inQuotes(path_) + " works again");
         failing_ = false;
-        return;
+        failingNow_.store(false);
+        return true;
     }
     const std::string cause = causeOf(lastRc_, lastErrno_);
     if (!failing_) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "the file is not open";
+        std::string why = !db_ ? "the file is not open" : !lastMessage_.empty() ? lastMessage_ : sqlite3_errmsg(db_);
         if (lastErrno_ != 0) why += ": " + std::error_code(lastErrno_, std::generic_category()).message();
         say("saved progress: cannot write " + what + " to " + inQuotes(path_) + " (" + why +
             "); kept in memory and written again with the next change");
     }
-    reportProblem(cause, reasonOf(cause), playerMessage(cause));
+    tellProblem(cause);
     failing_ = true;
+    failingNow_.store(true);
+    return false;
 }
 
 }  // namespace ml

@@ -14,6 +14,8 @@
 #include "content/StartSignal.h"
 #include "content/UiLayout.h"
 #include "content/levels/Ambience.h"
+#include "content/levels/JourneyLook.h"
+#include "content/levels/LandscapeScenery.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelGeometry.h"
 #include "journey/RunRecorder.h"
@@ -106,6 +108,7 @@ public:
         racer();
         props();
         levels::addLineAmbience(S, net, L);
+        levels::addLandscapeScenery(S, net, L);
         hud();
     }
 
@@ -135,12 +138,7 @@ private:
 
     // ---- 2. world and track --------------------------------------------------------------
     void world() {
-        auto& sky = S.create("Sky");
-        mesh(sky, mesh::kSky, {1, 1, 1}, Color{0.25f, 0.45f, 0.85f, 1});
-        auto& sun = S.create("Sun");
-        sun.transform().setRotation(Quat::euler(50, -30, 0));
-        auto& light = sun.addComponent<Light>();
-        light.kind = Light::Kind::Directional;
+        levels::addSkyAndLight(S, L.look);  // the sky, the sun, the rain by the time and weather
         // Ground under the whole line.
         Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
         for (auto& [id, line] : net.lines)
@@ -151,7 +149,8 @@ private:
             }
         auto& ground = S.create("Ground");
         ground.transform().setPosition({(lo.x + hi.x) / 2, -0.55f, (lo.z + hi.z) / 2});
-        mesh(ground, mesh::kBox, {hi.x - lo.x + 800, 1, hi.z - lo.z + 800}, Color{0.36f, 0.55f, 0.25f, 1});
+        mesh(ground, mesh::kBox, {hi.x - lo.x + 800, 1, hi.z - lo.z + 800}, levels::groundColour(L.look.landscape));
+        levels::shapeLand(ground, L.look);
     }
 
     GameObject& waypoint(GameObject& parent, Vec3 at) {
@@ -270,6 +269,7 @@ private:
         fog.addComponent<Light>();
         fog.setActive(false);
         fogLight = &fog;
+        levels::addNightHeadLamp(S, train, {0, 2.5f, kEngineLength / 2 + 0.3f}, L.look);
         float z = -kEngineLength / 2 - kCoupling - kCoachLength / 2;
         std::vector<GameObject*> coachModels;
         for (int i = 0; i < L.trainCoaches; ++i, z -= kCoachLength + kCoupling) {

@@ -189,16 +189,35 @@ void readRawPaths(Reader& r, const Json& j, LevelDef& level) {
     }
 }
 
+// One of a few names (the look's members); anything else is refused with the list.
+template <std::size_t N, class E>
+void readChoice(Reader& r, const Json& root, const char* key, const std::array<std::string_view, N>& names, E& out) {
+    std::string name;
+    r.text(root, key, "$", name);
+    if (name.empty() && !(root.contains(key) && root[key].is_string())) return;
+    int i = levels::indexOf(names, name);
+    if (i >= 0) {
+        out = static_cast<E>(i);
+        return;
+    }
+    std::string list;
+    for (auto n : names) list += (list.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+    r.error(Reader::member("$", key), std::string("unknown ") + key + " \"" + name + "\"", "use one of " + list);
+}
+
 std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& file) {
     LevelDef level;
     level.file = file;
     if (!r.isObject(root, "$")) return std::nullopt;
-    r.onlyKeys(root, "$",
-               {"title", "route", "timer", "spacing", "train", "startView", "lines", "paths", "junctions", "end",
-                "markers", "signals", "stations", "tunnels", "aiTrains", "boat", "aircraft", "racer", "props"});
+    r.onlyKeys(root, "$", {"title",     "route", "timer",   "spacing", "train",    "startView", "lines",    "paths",
+                           "junctions", "end",   "markers", "signals", "stations", "tunnels",   "aiTrains", "boat",
+                           "aircraft",  "racer", "props",   "time",    "weather",  "landscape"});
     r.text(root, "title", "$", level.title);
     r.text(root, "route", "$", level.route, true);
     r.integer(root, "timer", "$", level.timer, true);
+    readChoice(r, root, "time", levels::kTimeNames, level.look.time);
+    readChoice(r, root, "weather", levels::kWeatherNames, level.look.weather);
+    readChoice(r, root, "landscape", levels::kLandscapeNames, level.look.landscape);
     r.number(root, "spacing", "$", level.spacing);
     if (root.contains("train") && r.isObject(root["train"], "$.train")) {
         r.onlyKeys(root["train"], "$.train", {"coaches", "at"});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/levels/LevelLook.h"
 #include "platform/Math.h"
 
 namespace ml {
@@ -185,6 +186,7 @@ struct LevelDef {
     std::optional<MoverDef> boat, aircraft;
     std::optional<RacerDef> racer;
     std::vector<PropDef> props;
+    levels::LevelLook look;  // "time", "weather", "landscape"
 
     const LineDef* line(const std::string& id) const;
 };

@@ -114,10 +114,10 @@ inline constexpr std::string_view kCabLever = "cab_lever";
 // Materials: [0] colour.
 inline constexpr std::string_view kWiper = "wiper";
 // A plain box centred on its origin (not standing on it). size = edge lengths.
-// Materials: [0] colour. A box on an object named "Ground" is the terrain's place: the renderer
-// draws its generated terrain (grass, fields, hills towards the edge, flat near the tracks) over
-// the box's top face instead of the box. Without such an object the terrain is laid under the
-// tracks and trains on its own.
+// Materials: [0] colour; [0].floatProperty = how much it glows, 0 … 1 (a lit window). A box on an object named "Ground"
+// is the terrain's place: the renderer draws its generated terrain (grass, fields, hills towards the edge, flat near
+// the tracks) over the box's top face instead of the box. Without such an object the terrain is laid under the tracks
+// and trains on its own.
 inline constexpr const char* kGroundObject = "Ground";
 inline constexpr std::string_view kBox = "box";
 // A station character: a low-poly person standing on its origin and facing +Z, about 1.75 m

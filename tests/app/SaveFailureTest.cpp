@@ -3,8 +3,10 @@
 // nothing fails in one line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "app/Tools.h"
@@ -39,6 +41,12 @@ TEST(SaveFailure, AFailedSaveDuringPlayIsToldAtOnceAndOncePerCause) {
         test::InjectedEnospc diskFull;
         for (int i = 0; i < 5; ++i) {
             session.runtime().store().setInt("TOTAL_XP", 1000 + i);  // as the game writes its progress
+            session.runtime().frame(dt);
+        }
+        // A write that did not wait for its commit learns of the failure a moment later: told
+        // with the next frame once the store knows (the next write would wait for its outcome).
+        for (int f = 0; f < 500 && err.str().empty(); ++f) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             session.runtime().frame(dt);
         }
         EXPECT_EQ(count(err.str(), "cannot write"), 1u) << err.str();

@@ -240,6 +240,7 @@ TEST(SqliteStore, UnreadableRowIsSkippedNotTheFile) {
     EXPECT_FALSE(s.has("TOO_BIG"));
     EXPECT_EQ(log.lines.size(), 3u) << log.all();
     s.setInt("BAD_INT", 5);  // the next write mends it
+    ASSERT_TRUE(s.durable());  // committed (another connection sees the file, not the pending log)
     SqliteStore again(tmp.file());
     EXPECT_EQ(again.getInt("BAD_INT"), 5);
 }
@@ -322,6 +323,7 @@ TEST(SqliteStore, BatchReachesTheFileTogether) {
     ScratchDir tmp;
     SqliteStore s(tmp.file());
     s.setInt("TOTAL_XP", 500);
+    ASSERT_TRUE(s.durable());
     std::vector<std::string> observed;
     s.setObserver([&](const std::string& key, const StoredValue&) { observed.push_back(key); });
     auto onFile = [&](const std::string& key) {
@@ -341,10 +343,10 @@ TEST(SqliteStore, BatchReachesTheFileTogether) {
         EXPECT_EQ(onFile("TOTAL_XP"), "500");
         EXPECT_EQ(onFile("N_Lvl_Completed"), "");
     }
+    EXPECT_TRUE(s.durable());
     EXPECT_EQ(onFile("TOTAL_XP"), "1600");
     EXPECT_EQ(onFile("N_Lvl_Completed"), "1");
     EXPECT_EQ(onFile("ALL_LVL_STAR"), "3");
-    EXPECT_TRUE(s.durable());
 }
 
 // A foreign SQLite file in the rollback journal is judged as found: the copy moved aside
@@ -372,14 +374,19 @@ TEST(SqliteStore, WalStaysBoundedWithoutCheckpointsInWrites) {
     }
     // 4096 frames of a page and its 24-byte header, and the few of the write that reached them.
     EXPECT_LT(largest, (4096u + 16) * (4096 + 24) + 32) << "writes without a pause stay under the backstop";
-    // As the game writes, with pauses: the thread copies the WAL whole.
+    // As the game writes, with pauses: the thread copies the WAL whole. Each write waits for
+    // its commit here, so that each is a transaction of its own as at the game's pace.
     for (int n = 0; n < 100; ++n) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (s.checkpoints() > 0) break;
-        s.setInt("KEY_0", n);
+        for (int k = 0; k < 50; ++k) {
+            s.setInt("KEY_" + std::to_string(k), n);
+            ASSERT_TRUE(s.durable());
+        }
     }
     EXPECT_GT(s.checkpoints(), 0) << "no checkpoint ran to its end on the thread";
     s.setInt("KEY_199", 3999);
+    ASSERT_TRUE(s.durable());
     SqliteStore again(tmp.file());
     EXPECT_EQ(again.getInt("KEY_199"), 3999);
 }

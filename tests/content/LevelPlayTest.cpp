@@ -226,22 +226,31 @@ TEST_F(LevelPlay, AJourneyWithTwoStopsCanBeDrivenToItsEnd) {
     EXPECT_EQ(failText(), "");
 }
 
-// The rainy journeys show their rain, whatever the camera: a falling-rain effect that plays
-// from the start; the dry ones have none.
-TEST(LevelWeather, RainFallsInTheRainyJourneysOnly) {
-    for (auto [scene, rainy] : {std::pair{"Level1", true}, {"Level7", true}, {"Level0", false}, {"Level2", false}}) {
+// A journey whose weather is rain shows its rain, whatever the camera: a falling-rain effect
+// that plays from the start; clear and foggy ones have none. The shipped rainy journeys (2
+// and 8) say so in their files.
+TEST(LevelWeather, RainFallsWhereTheWeatherIsRain) {
+    using levels::Weather;
+    for (auto [weather, rainy] : {std::pair{Weather::Rain, true}, {Weather::Clear, false}, {Weather::Fog, false}}) {
         test::TestRuntime t;
         std::vector<std::string> errors;
         auto level = loadLevelFile(levelPath("journey.json"), errors);
         ASSERT_TRUE(level);
         LevelDef def = *level;
-        Scene& s = t.scene(scene, [def](Scene& sc) { buildLevelScene(def, sc); });
+        def.look.weather = weather;
+        Scene& s = t.scene("Level3", [def](Scene& sc) { buildLevelScene(def, sc); });
         t.frames(2);
         bool falling = false;
         for (auto& o : s.objects())
             for (ParticleEffect* p : o->getComponents<ParticleEffect>())
                 falling = falling || (p->kind == "rain" && p->isPlaying() && o->activeInHierarchy());
-        EXPECT_EQ(falling, rainy) << scene;
+        EXPECT_EQ(falling, rainy) << levels::nameOf(weather);
+    }
+    for (int n = 0; n <= 11; ++n) {
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->look.weather == Weather::Rain, n == 1 || n == 7) << "Level" << n;
     }
 }
 

@@ -105,3 +105,48 @@ TEST(Terrain, TheLandFollowsAFallingLine) {
     }
     EXPECT_FALSE(land.heightAt(5000, 0)) << "no land beyond the edge";
 }
+
+// Mountains rise steeply close to the line and carry snow on their tops, the desert is sand:
+// the land's look changes, the line still runs on it.
+TEST(Terrain, TheLandTakesTheLookOfItsLandscape) {
+    Terrain::Input in;
+    in.centre = {0, 0, 500};
+    in.halfExtent = 1400;
+    in.cell = 30;
+    std::vector<Vec3> line;
+    for (float z = 0; z <= 1000; z += 10) line.push_back({0, 0, z});
+    in.lines = {line};
+    auto highest = [](const Terrain& t, float from) {
+        float top = -1e9f;
+        for (float x = from; x < 1300; x += 25)
+            for (float z = 0; z <= 1000; z += 25)
+                if (auto h = t.heightAt(x, z)) top = std::max(top, *h);
+        return top;
+    };
+    auto share = [](const Terrain& t, auto pred) {
+        const auto& v = t.mesh().vertices;
+        std::size_t n = 0;
+        for (const auto& p : v) n += pred(p.r, p.g, p.b);
+        return static_cast<float>(n) / static_cast<float>(std::max<std::size_t>(1, v.size()));
+    };
+    auto snowy = [](float r, float g, float b) { return r > 0.8f && g > 0.8f && b > 0.8f; };
+    auto sandy = [](float r, float g, float b) { return r > 0.6f && r > g && g > b + 0.1f; };
+    Terrain plain = Terrain::build(in);
+    in.style.hillsFrom = 90, in.style.hillHeight = 320, in.style.snowFrom = 120, in.style.roll = 3;
+    Terrain mountains = Terrain::build(in);
+    in.style = {};
+    in.style.grassA = {0.80f, 0.68f, 0.46f, 1}, in.style.grassB = {0.86f, 0.74f, 0.52f, 1};
+    Terrain desert = Terrain::build(in);
+
+    EXPECT_GT(highest(mountains, 300), highest(plain, 300) + 100) << "mountains tower over the plain's hills";
+    EXPECT_GT(share(mountains, snowy), 0.02f) << "snow on the tops";
+    EXPECT_EQ(share(plain, snowy), 0.0f);
+    EXPECT_GT(share(desert, sandy), 0.5f);
+    EXPECT_LT(share(plain, sandy), 0.1f);
+    for (const Terrain* t : {&plain, &mountains, &desert})
+        for (Vec3 p : line) {
+            auto h = t->heightAt(p.x, p.z);
+            ASSERT_TRUE(h);
+            EXPECT_NEAR(*h, p.y - Terrain::kBedDrop, 0.05f) << "at z " << p.z;
+        }
+}

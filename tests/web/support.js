@@ -150,8 +150,8 @@ function labelText(s, name) {
   return l ? l.text : undefined;
 }
 
-// The distinct colours of a PNG screenshot, sampled on a grid (RGBA, 8-bit, no interlace).
-function distinctColours(png) {
+// The pixel rows of a PNG screenshot (RGB or RGBA, 8-bit, no interlace).
+function decodePng(png) {
   let off = 8, width = 0, height = 0, idat = [];
   while (off < png.length) {
     const len = png.readUInt32BE(off), type = png.toString('ascii', off + 4, off + 8);
@@ -177,6 +177,12 @@ function distinctColours(png) {
     rows.push(line);
     prev = line;
   }
+  return {width, height, bpp, rows};
+}
+
+// The distinct colours of a PNG screenshot, sampled on a grid.
+function distinctColours(png) {
+  const {width, height, bpp, rows} = decodePng(png);
   const seen = new Set();
   for (let y = 0; y < height; y += 8) {
     for (let x = 0; x < width; x += 8) {
@@ -187,4 +193,4 @@ function distinctColours(png) {
   return seen;
 }
 
-module.exports = {distinctColours, labelText, ROOT, SITE, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, chromiumPath};
+module.exports = {decodePng, distinctColours, labelText, ROOT, SITE, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, chromiumPath};
