@@ -7,6 +7,7 @@
 #include "content/levels/LevelGeometry.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
+#include "journey/StopJudge.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -46,9 +47,13 @@ float nearestOn(const levels::TrackPath& line, Vec3 p) {
 std::string LevelDrive::describe() const {
     std::string fingers =
         std::to_string(counts.turnTaps) + " turn taps, " + std::to_string(counts.throttleMoves) + " throttle moves";
-    if (completed)
-        return "completed in " + std::to_string(timeUsed) + " of " + std::to_string(timer) + " s, accuracy " +
-               std::to_string(accuracy) + " (" + fingers + ")";
+    if (completed) {
+        std::string out = "completed in " + std::to_string(timeUsed) + " of " + std::to_string(timer) +
+                          " s, accuracy " + std::to_string(accuracy) + " (" + fingers + ")";
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            out += (i == 0 ? ", stopped " : ", ") + StopJudge::distanceText(stops[i]);
+        return out;
+    }
     std::string what = failed ? "\"" + failure + "\"" : "not finished (" + status + ")";
     std::string out = what + " at " + metres(along) + " m along the route on " + (line.empty() ? "no line" : line);
     if (!marker.empty()) out += ", by marker \"" + marker + "\" (" + metres(markerDistance) + " m away)";
@@ -57,7 +62,7 @@ std::string LevelDrive::describe() const {
     return out;
 }
 
-LevelDrive driveLevel(const LevelDef& level, int skipTurn, int levelNo) {
+LevelDrive driveLevel(const LevelDef& level, int skipTurn, int levelNo, int difficulty) {
     MemoryStore store;
     FixedClock clock{ticksFromCivil({2026, 12, 21, 9, 30, 0})};
     SeededRandom random{1};
@@ -68,12 +73,14 @@ LevelDrive driveLevel(const LevelDef& level, int skipTurn, int levelNo) {
     store.setInt(SaveKeys::kTrainType, 1);
     store.setInt(SaveKeys::kSelectedTrain, 1);
     store.setInt(SaveKeys::kFirstTimeTutorial, 100);
+    store.setInt(SaveKeys::kDifficulty, difficulty);
     rt.scenes().add("LevelCheck", [&level](Scene& s) { buildLevelScene(level, s); });
     GameManager::speed = 0;
     GameManager::isGameOver = false;
     GameManager::isTrainStop = false;
     GameManager::levelNo = levelNo;
     LevelDrive r;
+    r.difficulty = difficulty;
     if (!rt.loadSceneNow("LevelCheck")) {
         r.status = "the level scene could not be built";
         return r;
@@ -87,6 +94,7 @@ LevelDrive driveLevel(const LevelDef& level, int skipTurn, int levelNo) {
     for (long frame = 0; frame < static_cast<long>(limit / kFrame); ++frame) {
         pilot.beforeFrame();
         rt.frame(kFrame);
+        if (StopJudge::stops() > static_cast<int>(r.stops.size())) r.stops.push_back(StopJudge::last().metres);
         if (GameManager::isGameOver && endedAt < 0) endedAt = rt.time().unscaledTime;
         if (endedAt >= 0 && rt.time().unscaledTime > endedAt + kAfterEnd) break;
     }

@@ -3,6 +3,7 @@
 // that a player who obeys every rule can finish the journey (and that a turn not taken
 // ends on its siding).
 #include <string>
+#include <vector>
 
 #include "content/Autopilot.h"
 #include "content/levels/LevelFile.h"
@@ -23,13 +24,16 @@ struct LevelDrive {
     float markerDistance = 0;
     std::string status;  // what the autopilot was doing
     Autopilot::Counts counts;
+    int difficulty = 1;
+    std::vector<float> stops;  // each station stop: metres the front stood past the mark (- short)
 
     // "completed in 212 of 300 s, accuracy 100" or where and how it failed.
     std::string describe() const;
 };
 
 // Drives `level` with the first train of India (the slowest). `skipTurn` leaves that turn
-// of the route (0: the first) untaken; `levelNo` is the journey number the scene plays as.
-LevelDrive driveLevel(const LevelDef& level, int skipTurn = -1, int levelNo = 0);
+// of the route (0: the first) untaken; `levelNo` is the journey number the scene plays as;
+// `difficulty` the one chosen in the settings (state/Difficulty.h).
+LevelDrive driveLevel(const LevelDef& level, int skipTurn = -1, int levelNo = 0, int difficulty = 1);
 
 }  // namespace ml

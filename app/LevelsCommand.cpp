@@ -9,6 +9,7 @@
 #include "content/levels/LevelGeometry.h"
 #include "content/levels/LevelPlan.h"
 #include "content/levels/LevelScenes.h"
+#include "state/Difficulty.h"
 
 namespace ml {
 
@@ -23,20 +24,31 @@ int levelNumberOf(const std::string& path) {
     return std::stoi(stem.substr(5));
 }
 
-// Drives the journey as a careful player would, then again leaving its first turn untaken.
-// Returns false (with messages in `errors`) when either drive does not end as it must.
+// Drives the journey as a careful player would on every difficulty, then again (on standard)
+// leaving its first turn untaken. Returns false (with messages in `errors`) when a drive does
+// not end as it must.
 bool driveJourney(const LevelDef& level, const std::string& file, std::string& summary,
                   std::vector<std::string>& errors) {
     int no = levelNumberOf(file);
-    LevelDrive drive = driveLevel(level, -1, no);
-    bool ok = drive.completed && drive.accuracy == 100 && drive.timeUsed <= drive.timer;
-    summary = "drive: " + drive.describe();
-    if (!ok) {
-        std::string why = drive.completed ? "finished with accuracy " + std::to_string(drive.accuracy) + ", not 100"
-                                          : drive.describe();
-        errors.push_back(file + ": $: a careful drive does not finish the journey: " + why +
-                         "; mend the level there (see docs/levels.md, \"Checking a level\")");
-        return false;
+    for (int d : {Difficulty::kStandard, Difficulty::kRelaxed, Difficulty::kExpert}) {
+        LevelDrive drive = driveLevel(level, -1, no, d);
+        bool ok = drive.completed && drive.accuracy == 100 && drive.timeUsed <= drive.timer;
+        if (d == Difficulty::kStandard) {
+            summary = "drive: " + drive.describe();
+        } else {
+            int spare = drive.timer > 0 ? (drive.timer - drive.timeUsed) * 100 / drive.timer : 0;
+            summary += "; " + Difficulty::name(d) + ": " + std::to_string(drive.timeUsed) + " of " +
+                       std::to_string(drive.timer) + " s (" + std::to_string(spare) + " % spare), accuracy " +
+                       std::to_string(drive.accuracy);
+        }
+        if (!ok) {
+            std::string why = drive.completed ? "finished with accuracy " + std::to_string(drive.accuracy) + ", not 100"
+                                              : drive.describe();
+            std::string on = d == Difficulty::kStandard ? "" : " on " + Difficulty::name(d);
+            errors.push_back(file + ": $: a careful drive" + on + " does not finish the journey: " + why +
+                             "; mend the level there (see docs/levels.md, \"Checking a level\")");
+            return false;
+        }
     }
     if (!level.rawPaths.empty() || levels::routeWindows(level.route).empty() || level.junctions.empty()) return true;
     LevelDrive skip = driveLevel(level, 0, no);

@@ -1,6 +1,6 @@
-// `levels check` over every shipped journey: parsing, the whole-journey rules and both
-// drives (the careful one and the one that leaves the first turn untaken), wall time for
-// all twelve files together.
+// `levels check` over every shipped journey: parsing, the whole-journey rules and the
+// drives (the careful one on each of the three difficulties and the one that leaves the
+// first turn untaken), wall time for all twelve files together.
 //   cmake --preset release -B build/release -DMAINLINE_BENCH=ON
 //   cmake --build build/release --target levels_check_bench && build/release/bench/levels_check_bench
 #include <benchmark/benchmark.h>

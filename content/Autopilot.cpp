@@ -67,7 +67,13 @@ struct Platform {
     float centre, half;
     StationStopPoint* stop;
     std::string name;
+    std::optional<float> mark;  // where the train's centre stands with its front on the stop mark
 };
+// Metres a train runs on from speed v once the throttle is shut: the ramp waits 0.15 s, then
+// sheds one unit every 0.25 s (speed u covers u/2 m/s).
+float coastToStand(float v) {
+    return 0.5f * (0.15f * v + 0.125f * v * std::max(0.0f, v - 1));
+}
 struct Turn {
     std::string window;  // "FirstLeft", …
     bool left;
@@ -187,8 +193,11 @@ struct Autopilot::State {
                 mins.push_back({s - halfLength(*o) - trainFront, m->Min_Speed_Limit});
             if (auto* g = o->getComponent<Signal_Missing>(); g && onRoute(*o, s))
                 signals.push_back({s - halfLength(*o) - trainFront, g->Green_Light});
-            if (auto* st = o->getComponent<StationStopPoint>(); st && st->mustStop && onRoute(*o, s))
-                platforms.push_back({s, halfLength(*o), st, o->name()});
+            if (auto* st = o->getComponent<StationStopPoint>(); st && st->mustStop && onRoute(*o, s)) {
+                platforms.push_back({s, halfLength(*o), st, o->name(), std::nullopt});
+                if (st->stopMark)
+                    platforms.back().mark = project(st->stopMark->transform().position()).first - trainFront;
+            }
         }
         auto byAt = [](auto& a, auto& b) { return a.at < b.at; };
         std::sort(boards.begin(), boards.end(), byAt);
@@ -362,11 +371,19 @@ struct Autopilot::State {
             ++platformIndex;
         float allowed = 1e9f;
         std::string why = "cruise";
+        bool onTheMark = false;  // shutting the throttle for a stop mark: no waiting for the hand
         if (platformIndex < platforms.size()) {
             const Platform& p = platforms[platformIndex];
             if (p.stop->hasStopped()) {
                 allowed = 0;
                 why = "stopped at " + p.name;
+            } else if (p.mark) {
+                // Creep up at the lowest tier and shut the throttle where the ramp alone brings
+                // the front to a stand on the mark.
+                float d = *p.mark - s;
+                float creep = static_cast<float>(kTiers[0]);
+                float v = d <= coastToStand(speed) ? 0 : std::max(creep, speedFor(d - coastToStand(creep), 0));
+                if (v < allowed) allowed = v, why = "stop at " + p.name, onTheMark = v == 0;
             } else {
                 float d = p.centre - s;
                 float v = d <= 6 ? 0 : speedFor(d - 6, 0);
@@ -419,7 +436,8 @@ struct Autopilot::State {
             bool moved = std::fabs(slider->value() - sliderSeen) > 0.01f;
             // Each throttle movement restarts the ramp's 0.15 s delay, and a person does not fiddle
             // with it: move it only now and then.
-            if ((tier != sliderTier || moved) && now - lastSliderAt > kThrottleEvery) {
+            bool rested = now - lastSliderAt > kThrottleEvery || (onTheMark && tier < 0);
+            if ((tier != sliderTier || moved) && rested) {
                 slide(*slider, want);
                 ++counts.throttleMoves;
                 sliderTier = tier;

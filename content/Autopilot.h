@@ -10,7 +10,8 @@
 //
 // It drives as a careful person does: keeps within the speed band (aiming for the
 // top of it), slows along a braking curve for lower limits, red signals and station
-// platforms, waits out every station stop, closes the first-run tutorial and drives
+// platforms (creeping up to a platform's stop mark and shutting the throttle where the front
+// comes to a stand on it), waits out every station stop, closes the first-run tutorial and drives
 // on to the end. It taps each turn of the route once, a moment after its window
 // opens and well before the junction, and never taps again for that window; it moves
 // the throttle only now and then.

@@ -5,6 +5,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "state/ComfortSettings.h"
 #include "state/GameManager.h"
 
 namespace ml {
@@ -85,7 +86,9 @@ void CabControls::update() {
     for (std::size_t i = 0; i < wipers.size() && i < wiperRest_.size(); ++i)
         if (wipers[i]) wipers[i]->transform().localRotation = wiperRest_[i] * Quat::euler(0, 0, -wiperAngle(sweep_));
 
-    if (camera) camera->transform().localPosition = cameraRest_ + shake(rt().time().time, speed);
+    // With calmer motion the cab rides steady.
+    Vec3 offset = ComfortSettings::reducedMotion() ? Vec3{} : shake(rt().time().time, speed);
+    if (camera) camera->transform().localPosition = cameraRest_ + offset;
 }
 
 }  // namespace ml

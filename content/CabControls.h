@@ -1,7 +1,8 @@
 #pragma once
 // The driver's desk come to life: the speed gauge's needle follows the train's speed, the
 // throttle and brake handles follow the controls, the wipers sweep while it rains (and park
-// when it stops), and the cab camera shakes gently, more with speed.
+// when it stops), and the cab camera shakes gently, more with speed (not at all while the
+// player has chosen calmer motion).
 #include <vector>
 
 #include "platform/Behaviour.h"

@@ -14,6 +14,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundSwitches.h"
 #include "audio/Sound_Manager.h"
+#include "content/ComfortSection.h"
 #include "content/LoadingScene.h"
 #include "content/UiLayout.h"
 #include "content/UiStyle.h"
@@ -22,6 +23,8 @@
 #include "menus/Counter.h"
 #include "menus/Country_change.h"
 #include "menus/Daily_Reward.h"
+#include "menus/DifficultyBadge.h"
+#include "menus/DifficultyChoice.h"
 #include "menus/EarnStarScript.h"
 #include "menus/Enable_Time_Lbl.h"
 #include "menus/Engine_UPGRADE.h"
@@ -31,6 +34,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/ScrollArea.h"
 #include "scenery/Scalling.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
@@ -248,6 +252,7 @@ UiNode levelPanel() {
                   {label("Selection_Title0", at(kTop, {0, 40}, {800, 60}), "INDIA: CHOOSE A JOURNEY", 40),
                    label("Selection_Title1", at(kTop, {0, 40}, {800, 60}), "PAKISTAN: CHOOSE A JOURNEY", 40),
                    button("mapBackBtn", backButton(), "BACK", kQuiet, 26),
+                   label("mapDifficulty", at(kTop, {0, 100}, {760, 34}), "", 24, kMuted),
                    image("Total_Star_Icon", at(kTopRight, {-230, 30}, {56, 56}), "star"),
                    label("Total_Star_TXT0", at(kTopRight, {-30, 30}, {190, 56}), "0/36", 34, {1, 1, 1, 1},
                          TextAlign::Left),
@@ -275,18 +280,29 @@ UiNode levelPanel() {
                    button("playBtn", at(kBottomRight, {-40, -48}, {380, 104}), "PLAY", kGo, 48)});
 }
 
+// The difficulty row under the switches (menus/DifficultyChoice): its key, and what it means.
+void addDifficultyRow(std::vector<UiNode>& box) {
+    box.push_back(label("difficultyCaption", at(kCenter, {-120, 135}, {240, 50}), "DIFFICULTY", 30));
+    box.push_back(button("difficultyButton", at(kCenter, {120, 135}, {220, 90}), "STANDARD", kQuiet, 26));
+    box.push_back(label("difficultyHint", at(kCenter, {0, 200}, {600, 32}), "", 24, kMuted));
+}
+
 UiNode settingsPanel() {
+    std::vector<UiNode> box = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
+                               label("soundCaption", at(kCenter, {-120, -180}, {240, 50}), "SOUND", 30),
+                               button("soundButton", at(kCenter, {120, -180}, {180, 90}), "", kQuiet),
+                               label("musicCaption", at(kCenter, {-120, -75}, {240, 50}), "MUSIC", 30),
+                               button("musicButton", at(kCenter, {120, -75}, {180, 90}), "", kQuiet),
+                               label("ghostCaption", at(kCenter, {-120, 30}, {240, 50}), "GHOST", 30),
+                               button("ghostButton", at(kCenter, {120, 30}, {180, 90}), "ON", kQuiet, 30),
+                               button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)};
+    addDifficultyRow(box);
     return screen("setting", kDim,
-                  {{.name = "settingBox", .kind = UiKind::Panel, .place = at(kCenter, {0, 0}, {640, 640}),
+                  {{.name = "settingBox",
+                    .kind = UiKind::Panel,
+                    .place = at(kCenter, {0, 0}, {640, 680}),
                     .color = kSheet,
-                    .children = {label("settingTitle", at(kTop, {0, 40}, {500, 60}), "SETTINGS", 44),
-                                 label("soundCaption", at(kCenter, {-120, -60}, {240, 50}), "SOUND", 30),
-                                 button("soundButton", at(kCenter, {120, -60}, {180, 90}), "", kQuiet),
-                                 label("musicCaption", at(kCenter, {-120, 45}, {240, 50}), "MUSIC", 30),
-                                 button("musicButton", at(kCenter, {120, 45}, {180, 90}), "", kQuiet),
-                                 label("ghostCaption", at(kCenter, {-120, 150}, {240, 50}), "GHOST", 30),
-                                 button("ghostButton", at(kCenter, {120, 150}, {180, 90}), "ON", kQuiet, 30),
-                                 button("settingCloseBtn", at(kBottom, {0, -24}, {240, 90}), "CLOSE", kAccent)}}});
+                    .children = std::move(box)}});
 }
 
 UiNode infoPanel() {
@@ -341,8 +357,9 @@ private:
             auto it = known_.find(n);
             if (it == known_.end()) it = known_.emplace(n, limit(n)).first;
             if (it->second >= 0) {
+                const int secs = Difficulty::timeLimit(it->second, Difficulty::current());
                 char buf[16];
-                std::snprintf(buf, sizeof buf, "%02d:%02d", it->second / 60, it->second % 60);
+                std::snprintf(buf, sizeof buf, "%02d:%02d", secs / 60, secs % 60);
                 return buf;
             }
         }
@@ -450,6 +467,12 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     auto& hud = s.create("AllScripts").addComponent<GeneralFunctions>();
     auto& route = map.addComponent<JourneyRouteLabel>();
     route.limit = journeyLimit;
+    auto& badge = map.addComponent<DifficultyBadge>();
+    badge.mapText = lbl(s, "mapDifficulty");
+    badge.cardText = lbl(s, "journeyTimeCaption");
+    auto& choice = s.findAny("setting")->addComponent<DifficultyChoice>();
+    choice.choiceText = lbl(s, "difficultyButton_Text");
+    choice.hintText = lbl(s, "difficultyHint");
 
     // Engine_UPGRADE references.
     GameObject& garage = *s.findAny("trainUpgrade");
@@ -596,6 +619,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
             if (G) G->toggle();
         });
     }
+    onClick(s, "difficultyButton", [DC = &choice] { DC->BT_Difficulty(); });
     onClick(s, "FREE_XP_BTN", [S] {
         alert();
         setActive(*S, "DailyXP_Canvas", true);
@@ -736,6 +760,8 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
         E->BT_LVL_Require_XP();
     });
     navigate(s, "entryNoBtn", "levelEntry", "levelSelection");
+
+    ComfortSection::build(s, canvas);
 }
 
 void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit) {

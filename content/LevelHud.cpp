@@ -8,8 +8,10 @@
 #include "ads/FBAds.h"
 #include "ads/RateUS_Share.h"
 #include "audio/Sound_Manager.h"
+#include "content/ComfortCanvas.h"
 #include "content/DebriefUi.h"
 #include "content/SceneryDressing.h"
+#include "content/StopDistanceHud.h"
 #include "content/UiLayout.h"
 #include "content/UiStyle.h"
 #include "journey/GamePlayManager.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "state/ComfortSettings.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -61,9 +64,13 @@ constexpr float kBottomRowY = 720 - kM - 112;  // top of the turn, "+" and BRAKE
 // on-screen keys.
 std::string tutorialText() {
     bool touch = Runtime::exists() && rt().device().hasTouchScreen();
-    return std::string("Slide the throttle on the right up to speed up. Hold BRAKE to slow down. Obey the "
-                       "signals and speed boards, take turns with ") +
-           (touch ? "the LEFT and RIGHT keys at the bottom left" : "the arrow keys") + " and reach the end in time.";
+    // The left-handed HUD has the throttle on the left and the turn keys on the right.
+    bool left = ComfortSettings::leftHanded();
+    return std::string("Slide the throttle on the ") + (left ? "left" : "right") +
+           " up to speed up. Hold BRAKE to slow down. Obey the signals and speed boards, take turns with " +
+           (touch ? std::string("the LEFT and RIGHT keys at the bottom ") + (left ? "right" : "left")
+                  : std::string("the arrow keys")) +
+           " and reach the end in time.";
 }
 
 UiNode hudTree() {
@@ -298,6 +305,10 @@ UiPlace hudSteeringPlace() {
     return at(kBottomLeft, {kM + knob, -(kM + kTurnKey.y + 12)}, {kTurnKey.x * 2 + 16 - 2 * knob, 90});
 }
 
+UiPlace hudStopDistancePlace() {
+    return at(kTop, {0, 216}, {560, 56});
+}
+
 LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     LevelHud out;
     GameObject& all = s.create("AllScripts");
@@ -315,6 +326,11 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     GameObject& dialogs = makeCanvas(s, "LevelPanels", 20);
     GameObject& panels = buildUi(
         s, dialogs, UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees()});
+    // Comfort choices: the HUD (only it) follows the player's hand; both follow the text size.
+    auto& comfort = canvas.addComponent<ComfortCanvas>();
+    comfort.mirrorForLeftHand = true;
+    comfort.keepOrder = {{"LBtn", "RBtn"}, {"leftHandObject", "rightHandObject"}};
+    dialogs.addComponent<ComfortCanvas>();
 
     // Labels kept current from the shared state.
     for (const char* name : {"SpeedLimitTxt", "ObservationLbl", "Level_No_Show", "Exc_Percent_TXT", "NEED_Upgrade"})
@@ -323,7 +339,10 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     // Journey controller.
     gp.timer = p.timer;
     for (Camera* c : p.stationCameras) gp.cameraObject.emplace_back(c);
-    gp.signalSprite = {"signal_stop", "signal_caution", "signal_go"};
+    if (ComfortSettings::signalShapes())
+        gp.signalSprite = {"signal_stop_shape", "signal_caution_shape", "signal_go_shape"};
+    else
+        gp.signalSprite = {"signal_stop", "signal_caution", "signal_go"};
     for (GameObject* t : p.aiTrains) gp.totalAITrain.emplace_back(t);
     gp.speedUpSlider = comp<Slider>(s, "speedUpSlider");
     gp.speedLabel = comp<Label>(s, "speedLabel");
@@ -335,6 +354,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     gp.leftHandObject = s.findAny("leftHandObject");
     gp.rightHandObject = s.findAny("rightHandObject");
     gp.signalImg = comp<Image>(s, "signalImg");
+    if (gp.signalImg) gp.signalImg->sprite = gp.signalSprite[0];
     gp.signalImg_BG_OBJ = s.findAny("signalImg_BG_OBJ");
     gp.Tutorial_panel = s.findAny("Tutorial_panel");
     gp.Racing_Train_Obj = p.racingTrain;
@@ -421,6 +441,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     all.addComponent<JourneyLog>();
     buildDebrief(s, panels);  // the journey's details over the end panels
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
+    addStopDistanceHud(s, canvas);
     return out;
 }
 

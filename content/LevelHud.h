@@ -69,6 +69,8 @@ LevelHud buildLevelHud(Scene& scene, const LevelHudParams& params);
 UiPlace hudRouteProgressPlace(bool withOpponent);
 UiPlace hudTrainPicturePlace();
 UiPlace hudSteeringPlace();
+// The stop-distance card (content/StopDistanceHud.h): under the message panel.
+UiPlace hudStopDistancePlace();
 
 // Starts the station stop (GamePlayManager::newStationStopSign) on the running
 // scene's controller; nothing when there is none.

@@ -7,6 +7,7 @@
 
 #include "audio/ClipNames.h"
 #include "audio/Sound_Manager.h"
+#include "content/ComfortCanvas.h"
 #include "content/UiLayout.h"
 #include "journey/JourneyCatalogue.h"
 #include "menus/Counter.h"
@@ -45,6 +46,7 @@ Sound_Manager& buildSoundObject(Scene& scene) {
 void buildLoadingScene(Scene& scene) {
     buildSoundObject(scene);
     GameObject& canvas = makeCanvas(scene, "LoadingCanvas");
+    canvas.addComponent<ComfortCanvas>();  // the player's text size
     // The journey about to start, as the level map chose it.
     const int n = GameManager::levelNo;
     const JourneyDetails* d = journeyDetails(n);

@@ -7,10 +7,13 @@
 #include "audio/Sound_Manager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/JourneyLog.h"
+#include "journey/StopJudge.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
+#include "state/ComfortSettings.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 
@@ -87,6 +90,9 @@ void GamePlayManager::start() {
     GameManager::speedLimit_Min = 0;
     GameManager::Lvl_XP = 0;
     GameManager::failReason = "";  // an earlier journey's failure says nothing about this one
+    StopJudge::reset();
+    difficulty = Difficulty::current();
+    timer = Difficulty::timeLimit(timer, difficulty);
     lightHandling();
     if (Sound_Manager* sound = Sound_Manager::find()) {
         sound->Loading_SC_Sound_Stop();
@@ -244,7 +250,8 @@ Routine GamePlayManager::waitForSignalLightOFF() {
 
 void GamePlayManager::penalty() {
     const int before = GameManager::accuracy;
-    GameManager::accuracy = GameManager::accuracy < 7 ? 0 : GameManager::accuracy - 7;
+    const int points = Difficulty::penaltyPoints(7, difficulty);
+    GameManager::accuracy = GameManager::accuracy < points ? 0 : GameManager::accuracy - points;
     JourneyLog::notePenalty(before, GameManager::accuracy);
     setLabel(accuracyLbl, std::to_string(GameManager::accuracy));
     // Heard and seen: a short alert, and the limit that was broken flashes.
@@ -254,9 +261,11 @@ void GamePlayManager::penalty() {
 }
 
 Routine GamePlayManager::waitForLimitFlash() {
+    // With calmer motion it flashes once a second (over 2 Hz can trouble some players).
+    const bool calm = ComfortSettings::reducedMotion();
     for (int i = 0; i < 6; ++i) {
         if (speedLimitLbl) speedLimitLbl->color = i % 2 == 0 ? kLowTime : kWhite;
-        co_await wait(0.2);
+        co_await wait(calm ? 0.5 : 0.2);
     }
     if (speedLimitLbl) speedLimitLbl->color = kWhite;
 }
@@ -264,7 +273,7 @@ Routine GamePlayManager::waitForLimitFlash() {
 Routine GamePlayManager::waitForOverSpeed() {
     co_await wait(3.0);
     if (GameManager::isGameOver) co_return;
-    if (GameManager::speed > GameManager::speedLimit) penalty();
+    if (Difficulty::overSpeedPunished(GameManager::speed, GameManager::speedLimit, difficulty)) penalty();
     if (GameManager::speed < GameManager::speedLimit_Min) penalty();
     co_await wait(2.0);
     startRoutine("waitForOverSpeed", waitForOverSpeed());

@@ -48,7 +48,9 @@ public:
     Ref<GameObject> signalImg_BG_OBJ;  // optional
     Ref<GameObject> Racing_Train_Obj;  // optional, with a RACING_AITrainScript
     Ref<GameObject> Tutorial_panel;    // optional
-    int timer = 0;                     // time limit in seconds
+    int timer = 0;                     // time limit in seconds (on the chosen difficulty once started)
+    // The difficulty of this journey (state/Difficulty.h), read when it starts.
+    int difficulty = 1;
 
     // Run-time state.
     int secTimer = 0;

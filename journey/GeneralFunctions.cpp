@@ -7,11 +7,13 @@
 #include "audio/SoundSwitches.h"
 #include "audio/Sound_Manager.h"
 #include "journey/GamePlayManager.h"
+#include "journey/Haptics.h"
 #include "journey/JourneyCatalogue.h"
 #include "journey/JourneyLog.h"
 #include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
@@ -146,6 +148,7 @@ void GeneralFunctions::buttonClicked(const std::string& name) {
         rt().scenes().load("HomeScene");
     } else if (name == "hornBtn") {
         if (GameManager::isSoundOnOff() && hornSound) hornSound->play();
+        Haptics::pulse();
     } else if (name == "playBtn") {
         loadingSceneLoaded();
     } else if (name == "retryBtn") {
@@ -275,6 +278,7 @@ void GeneralFunctions::Camera_Tunnel_Exit() {
 
 void GeneralFunctions::emergencyBrake() {
     if (GameManager::isSoundOnOff() && breakSound) breakSound->play();
+    Haptics::pulse();
     startRoutine("waitForEmargencyBreak", waitForEmargencyBreak());
 }
 
@@ -322,6 +326,7 @@ void GeneralFunctions::gameOver(const std::string& msg) {
     GameManager::isGameOver = true;
     showPanel(2, true);
     if (GameManager::isSoundOnOff() && failSound) failSound->play();
+    if (msg == "Signal Missed" || msg == "Train Crash") Haptics::pulse();
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 
@@ -356,6 +361,7 @@ void GeneralFunctions::levelCompleted() {
         if (raced) racePlace->setText("You are on 1<size=25>st</size> rank");
     }
     if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
+    Haptics::doublePulse();
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 
@@ -372,6 +378,12 @@ void GeneralFunctions::scoreCalculation() {
     int all = 0;
     for (int n = 0; n <= 9; ++n) all += GameManager::getStarCalculate(n);
     store().setInt(SaveKeys::kAllLvlStar, all);
+    // Expert keeps its own stars, earned by accuracy (station stops included); the best run stays.
+    if (Difficulty::judgesStops(gp ? gp->difficulty : Difficulty::current())) {
+        const std::string expertKey = SaveKeys::levelStarsExpert(GameManager::levelNo);
+        int earned = Difficulty::starsForAccuracy(GameManager::accuracy);
+        if (earned > store().getInt(expertKey)) store().setInt(expertKey, earned);
+    }
 }
 
 Routine GeneralFunctions::Int_ADS_Delay() {

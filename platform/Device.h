@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ml {
 
@@ -25,6 +26,13 @@ public:
     virtual void quitApp() = 0;
     // A touch screen (a phone or a tablet): the player drives with the on-screen controls.
     virtual bool hasTouchScreen() const { return false; }
+    // A vibration motor the game may pulse.
+    virtual bool canVibrate() const { return false; }
+    // Vibrates for the first of `pattern`'s milliseconds, rests for the second, and so on;
+    // nothing where the device has no motor.
+    virtual void vibrate(const std::vector<int>& pattern) { (void)pattern; }
+    // The player asked the system for less motion (false where the system does not say).
+    virtual bool prefersReducedMotion() const { return false; }
 };
 
 }  // namespace ml

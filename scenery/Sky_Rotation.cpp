@@ -3,6 +3,7 @@
 #include "audio/Sound_Manager.h"
 #include "platform/Runtime.h"
 #include "platform/render/MeshKinds.h"
+#include "state/ComfortSettings.h"
 
 namespace ml {
 
@@ -37,7 +38,9 @@ void Sky_Rotation::update() {
     if (!r) return;
     std::vector<Material> mats = r->materials();
     if (mats.empty()) return;
-    mats[0].floatProperty = kDegreesPerSecond * static_cast<float>(rt().time().time);  // "_Rotation"
+    // With calmer motion the clouds hold still where they are.
+    if (!ComfortSettings::reducedMotion()) turned_ = kDegreesPerSecond * static_cast<float>(rt().time().time);
+    mats[0].floatProperty = turned_;  // "_Rotation"
     r->setMaterials(std::move(mats));
 }
 

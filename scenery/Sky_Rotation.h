@@ -1,6 +1,7 @@
 #pragma once
 // Turns the cloud layer of the scene's sky by 2 degrees per second of game time
-// and starts the rain sound of the persistent sound manager.
+// and starts the rain sound of the persistent sound manager. With calmer motion chosen the
+// clouds stand still.
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,6 +20,7 @@ public:
 
 private:
     Ref<MeshRenderer> sky_;
+    float turned_ = 0;  // degrees, as last shown
 };
 
 }  // namespace ml

@@ -71,6 +71,12 @@ std::string levelStars(bool india, int i) {
 std::string levelStars(int i) {
     return levelStars(isIndia(), i);
 }
+std::string levelStarsExpert(bool india, int i) {
+    return levelStars(india, i) + "_EXPERT";
+}
+std::string levelStarsExpert(int i) {
+    return levelStarsExpert(isIndia(), i);
+}
 std::string lvlNeedStar(int i) {
     return "LVL_" + std::to_string(i) + "_NeedStar";
 }

@@ -42,6 +42,11 @@ std::string unlockedLevel();                // country form from "TRAIN_TYPE"
 std::string lvlCompleted(int t);            // t + "_Lvl_Completed"
 std::string levelStars(bool india, int i);  // "levelNo" + i + "totalStar" / "levelNo_PAK" + i + "totalStar"
 std::string levelStars(int i);              // country form from "TRAIN_TYPE"
+// The best stars of journey i on expert, by accuracy (the stars above always hold 3 once the
+// journey has been completed on any difficulty): "levelNo" + i + "totalStar_EXPERT" /
+// "levelNo_PAK" + i + "totalStar_EXPERT".
+std::string levelStarsExpert(bool india, int i);
+std::string levelStarsExpert(int i);
 inline const std::string kAllLvlStar = "ALL_LVL_STAR";
 std::string lvlNeedStar(int i);  // "LVL_" + i + "_NeedStar"
 inline const std::string kCurrentLvlInd = "CURRENT_LVL_IND";
@@ -69,6 +74,15 @@ inline const std::string kFirstTimeTutorial = "First_Time_Tutorial";
 inline const std::string kFirstSignal = "First_Signal";
 inline const std::string kFirstTimeRun = "FirstTimeRun";
 inline const std::string kRateClick = "RATE_CLICK";
+// 0 relaxed, 1 standard, 2 expert; absent: standard (state/Difficulty.h).
+inline const std::string kDifficulty = "DIFFICULTY";
+
+// Comfort choices (state/ComfortSettings.h reads them with their defaults).
+inline const std::string kA11ySignalShapes = "A11Y_SIGNAL_SHAPES";
+inline const std::string kA11yLeftHanded = "A11Y_LEFT_HANDED";
+inline const std::string kA11yTextScale = "A11Y_TEXT_SCALE";
+inline const std::string kA11yHaptics = "A11Y_HAPTICS";
+inline const std::string kA11yReducedMotion = "A11Y_REDUCED_MOTION";
 
 // Free-XP timer and daily reward.
 inline const std::string kFreecoinEnableTime = "FREECOIN_ENABLE_TIME";

@@ -13,11 +13,15 @@ StoreKeyTypes::StoreKeyTypes() {
           &K::kFirstTimeRun,     &K::kRateClick,  &K::kFoucusSss,     &K::kOneTimeSet,        &K::kIncValue,
           &K::kFirsttimeSet,     &K::kTickVal,    &K::kGhost})
         allowed_[*k] = kInt;
+    for (const std::string* k :
+         {&K::kA11ySignalShapes, &K::kA11yLeftHanded, &K::kA11yTextScale, &K::kA11yHaptics, &K::kA11yReducedMotion})
+        allowed_[*k] = kInt;
     allowed_[K::kExitTime] = kString;
     allowed_[K::kAcceptDay] = kString;
     // Counted down as a float; the sound object's countdown writes it as an int (the store
     // converts on reading, so both are documented).
     allowed_[K::kFreecoinEnableTime] = kFloat | kInt;
+    allowed_[K::kDifficulty] = kInt;
     for (int n = 1; n <= 6; ++n) {
         for (auto* f : {&K::trainSpeed, &K::trainSpeedMax, &K::trainBrake, &K::trainBrakeMax, &K::trainControl,
                         &K::trainControlMax, &K::trainBuy})
@@ -29,6 +33,7 @@ StoreKeyTypes::StoreKeyTypes() {
     for (int i = 0; i <= 12; ++i) {
         for (bool india : {true, false}) {
             allowed_[K::levelStars(india, i)] = kInt;
+            allowed_[K::levelStarsExpert(india, i)] = kInt;
             allowed_[K::levelFreeEntry(india, i)] = kInt;
             allowed_[K::levelBestTime(india, i)] = kInt;
             allowed_[K::levelBestAccuracy(india, i)] = kInt;

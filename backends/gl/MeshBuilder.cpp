@@ -697,8 +697,25 @@ void signalPost(Builder& b, Vec3 s, const std::vector<Material>& m) {
 void lamp(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color c = matColor(m, 0, {1.0f, 0.15f, 0.1f, 1});
     float r = (s == Vec3{1, 1, 1} || s.x <= 0 ? 0.4f : s.x) / 2;
-    b.discZ({0, 0, 0.02f}, r, 14, c, 1);
-    b.box({-r * 1.2f, r * 0.9f, 0}, {r * 1.2f, r * 1.1f, r * 1.4f}, kDark);  // hood
+    const std::string shape = m.empty() ? "" : m[0].texture;
+    // A shaped lens reads without its colour: a square (stop) or a triangle pointing up (proceed),
+    // each about the disc's area.
+    auto polygon = [&](int n, float start, float radius) {
+        Vec3 ctr{0, 0, 0.02f};
+        for (int i = 0; i < n; ++i) {
+            float a0 = start + 2 * kPi * i / n, a1 = start + 2 * kPi * (i + 1) / n;
+            b.tri(ctr, {radius * std::cos(a0), radius * std::sin(a0), ctr.z},
+                  {radius * std::cos(a1), radius * std::sin(a1), ctr.z}, c, 1);
+        }
+    };
+    if (shape == "square")
+        polygon(4, kPi / 4, r * 1.25f);
+    else if (shape == "triangle")
+        polygon(3, kPi / 2, r * 1.55f);
+    else
+        b.discZ({0, 0, 0.02f}, r, 14, c, 1);
+    const float top = shape == "triangle" ? r * 1.6f : r * 0.9f;  // the hood clears the lens
+    b.box({-r * 1.2f, top, 0}, {r * 1.2f, top + r * 0.2f, r * 1.4f}, kDark);  // hood
 }
 
 void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::string& name) {
@@ -721,6 +738,11 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
         b.quad({-k * a * 0.38f, cy - a * 0.1f, z}, {k * a * 0.02f, cy - a * 0.1f, z}, {k * a * 0.02f, cy + a * 0.1f, z},
                {-k * a * 0.38f, cy + a * 0.1f, z}, ink);
         b.tri({k * a * 0.02f, cy - a * 0.3f, z}, {k * a * 0.42f, cy, z}, {k * a * 0.02f, cy + a * 0.3f, z}, ink);
+        return;
+    }
+    if (text == "stop_mark") {
+        // A stop board: a white bar across the red face.
+        b.box({-w * 0.38f, h + bh * 0.4f, 0.1f}, {w * 0.38f, h + bh * 0.6f, 0.12f}, {0.97f, 0.97f, 0.97f, 1});
         return;
     }
     std::size_t digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));

@@ -282,8 +282,33 @@ bool UiPainter::icon(const std::string& sprite, const Rect& r0, Color tint, doub
         roundRect(body, s * 0.12f, mul({0.16f, 0.17f, 0.19f, 1}, {1, 1, 1, tint.a}), mul({0.08f, 0.08f, 0.09f, 1}, {1, 1, 1, tint.a}));
         Color lit[3] = {{1, 0.18f, 0.12f, tint.a}, {1, 0.75f, 0.1f, tint.a}, {0.2f, 1, 0.35f, tint.a}};
         int on = kind == IconKind::SignalStop ? 0 : kind == IconKind::SignalCaution ? 1 : 2;
+        // "..._shape" sprites: the lit lamp is a symbol that reads without colour, a square for
+        // stop, a diamond for caution, a triangle pointing up for proceed, outlined in white.
+        const bool shaped = has(sprite, "shape");
         for (int i = 0; i < 3; ++i) {
             Vec2 at{c.x, body.y + body.h * (0.2f + 0.3f * i)};
+            if (i == on && shaped) {
+                float k = s * 0.105f;
+                auto symbol = [&](float grow, Color col) {
+                    float q = k * grow;
+                    if (i == 0)
+                        polygon(
+                            {{at.x - q, at.y - q}, {at.x + q, at.y - q}, {at.x + q, at.y + q}, {at.x - q, at.y + q}},
+                            col);
+                    else if (i == 1)
+                        polygon({{at.x, at.y - q * 1.3f},
+                                 {at.x + q * 1.3f, at.y},
+                                 {at.x, at.y + q * 1.3f},
+                                 {at.x - q * 1.3f, at.y}},
+                                col);
+                    else
+                        polygon({{at.x, at.y - q * 1.35f}, {at.x + q * 1.3f, at.y + q}, {at.x - q * 1.3f, at.y + q}},
+                                col);
+                };
+                symbol(1.25f, withAlpha({1, 1, 1, 1}, tint.a));
+                symbol(1.0f, lit[i]);
+                continue;
+            }
             if (i == on) circle(at, s * 0.17f, withAlpha(lit[i], 0.3f));
             circle(at, s * 0.11f, i == on ? lit[i] : Color{lit[i].r * 0.25f, lit[i].g * 0.25f, lit[i].b * 0.25f, tint.a});
         }
@@ -549,7 +574,8 @@ struct UiPose {
     float scale = 1, shiftY = 0, alpha = 1;
 };
 
-UiPose poseOf(GameObject& o, double time) {
+// `calm`: the player chose calmer motion: panels fade in and out without growing or shrinking.
+UiPose poseOf(GameObject& o, double time, bool calm) {
     for (GameObject* g = &o; g; g = g->parent()) {
         auto* a = g->getComponent<Animation>();
         if (!a || !a->enabled || a->current().empty()) continue;
@@ -562,15 +588,18 @@ UiPose poseOf(GameObject& o, double time) {
         float age = static_cast<float>(time - a->startedAt());
         if (has(clip, "scalein") || has(clip, "scale_in") || has(clip, "open")) {
             float t = std::clamp(age / 0.3f, 0.0f, 1.0f) - 1;
-            p.scale = 1 + t * t * (2.7f * t + 1.7f);  // eases out with a little overshoot
+            if (calm)
+                p.alpha = t + 1;
+            else
+                p.scale = 1 + t * t * (2.7f * t + 1.7f);  // eases out with a little overshoot
         } else if (has(clip, "scaleout") || has(clip, "scale_out") || has(clip, "close")) {
             float t = std::clamp(age / 0.25f, 0.0f, 1.0f);
-            p.scale = 1 - t * t;
+            p.scale = calm ? 1 : 1 - t * t;
             p.alpha = 1 - t;
         } else if (has(clip, "rise")) {
             float t = std::clamp(age / 1.2f, 0.0f, 1.0f);
-            p.shiftY = -80 * t;
-            p.scale = 0.8f + 0.4f * std::min(1.0f, t * 4);
+            p.shiftY = (calm ? -24 : -80) * t;
+            p.scale = calm ? 1 : 0.8f + 0.4f * std::min(1.0f, t * 4);
             p.alpha = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
         } else {
             continue;
@@ -586,7 +615,7 @@ void UiPainter::paint(UiSystem& ui, double time) {
     for (RectTransform* rt : ui.drawList()) {
         GameObject& o = rt->gameObject();
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-        UiPose pose = poseOf(o, time);
+        UiPose pose = poseOf(o, time, ui.calmTransitions);
         if (pose.active && (pose.scale <= 0.001f || pose.alpha <= 0.001f)) continue;
         std::size_t first = vertices.size();
         paintElement(o, *rt, time);

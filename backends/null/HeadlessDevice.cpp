@@ -41,6 +41,11 @@ void HeadlessDevice::showToast(const std::string& text) {
     emit("device", {{"call", "showToast"}, {"text", text}});
 }
 
+void HeadlessDevice::vibrate(const std::vector<int>& pattern) {
+    vibrations.push_back(pattern);
+    emit("device", {{"call", "vibrate"}, {"pattern", pattern}});
+}
+
 void HeadlessDevice::quitApp() {
     quitCalled = true;
     emit("device", {{"call", "quitApp"}});

@@ -24,6 +24,9 @@ public:
     bool screenAwake = false;
     bool quitCalled = false;
     bool touchScreen = false;  // plays a phone
+    bool vibrator = false;     // has a vibration motor
+    bool reducedMotion = false;                // the system asks for less motion
+    std::vector<std::vector<int>> vibrations;  // patterns asked for, for tests
     std::vector<std::string> opened;  // addresses opened, for tests
     std::vector<std::string> toasts;
     std::vector<std::string> notices;
@@ -32,6 +35,9 @@ public:
     void keepScreenAwake(bool on) override;
     bool isInternetReachable() const override { return online; }
     bool hasTouchScreen() const override { return touchScreen; }
+    bool canVibrate() const override { return vibrator; }
+    void vibrate(const std::vector<int>& pattern) override;
+    bool prefersReducedMotion() const override { return reducedMotion; }
     void openUrl(const std::string& url) override;
     std::string packageId() const override { return id_.packageId; }
     std::string productName() const override { return id_.productName; }

@@ -62,6 +62,18 @@ EM_JS(void, ml_dev_wake_lock, (int on), {
 EM_JS(int, ml_dev_online, (), { return navigator.onLine === false ? 0 : 1; });
 EM_JS(int, ml_dev_touch, (), { return (navigator.maxTouchPoints > 0 || "ontouchstart" in window) ? 1 : 0; });
 
+EM_JS(int, ml_dev_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+// The pattern is `count` ints at `pattern`; a browser that refuses (no user gesture yet) ignores it.
+EM_JS(void, ml_dev_vibrate, (const int* pattern, int count), {
+    if (typeof navigator.vibrate !== "function") return;
+    var p = [];
+    for (var i = 0; i < count; ++i) p.push(HEAP32[(pattern >> 2) + i]);
+    try { navigator.vibrate(p); } catch (e) {}
+});
+EM_JS(int, ml_dev_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 EM_JS(void, ml_dev_open, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     if (w) w.opener = null;
@@ -116,6 +128,14 @@ void WebDevice::keepScreenAwake(bool on) { ml_dev_wake_lock(on ? 1 : 0); }
 
 bool WebDevice::isInternetReachable() const { return ml_dev_online() != 0; }
 bool WebDevice::hasTouchScreen() const { return ml_dev_touch() != 0; }
+
+bool WebDevice::canVibrate() const { return ml_dev_can_vibrate() != 0; }
+
+void WebDevice::vibrate(const std::vector<int>& pattern) {
+    if (!pattern.empty()) ml_dev_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+}
+
+bool WebDevice::prefersReducedMotion() const { return ml_dev_reduced_motion() != 0; }
 
 void WebDevice::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {

@@ -6,6 +6,8 @@
 //   shareText         the Web Share sheet where the browser has one, otherwise the
 //                     clipboard and a toast
 //   progress dialog and toast  small overlays drawn by the page
+//   vibrate           navigator.vibrate where the browser has it, nothing elsewhere
+//   prefersReducedMotion  the prefers-reduced-motion media query
 //   quitApp           told to the front end, which runs the quit steps and ends the loop
 #include <functional>
 #include <string>
@@ -40,6 +42,9 @@ public:
     void showToast(const std::string& text) override;
     void showNotice(const std::string& text) override;
     bool hasTouchScreen() const override;
+    bool canVibrate() const override;
+    void vibrate(const std::vector<int>& pattern) override;
+    bool prefersReducedMotion() const override;
     void quitApp() override;
 
     // True for addresses the opener accepts: http:// or https:// (any letter case) with a host.

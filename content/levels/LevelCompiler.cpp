@@ -35,6 +35,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "state/ComfortSettings.h"
 #include "state/SaveKeys.h"
 #include "trackside/CrossingDetector.h"
 #include "trackside/Crossing_Barrier.h"
@@ -66,6 +67,12 @@ Quat yaw(float headingDeg) {
 
 MeshRenderer& mesh(GameObject& obj, std::string_view kind, Vec3 size, Color color) {
     return addShape(obj, kind, size, color);
+}
+
+void lampLens(MeshRenderer& lamp, const char* shape) {
+    std::vector<Material> m = lamp.materials();
+    m[0].texture = shape;
+    lamp.setMaterials(std::move(m));
 }
 
 TriggerVolume& box(GameObject& obj, Vec3 size, bool moving, float up = 0) {
@@ -425,11 +432,13 @@ private:
         mesh(post, mesh::kSignalPost, {1, 6, 1}, Color{0.15f, 0.15f, 0.15f, 1});
         auto& red = S.create("RedLight_" + id, &post);
         red.transform().localPosition = {0, 5.4f, 0.35f};
-        mesh(red, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{1, 0.1f, 0.05f, 1});
+        // With signal shapes chosen the lamps say stop and proceed by shape as well as colour.
+        const bool shapes = ComfortSettings::signalShapes();
+        lampLens(mesh(red, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{1, 0.1f, 0.05f, 1}), shapes ? "square" : "");
         red.addComponent<Halo>().color = Color{1, 0.2f, 0.1f, 1};
         auto& green = S.create("GreenLight_" + id, &post);
         green.transform().localPosition = {0, 4.8f, 0.35f};
-        mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1});
+        lampLens(mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1}), shapes ? "triangle" : "");
         green.addComponent<Halo>().color = Color{0.3f, 1, 0.4f, 1};
         return {&red, &green};
     }
@@ -515,7 +524,7 @@ private:
                 stop.transform().setPosition(centre);
                 stop.transform().setRotation(yaw(h));
                 box(stop, {6, 6, st.length}, false, 3);
-                stop.addComponent<StationStopPoint>();
+                stop.addComponent<StationStopPoint>().stopMark = &stopMark(st);
                 if (st.view) {
                     auto& cam = S.create("cameraObject" + std::to_string(stationCameras.size()));
                     Vec3 o = st.view->offset, l = st.view->look;
@@ -531,6 +540,28 @@ private:
             float next = std::min(main->length(), st.at + st.length / 2 + 5);
             placeMarker("NextStation", "main", next, 0, {6, 6, 3}).addComponent<Train_NextStation>();
         }
+    }
+
+    // Where the front of the train stands when the whole train is in the middle of the platform
+    // (a long train: 5 m short of its end): a board beside the platform edge and a line across
+    // the track. Its forward axis points the way the train runs.
+    GameObject& stopMark(const StationDef& st) {
+        float train = kEngineLength + static_cast<float>(L.trainCoaches) * (kCoachLength + kCoupling);
+        float at = st.at + std::min(train / 2, std::max(0.0f, st.length / 2 - 5));
+        at = std::min(at, main->length());
+        float h = main->headingAt(at);
+        auto& mark = S.create("StopMark");
+        mark.transform().setPosition(main->pointAt(at));
+        mark.transform().setRotation(yaw(h));
+        mesh(mark, mesh::kBox, {3.2f, 0.06f, 0.3f}, Color{1, 0.85f, 0.1f, 1});
+        auto& sign = S.create("StopMarkBoard", &mark);
+        sign.transform().localPosition = {static_cast<float>(st.side) * 2.6f, 0, 0};
+        sign.transform().localRotation = yaw(180);  // its face toward the oncoming train
+        auto& board = mesh(sign, mesh::kSpeedBoard, {1.2f, 2.2f, 1}, Color{0.85f, 0.12f, 0.1f, 1});
+        auto mats = board.materials();
+        mats[0].texture = "stop_mark";
+        board.setMaterials(mats);
+        return mark;
     }
 
     // A hill prop standing on the main line over a tunnel is that tunnel's hill: the tunnel

@@ -51,14 +51,16 @@ inline constexpr std::string_view kNameBoard = "name_board";
 // The lamps are separate "lamp" objects (children) so that each can be switched.
 inline constexpr std::string_view kSignalPost = "signal_post";
 // A signal lamp lens: a small disc facing +Z. size.x = diameter (default 0.4).
-// Materials: [0] lamp colour (red, yellow, green). The lamp glows while its object is active
+// Materials: [0] lamp colour (red, yellow, green); [0].texture = the lens shape: "square",
+// "triangle" (pointing up) or a disc (anything else). The lamp glows while its object is active
 // and its Halo (if any) is enabled, and dark while a RawImage on it is disabled (so a blinking
 // animator, Image_Open_Close, blinks it); a lamp object that is inactive is not drawn.
 inline constexpr std::string_view kLamp = "lamp";
 // Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
 // the object's own name is shown if it is a number. "arrow_left" / "arrow_right" make it a turn
-// board with an arrow pointing that way as seen from in front of it.
+// board with an arrow pointing that way as seen from in front of it; "stop_mark" a station's stop
+// board (a white bar across it).
 inline constexpr std::string_view kSpeedBoard = "speed_board";
 // Tunnel: an arched tube along Z, centred on the track, dark inside with a floor and lamps along
 // the walls, under a hill. size = {width, height, length}, default {9, 8, 60}.

@@ -24,6 +24,8 @@ public:
     // it, but never narrower than 1280; on a screen narrower than 16:9 (4:3, 16:10) it is
     // taller instead, so that a layout made for 1280 x 720 keeps its width.
     static Vec2 canvasFor(float width, float height);
+    // Panels open and close with a fade only (the player chose calmer motion).
+    bool calmTransitions = false;
 
     // Lays out every active UI element of these scenes, in draw order.
     void layout(const std::vector<Scene*>& scenes);

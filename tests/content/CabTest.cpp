@@ -7,6 +7,7 @@
 #include "platform/render/Animation.h"
 #include "platform/ui/Slider.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
 
 namespace ml {
@@ -120,6 +121,20 @@ TEST_F(Cab, TheViewShakesGentlyAndMoreWithSpeed) {
     EXPECT_GT(slow, 0.0f);
     EXPECT_GT(fast, slow * 1.5f);
     EXPECT_LT(fast, 0.03f) << "gently: a few centimetres at most";
+}
+
+// Calmer motion holds the view still at any speed, from the frame it is chosen.
+TEST_F(Cab, WithCalmerMotionTheViewHoldsStill) {
+    GameManager::speed = 160;
+    t.frames(30);
+    t.store.setInt(SaveKeys::kA11yReducedMotion, 1);
+    for (int i = 0; i < 120; ++i) {
+        t.frames(1);
+        ASSERT_EQ(camera->transform().localPosition, (Vec3{1, 2, 3})) << "frame " << i;
+    }
+    t.store.setInt(SaveKeys::kA11yReducedMotion, 0);
+    t.frames(5);
+    EXPECT_NE(camera->transform().localPosition, (Vec3{1, 2, 3}));
 }
 
 }  // namespace

@@ -194,8 +194,27 @@ void showOnly(Scene& s, const std::vector<std::string>& all, const std::string& 
         if (GameObject* o = s.findAny(n)) o->setActive(n == name);
 }
 
-TEST(ScreenSizes, HomeSceneEveryPanel) {
+// The comfort choices that move or grow the UI: the hand the HUD is laid out for and the text size.
+struct Comfort {
+    bool leftHanded;
+    int textScale;
+};
+std::string comfortName(const testing::TestParamInfo<Comfort>& p) {
+    return std::string(p.param.leftHanded ? "LeftHand" : "RightHand") + "Text" + std::to_string(p.param.textScale);
+}
+void choose(test::TestRuntime& t, const Comfort& c) {
+    t.store.setInt(SaveKeys::kA11yLeftHanded, c.leftHanded ? 1 : 0);
+    t.store.setInt(SaveKeys::kA11yTextScale, c.textScale);
+}
+class ScreenSizesWith : public testing::TestWithParam<Comfort> {};
+INSTANTIATE_TEST_SUITE_P(Comfort, ScreenSizesWith,
+                         testing::Values(Comfort{false, 100}, Comfort{false, 125}, Comfort{false, 150},
+                                         Comfort{true, 100}, Comfort{true, 125}, Comfort{true, 150}),
+                         comfortName);
+
+TEST_P(ScreenSizesWith, HomeSceneEveryPanel) {
     test::TestRuntime t;
+    choose(t, GetParam());
     registerGameScenes(t->scenes());
     t->loadSceneNow("HomeScene");  // a fresh profile: the country choice
     t.frames(2);
@@ -205,9 +224,10 @@ TEST(ScreenSizes, HomeSceneEveryPanel) {
     t->loadSceneNow("HomeScene");
     t.frames(2);
     Scene& s = *t->activeScene();
-    const std::vector<std::string> panels = {
-        "home",           "trainSelect",  "trainUpgrade", "upgradeObj", "levelSelection", "setting",   "Info_Canvas",
-        "DailyXP_Canvas", "puchaseTrain", "levelEntry",   "notEnough",  "rateUs",         "moreGames", "exitPanel"};
+    const std::vector<std::string> panels = {"home",           "trainSelect", "trainUpgrade", "upgradeObj",
+                                             "levelSelection", "setting",     "Info_Canvas",  "DailyXP_Canvas",
+                                             "puchaseTrain",   "levelEntry",  "notEnough",    "rateUs",
+                                             "moreGames",      "exitPanel",   "comfort"};
     for (const std::string& p : panels) {
         ASSERT_TRUE(s.findAny(p)) << p;
         showOnly(s, panels, p);
@@ -216,8 +236,9 @@ TEST(ScreenSizes, HomeSceneEveryPanel) {
     }
 }
 
-TEST(ScreenSizes, LoadingScene) {
+TEST_P(ScreenSizesWith, LoadingScene) {
     test::TestRuntime t;
+    choose(t, GetParam());
     registerGameScenes(t->scenes());
     t.store.setInt(SaveKeys::kTrainType, 1);
     t->loadSceneNow("Loading");
@@ -225,9 +246,10 @@ TEST(ScreenSizes, LoadingScene) {
     expectFits(*t, "loading");
 }
 
-TEST(ScreenSizes, JourneyHudAndItsDialogs) {
+TEST_P(ScreenSizesWith, JourneyHudAndItsDialogs) {
     GameManager::resetToInitialValues();
     test::TestRuntime t;
+    choose(t, GetParam());
     std::vector<std::string> errors;
     auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);  // a race
     ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0]);

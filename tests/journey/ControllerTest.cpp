@@ -255,6 +255,36 @@ TEST_F(JourneyTest, OverSpeedCheckRunsAtThreeThenEveryFiveSeconds) {
     EXPECT_EQ(gp().runningRoutines("waitForOverSpeed"), 0);
 }
 
+// The broken limit flashes; with calmer motion no faster than twice a second.
+TEST_F(JourneyTest, TheLimitFlashesNoFasterThanTwiceASecondWithCalmerMotion) {
+    for (bool calm : {false, true}) {
+        t.store.setInt(SaveKeys::kA11yReducedMotion, calm ? 1 : 0);
+        GameManager::resetToInitialValues();
+        loadAndRelease();
+        holdTrainStill();
+        GameManager::speedLimit = 50;
+        GameManager::speed = 60;
+        Label* limit = obj("SpeedLimitTxt").getComponent<Label>();
+        Color last = limit->color;
+        double lastChange = -1, shortest = 1e9;
+        int changes = 0;
+        for (int i = 0; i < 600; ++i) {
+            run(0.01);
+            if (limit->color == last) continue;
+            last = limit->color;
+            double now = i * 0.01;
+            if (lastChange >= 0) shortest = std::min(shortest, now - lastChange);
+            lastChange = now;
+            ++changes;
+        }
+        EXPECT_GE(changes, 4) << "calm " << calm;
+        if (calm)
+            EXPECT_GE(shortest, 0.25 - 1e-6);
+        else
+            EXPECT_LT(shortest, 0.25);  // the usual flash
+    }
+}
+
 TEST_F(JourneyTest, PenaltyFloorsAtZero) {
     loadAndRelease();
     holdTrainStill();

@@ -18,6 +18,7 @@
 #include "scenery/Rotate_OBJ.h"
 #include "scenery/Scalling.h"
 #include "scenery/Sky_Rotation.h"
+#include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
 
 namespace ml {
@@ -264,6 +265,32 @@ TEST(Sky_Rotation, TurnsTheSkyWithGameTimeAndStartsTheRain) {
     t->time().timeScale = 0;
     t.frames(60);
     EXPECT_NEAR(sky->material(0)->floatProperty, 6.0f, 1e-3f);
+}
+
+TEST(Sky_Rotation, CalmerMotionHoldsTheCloudsWhereTheyAre) {
+    test::TestRuntime t;
+    MeshRenderer* sky = nullptr;
+    t.scene("Level1", [&](Scene& s) {
+        sky = &s.create("Sky").addComponent<MeshRenderer>();
+        sky->mesh = std::string(mesh::kSky);
+        s.create("SkyTurner").addComponent<Sky_Rotation>();
+    });
+    t.frames(60);
+    const float turned = sky->material(0)->floatProperty;
+    EXPECT_GT(turned, 1.9f);
+    t.store.setInt(SaveKeys::kA11yReducedMotion, 1);
+    t.frames(120);
+    EXPECT_FLOAT_EQ(sky->material(0)->floatProperty, turned);
+}
+
+TEST(Scalling, CalmerMotionRestsTheKeyAtItsOwnSize) {
+    test::TestRuntime t;
+    t.store.setInt(SaveKeys::kA11yReducedMotion, 1);
+    auto& p = one<Scalling>(t, [](Scalling&) {});
+    for (int i = 0; i < 120; ++i) {
+        t.frames(1);
+        ASSERT_EQ(p.transform().localScale, (Vec3{1, 1, 1})) << "frame " << i;
+    }
 }
 
 }  // namespace
