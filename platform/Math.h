@@ -51,6 +51,16 @@ inline Vec3 moveTowards(Vec3 from, Vec3 to, float maxDelta) {
     return from + d / dist * maxDelta;
 }
 
+// A fixed draw in [0, 1] for a number: scenery placed from it looks the same on every run.
+inline float hashUnit(unsigned n) {
+    n = (n ^ 61u) ^ (n >> 16);
+    n *= 9u;
+    n ^= n >> 4;
+    n *= 0x27d4eb2du;
+    n ^= n >> 15;
+    return static_cast<float>(n & 0xffffff) / static_cast<float>(0xffffff);
+}
+
 // Goes 0 → length → 0 as t rises.
 inline float pingPong(float t, float len) {
     if (len <= 0) return 0;

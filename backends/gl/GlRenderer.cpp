@@ -330,14 +330,7 @@ bool sameMatrix(const Mat4& a, const Mat4& b) {
     return true;
 }
 
-float hashf(unsigned n) {
-    n = (n ^ 61u) ^ (n >> 16);
-    n *= 9u;
-    n ^= n >> 4;
-    n *= 0x27d4eb2du;
-    n ^= n >> 15;
-    return static_cast<float>(n & 0xffffff) / static_cast<float>(0xffffff);
-}
+float hashf(unsigned n) { return hashUnit(n); }
 
 }  // namespace
 

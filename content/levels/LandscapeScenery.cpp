@@ -17,14 +17,7 @@ namespace ml::levels {
 namespace {
 
 // Small deterministic draws, so that a journey looks the same on every run.
-float draw(unsigned n) {
-    n = (n ^ 61u) ^ (n >> 16);
-    n *= 9u;
-    n ^= n >> 4;
-    n *= 0x27d4eb2du;
-    n ^= n >> 15;
-    return static_cast<float>(n & 0xffffff) / static_cast<float>(0xffffff);
-}
+float draw(unsigned n) { return hashUnit(n); }
 
 // Where new scenery may stand: away from every line and from what the scene already has
 // (stations, tunnels, water, crossings, trees, posts), looked up in 50 m buckets.
