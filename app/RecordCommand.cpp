@@ -8,12 +8,15 @@
 #include "app/RunFile.h"
 #include "backends/sqlite/SqliteStore.h"
 #include "journey/RunRecord.h"
+#include "state/Difficulty.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
 
 namespace {
-constexpr const char* kUsage = "usage: mainline record export N --country india|pakistan --out FILE [--profile DIR]";
+constexpr const char* kUsage =
+    "usage: mainline record export N --country india|pakistan [--difficulty relaxed|standard|expert] --out FILE "
+    "[--profile DIR]";
 }
 
 int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -24,6 +27,8 @@ int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (args.empty() || args[0] != "export") return fail(std::string("needs 'export'; ") + kUsage);
     std::optional<int> level;
     std::optional<std::string> country, file;
+    std::string difficultyName = "standard";
+    int difficulty = Difficulty::kStandard;
     RunOptions o;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -32,6 +37,17 @@ int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
             if (!hasValue || (args[i + 1] != "india" && args[i + 1] != "pakistan"))
                 return fail("export: --country must be india or pakistan");
             country = args[++i];
+        } else if (a == "--difficulty") {
+            const std::string v = hasValue ? args[i + 1] : "";
+            if (v == "relaxed")
+                difficulty = Difficulty::kRelaxed;
+            else if (v == "standard")
+                difficulty = Difficulty::kStandard;
+            else if (v == "expert")
+                difficulty = Difficulty::kExpert;
+            else
+                return fail("export: --difficulty must be relaxed, standard or expert");
+            difficultyName = args[++i];
         } else if (a == "--out") {
             if (!hasValue || args[i + 1].empty()) return fail("export: --out needs a file");
             file = args[++i];
@@ -57,15 +73,17 @@ int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     SqliteStore store((std::filesystem::path(dir) / "progress.db").string(),
                       [&](const std::string& line) { storeLines.push_back(line); });
     const bool india = *country == "india";
-    const std::string key = SaveKeys::bestRun(india, *level);
+    const std::string key = SaveKeys::bestRun(india, *level, difficulty);
     const std::string text = store.getString(key);
-    if (text.empty()) return fail("export: journey " + std::to_string(*level) + " has no best run in " + *country);
+    if (text.empty())
+        return fail("export: journey " + std::to_string(*level) + " has no " + difficultyName + " best run in " +
+                    *country);
     std::string error;
     auto run = RunRecord::fromText(text, error);
     if (!run) return fail("export: the stored " + key + " " + error);
     if (!writeRunFile(*file, *run, error)) return fail("export: " + error);
-    out << "wrote the best run of journey " << *level << " (" << *country << ", " << run->endMs / 1000.0 << " s) to "
-        << *file << "\n";
+    out << "wrote the " << difficultyName << " best run of journey " << *level << " (" << *country << ", "
+        << run->endMs / 1000.0 << " s) to " << *file << "\n";
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "motion/TrainScript.h"
 #include "motion/WaypointStep.h"
 #include "platform/Runtime.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 
@@ -16,7 +17,7 @@ namespace ml {
 
 void GhostTrain::start() {
     SettingsStore& store = rt().store();
-    auto best = BestRun::load(store, GameManager::levelNo, store.getInt(SaveKeys::kTrainType));
+    auto best = BestRun::load(store, GameManager::levelNo, store.getInt(SaveKeys::kTrainType), Difficulty::current());
     GameObject* train = playerTrain.get();
     TrainScript* ts = train ? train->getComponent<TrainScript>() : nullptr;
     if (store.getInt(SaveKeys::kGhost, 1) == 0 || !best || !ts || RunReplay::pending ||

@@ -9,8 +9,8 @@ bool BestRun::beats(const RunRecord& candidate, const RunRecord* stored) {
     return !stored || !stored->completed || candidate.endMs < stored->endMs;
 }
 
-std::optional<RunRecord> BestRun::load(const SettingsStore& store, int level, int trainType) {
-    std::string text = store.getString(SaveKeys::bestRun(SaveKeys::isIndia(trainType), level));
+std::optional<RunRecord> BestRun::load(const SettingsStore& store, int level, int trainType, int difficulty) {
+    std::string text = store.getString(SaveKeys::bestRun(SaveKeys::isIndia(trainType), level, difficulty));
     if (text.empty()) return std::nullopt;
     std::string error;
     auto run = RunRecord::fromText(text, error);
@@ -20,12 +20,12 @@ std::optional<RunRecord> BestRun::load(const SettingsStore& store, int level, in
     return run;
 }
 
-bool BestRun::offer(SettingsStore& store, const RunRecord& run) {
-    auto stored = load(store, run.level, run.trainType);
+bool BestRun::offer(SettingsStore& store, const RunRecord& run, int difficulty) {
+    auto stored = load(store, run.level, run.trainType, difficulty);
     if (!beats(run, stored ? &*stored : nullptr)) return false;
     std::string text = run.toText();
     if (text.empty()) return false;  // too long to keep: the old best stays
-    store.setString(SaveKeys::bestRun(SaveKeys::isIndia(run.trainType), run.level), text);
+    store.setString(SaveKeys::bestRun(SaveKeys::isIndia(run.trainType), run.level, difficulty), text);
     return true;
 }
 

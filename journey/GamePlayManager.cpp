@@ -303,6 +303,9 @@ Routine GamePlayManager::newStationStopSign() {
     setShown(waitingObject, false);
     cameraReDeclaraction();
     if (h && !h->variousTrainCamera.empty() && h->variousTrainCamera[0]) h->variousTrainCamera[0]->enabled = true;
+    // The check restarts with the departure; the one from the start (or the last stop) must
+    // end here, or each over-speed would be punished twice.
+    stopRoutines("waitForOverSpeed");
     startRoutine("waitForOverSpeed", waitForOverSpeed());
     startRoutine("waitForSignalLightOFF", waitForSignalLightOFF());
 }

@@ -342,13 +342,14 @@ void GeneralFunctions::levelCompleted() {
         scoreCalculation();
         GamePlayManager* gp = controller();
         const int elapsed = gp && gp->isTrainStart ? gp->timer - gp->secTimer : 0;
-        best = PersonalBests::record(GameManager::levelNo, elapsed, GameManager::accuracy);
+        const int difficulty = gp ? gp->difficulty : Difficulty::current();
+        best = PersonalBests::record(GameManager::levelNo, elapsed, GameManager::accuracy, difficulty);
         int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
         int have = store().getInt(SaveKeys::kAllLvlStar);
         int unlocked = GameManager::getLevelUnlocked();
         if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
             GameManager::setLevelUnlocked(unlocked + 1);
-        RunRecorder::journeyCompleted(store());  // the best run lands with the stars, or not at all
+        RunRecorder::journeyCompleted(store(), difficulty);  // the best run lands with the stars, or not at all
     }
     GameManager::isGameOver = true;
     if (bestLine) bestLine->setText(PersonalBests::completionLine(best));

@@ -55,7 +55,7 @@ bool RunRecorder::inJourneyScene(int level) {
     return s->name() == "Level" + n || s->name() == "level" + n;
 }
 
-void RunRecorder::journeyCompleted(SettingsStore& store) {
+void RunRecorder::journeyCompleted(SettingsStore& store, int difficulty) {
     RunRecorder* r = instance.get();
     if (!r || !r->started_ || r->closed_) return;
     r->sample();
@@ -72,7 +72,7 @@ void RunRecorder::journeyCompleted(SettingsStore& store) {
     const int train = store.getInt(SaveKeys::kSelectedTrain);
     const bool ours = india ? train >= 1 && train <= 3 : train >= 4 && train <= 6;
     run.train = ours ? train : india ? 1 : 4;
-    BestRun::offer(store, run);
+    BestRun::offer(store, run, difficulty);
 }
 
 }  // namespace ml

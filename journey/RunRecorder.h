@@ -22,8 +22,9 @@ public:
     void update() override;
     void onDestroy() override;
 
-    // The journey was completed: closes the run and offers it as the best run.
-    static void journeyCompleted(SettingsStore& store);
+    // The journey was completed on `difficulty`: closes the run and offers it as that
+    // difficulty's best run.
+    static void journeyCompleted(SettingsStore& store, int difficulty);
     // True while the active scene is journey `level`'s own (not a level file run by hand).
     static bool inJourneyScene(int level);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Runtime.h"
+#include "state/Difficulty.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -21,19 +22,20 @@ PersonalBests::Result& PersonalBests::last() {
     return r;
 }
 
-PersonalBests::Record PersonalBests::read(bool india, int level) {
+PersonalBests::Record PersonalBests::read(bool india, int level, int difficulty) {
     SettingsStore& s = rt().store();
-    return {s.getInt(SaveKeys::levelBestTime(india, level)), s.getInt(SaveKeys::levelBestAccuracy(india, level))};
+    return {s.getInt(SaveKeys::levelBestTime(india, level, difficulty)),
+            s.getInt(SaveKeys::levelBestAccuracy(india, level, difficulty))};
 }
 
 PersonalBests::Record PersonalBests::read(int level) {
-    return read(SaveKeys::isIndia(), level);
+    return read(SaveKeys::isIndia(), level, Difficulty::current());
 }
 
-PersonalBests::Result PersonalBests::record(int level, int seconds, int accuracy) {
+PersonalBests::Result PersonalBests::record(int level, int seconds, int accuracy, int difficulty) {
     const bool india = SaveKeys::isIndia();
     Result r;
-    r.before = read(india, level);
+    r.before = read(india, level, difficulty);
     r.after = r.before;
     seconds = std::max(seconds, 1);
     accuracy = std::clamp(accuracy, 0, 100);
@@ -42,11 +44,11 @@ PersonalBests::Result PersonalBests::record(int level, int seconds, int accuracy
     SettingsStore& s = rt().store();
     if (r.newTime) {
         r.after.seconds = seconds;
-        s.setInt(SaveKeys::levelBestTime(india, level), seconds);
+        s.setInt(SaveKeys::levelBestTime(india, level, difficulty), seconds);
     }
     if (r.newAccuracy) {
         r.after.accuracy = accuracy;
-        s.setInt(SaveKeys::levelBestAccuracy(india, level), accuracy);
+        s.setInt(SaveKeys::levelBestAccuracy(india, level, difficulty), accuracy);
     }
     last() = r;
     return r;

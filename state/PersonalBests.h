@@ -1,6 +1,6 @@
 #pragma once
-// The personal bests of each journey and country: the fastest completed run on the journey
-// clock and the best accuracy of a completed run, kept in the settings store.
+// The personal bests of each journey, country and difficulty: the fastest completed run on
+// the journey clock and the best accuracy of a completed run, kept in the settings store.
 #include <string>
 
 namespace ml {
@@ -20,13 +20,15 @@ public:
         bool newAccuracy = false;
     };
 
-    // The record of journey `level` of the country "TRAIN_TYPE" names.
+    // The record of journey `level` of the country "TRAIN_TYPE" names, on the difficulty
+    // "DIFFICULTY" names.
     static Record read(int level);
-    static Record read(bool india, int level);
-    // A run of journey `level` was completed in `seconds` on the journey clock with `accuracy`:
-    // the better values are written (in the caller's batch, with the completion's own writes).
-    // A run under one second counts as one, so that a recorded time is never 0.
-    static Result record(int level, int seconds, int accuracy);
+    static Record read(bool india, int level, int difficulty);
+    // A run of journey `level` was completed on `difficulty` in `seconds` on the journey clock
+    // with `accuracy`: the better values are written (in the caller's batch, with the
+    // completion's own writes). A run under one second counts as one, so that a recorded time
+    // is never 0.
+    static Result record(int level, int seconds, int accuracy, int difficulty);
 
     // "New best: 02:41, 14 s faster", "New best: 02:41" (the first), "Best: 02:30" (not beaten),
     // each followed by the accuracy when it is a new best.

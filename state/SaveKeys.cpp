@@ -1,14 +1,15 @@
 #include "state/SaveKeys.h"
 
 #include "platform/Runtime.h"
+#include "state/Difficulty.h"
 
 namespace ml::SaveKeys {
 
 namespace {
 // Every personal-best key is made here, so that a further qualifier (a difficulty, say) goes
 // onto all of them in one place.
-std::string levelBest(bool india, int i, const char* what) {
-    return (india ? "LEVEL_" : "LEVEL_PAK_") + std::to_string(i) + "_BEST_" + what;
+std::string levelBest(bool india, int i, const char* what, int difficulty) {
+    return (india ? "LEVEL_" : "LEVEL_PAK_") + std::to_string(i) + "_BEST_" + what + difficultySuffix(difficulty);
 }
 std::string train(int n, const char* suffix) {
     return "TRAIN_" + std::to_string(n) + suffix;
@@ -92,18 +93,28 @@ std::string levelFreeEntry(bool india, int i) {
 std::string levelFreeEntry(int i) {
     return levelFreeEntry(isIndia(), i);
 }
-std::string levelBestTime(bool india, int i) {
-    return levelBest(india, i, "TIME");
+std::string difficultySuffix(int difficulty) {
+    switch (Difficulty::normalised(difficulty)) {
+        case Difficulty::kRelaxed:
+            return "_RELAXED";
+        case Difficulty::kExpert:
+            return "_EXPERT";
+        default:
+            return "";
+    }
 }
-std::string levelBestAccuracy(bool india, int i) {
-    return levelBest(india, i, "ACCURACY");
+std::string levelBestTime(bool india, int i, int difficulty) {
+    return levelBest(india, i, "TIME", difficulty);
+}
+std::string levelBestAccuracy(bool india, int i, int difficulty) {
+    return levelBest(india, i, "ACCURACY", difficulty);
 }
 std::string levelAnimation(int i) {
     return "LEVEL_" + std::to_string(i) + "_ANIMATION";
 }
 
-std::string bestRun(bool india, int i) {
-    return (india ? "BEST_RUN_" : "BEST_RUN_PAK_") + std::to_string(i);
+std::string bestRun(bool india, int i, int difficulty) {
+    return (india ? "BEST_RUN_" : "BEST_RUN_PAK_") + std::to_string(i) + difficultySuffix(difficulty);
 }
 
 }  // namespace ml::SaveKeys

@@ -56,12 +56,19 @@ std::string currentLvl();
 std::string levelFreeEntry(bool india, int i);  // "LEVEL_" + i + "_FREE_ENTRY" / "LEVEL_PAK_" + i + "_FREE_ENTRY"
 std::string levelFreeEntry(int i);
 std::string levelAnimation(int i);  // "LEVEL_" + i + "_ANIMATION" (both countries)
+// The bests below are kept per difficulty (0 relaxed, 1 standard, 2 expert, as "DIFFICULTY"):
+// standard's keys carry no suffix (they are the keys from before difficulties), relaxed's end
+// in "_RELAXED", expert's in "_EXPERT". Anything outside 0..2 is standard.
+std::string difficultySuffix(int difficulty);  // "_RELAXED", "", "_EXPERT"
 // Personal bests of a completed journey: its fastest time on the journey clock in whole
 // seconds (0: never completed since bests are kept), its best accuracy in percent.
-std::string levelBestTime(bool india, int i);      // "LEVEL_" + i + "_BEST_TIME" / "LEVEL_PAK_" + i + "_BEST_TIME"
-std::string levelBestAccuracy(bool india, int i);  // "LEVEL_" + i + "_BEST_ACCURACY" / "LEVEL_PAK_" + ...
-// The fastest completed run of journey i, as base64 text (docs/runs.md).
-std::string bestRun(bool india, int i);  // "BEST_RUN_" + i / "BEST_RUN_PAK_" + i
+// "LEVEL_" + i + "_BEST_TIME" / "LEVEL_PAK_" + i + "_BEST_TIME", then the difficulty's suffix
+std::string levelBestTime(bool india, int i, int difficulty = 1);
+// "LEVEL_" + i + "_BEST_ACCURACY" / "LEVEL_PAK_" + i + "_BEST_ACCURACY", then the suffix
+std::string levelBestAccuracy(bool india, int i, int difficulty = 1);
+// The fastest completed run of journey i, as base64 text (docs/runs.md):
+// "BEST_RUN_" + i / "BEST_RUN_PAK_" + i, then the difficulty's suffix ("BEST_RUN_3_EXPERT").
+std::string bestRun(bool india, int i, int difficulty = 1);
 // The ghost train of the best run: 0 off, anything else (and absent) on.
 inline const std::string kGhost = "GHOST";
 

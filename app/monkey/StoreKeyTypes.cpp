@@ -35,10 +35,12 @@ StoreKeyTypes::StoreKeyTypes() {
             allowed_[K::levelStars(india, i)] = kInt;
             allowed_[K::levelStarsExpert(india, i)] = kInt;
             allowed_[K::levelFreeEntry(india, i)] = kInt;
-            allowed_[K::levelBestTime(india, i)] = kInt;
-            allowed_[K::levelBestAccuracy(india, i)] = kInt;
+            for (int d = 0; d <= 2; ++d) {
+                allowed_[K::levelBestTime(india, i, d)] = kInt;
+                allowed_[K::levelBestAccuracy(india, i, d)] = kInt;
+                allowed_[K::bestRun(india, i, d)] = kString;
+            }
         }
-        for (bool india : {true, false}) allowed_[K::bestRun(india, i)] = kString;
         allowed_[K::lvlNeedStar(i)] = kInt;
         allowed_[K::levelAnimation(i)] = kInt;
     }

@@ -229,7 +229,10 @@ TEST(RecordExport, SaysWhyItWroteNothing) {
         const char* says;
     };
     const Case cases[] = {
-        {{"record", "export", "0", "--country", "india", "--out", out, "--profile", profile}, "no best run"},
+        {{"record", "export", "0", "--country", "india", "--out", out, "--profile", profile}, "no standard best run"},
+        {{"record", "export", "0", "--country", "india", "--difficulty", "hard", "--out", out, "--profile", profile},
+         "relaxed, standard or expert"},
+        {{"record", "export", "0", "--country", "india", "--out", out, "--difficulty"}, "relaxed, standard or expert"},
         {{"record", "export", "0", "--country", "india", "--out", out, "--profile", tmp.file("none")},
          "no saved progress"},
         {{"record", "export", "0", "--country", "nepal", "--out", out, "--profile", profile}, "india or pakistan"},
@@ -244,6 +247,36 @@ TEST(RecordExport, SaysWhyItWroteNothing) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A journey completed on expert keeps its bests and its best run under expert's keys alone;
+// the export finds it under --difficulty expert and nowhere else.
+TEST(RecordExport, TakesTheBestRunOfTheDifficultyAsked) {
+    test::ScratchDir tmp;
+    std::string profile = seasonedProfile(tmp, "profile");
+    ASSERT_EQ(tool({"settings", "set", "DIFFICULTY", "int", "2", "--profile", profile}), 0);
+    Played run = drive(profile, 0, "india");
+    ASSERT_EQ(run.rc, kExitCompleted) << run.err;
+    for (const char* key : {"LEVEL_0_BEST_TIME_EXPERT", "LEVEL_0_BEST_ACCURACY_EXPERT", "BEST_RUN_0_EXPERT"})
+        EXPECT_EQ(tool({"settings", "get", key, "--profile", profile}), 0) << key;
+    for (const char* key : {"LEVEL_0_BEST_TIME", "LEVEL_0_BEST_TIME_RELAXED", "BEST_RUN_0", "BEST_RUN_0_RELAXED"})
+        EXPECT_NE(tool({"settings", "get", key, "--profile", profile}), 0) << key;
+
+    std::string out = tmp.file("run.mlrun"), err;
+    for (const char* d : {"standard", "relaxed"}) {
+        std::vector<std::string> args = {"record", "export", "0",         "--country", "india",
+                                         "--out",  out,      "--profile", profile};
+        if (std::string(d) != "standard") args.insert(args.end(), {"--difficulty", d});
+        EXPECT_EQ(tool(args, &err), kExitBadArguments) << d;
+        EXPECT_NE(err.find(std::string("no ") + d + " best run"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(tool({"record", "export", "0", "--country", "india", "--difficulty", "expert", "--out", out, "--profile",
+                    profile},
+                   &err),
+              0)
+        << err;
+    EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 }  // namespace

@@ -311,9 +311,33 @@ TEST_F(JourneyTest, StationStopFreezesTheCountdownForTenSeconds) {
     EXPECT_FALSE(gp().cameraObject[1]->enabled);
     EXPECT_TRUE(hud().variousTrainCamera[0]->enabled);
     EXPECT_FALSE(shown("waitingObject"));
-    EXPECT_EQ(gp().runningRoutines("waitForOverSpeed"), 2);  // its own chain besides the first
+    EXPECT_EQ(gp().runningRoutines("waitForOverSpeed"), 1);  // the departure's chain replaces the first
     run(1);
     EXPECT_EQ(text("timerLbl"), "01:57");
+}
+
+// Over the limit for ten seconds costs the same after a station stop as after the start, over
+// two stops in a row (each departure restarts the one check).
+TEST_F(JourneyTest, OverSpeedAfterAStationStopCostsAsMuchAsBefore) {
+    loadAndRelease();
+    holdTrainStill();
+    GameManager::speedLimit = 50;
+    auto overFor10s = [&] {
+        const int before = GameManager::accuracy;
+        GameManager::speed = 60;
+        run(10);
+        GameManager::speed = 0;
+        return before - GameManager::accuracy;
+    };
+    const int fromStart = overFor10s();
+    EXPECT_EQ(fromStart, 14);  // at 3 s and at 8 s
+    for (int stop = 1; stop <= 2; ++stop) {
+        startStationStop();
+        run(10.05);
+        EXPECT_EQ(GameManager::msgDisplay, "You May Proceed");
+        EXPECT_EQ(overFor10s(), fromStart) << "after stop " << stop;
+        EXPECT_EQ(gp().runningRoutines("waitForOverSpeed"), 1) << "after stop " << stop;
+    }
 }
 
 TEST_F(JourneyTest, StationStopAfterCompletMarkerCompletesTheJourney) {

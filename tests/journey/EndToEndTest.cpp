@@ -225,7 +225,10 @@ TEST_F(EndToEnd, TheDetailsOfAJourneyTellWhereTheAccuracyAndTheTimeWent) {
     EXPECT_EQ(lines[0], "00:12 at 0.2 km: over the 50 limit, -7");
     EXPECT_EQ(lines[1], "00:22 at 0.3 km: held at a red signal for 20 s");
     EXPECT_EQ(lines[3], "01:10 at 0.9 km: station stop, dwell 21 s");
-    EXPECT_EQ(lines[5], "Arrived at 01:44 with 08:16 left, accuracy 51");
+    // After the stop the over-speed is punished as often as before it (one check runs).
+    EXPECT_EQ(lines[2], "00:57 at 0.6 km: over the 50 limit 2 times until 01:02, -14");
+    EXPECT_EQ(lines[4], "01:37 at 1.2 km: over the 50 limit 2 times until 01:42, -14");
+    EXPECT_EQ(lines[5], "Arrived at 01:44 with 08:16 left, accuracy 65");
 
     std::vector<std::pair<double, bool>> panel;
     for (auto& e : r.of("active")) {
