@@ -60,6 +60,8 @@ GameSession::GameSession(const RunOptions& given, std::ostream& out, std::ostrea
     if (o.replay && ready_) {
         app_->store().setInt(SaveKeys::kFirstTimeTutorial, 100);
         app_->store().setInt(SaveKeys::kFirstSignal, 100);
+        // Played back by the rules it was driven by.
+        app_->store().setInt(SaveKeys::kDifficulty, RunReplay::pending->difficulty);
     }
     limit_ = o.seconds ? *o.seconds : kSafetyLimitSeconds;
 }

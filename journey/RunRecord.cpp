@@ -118,6 +118,7 @@ std::vector<std::uint8_t> RunRecord::encode() const {
     putVar(out, static_cast<std::uint64_t>(level < 0 ? 0 : level));
     putVar(out, static_cast<std::uint64_t>(trainType < 0 ? 0 : trainType));
     putVar(out, static_cast<std::uint64_t>(train < 0 ? 0 : train));
+    putVar(out, static_cast<std::uint64_t>(difficulty < 0 ? 0 : difficulty));
     putVar(out, completed ? 1 : 0);
     putVar(out, zigzag(accuracy));
     putVar(out, endMs);
@@ -150,8 +151,9 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
         error = "is not a recorded run (it does not start with MLRN)";
         return std::nullopt;
     }
-    if (b[kMagic.size()] != kVersion) {
-        error = "is a recorded run of version " + std::to_string(b[kMagic.size()]) + "; this game reads version " +
+    const std::uint8_t version = b[kMagic.size()];
+    if (version != 1 && version != kVersion) {
+        error = "is a recorded run of version " + std::to_string(b[kMagic.size()]) + "; this game reads versions 1 and " +
                 std::to_string(kVersion);
         return std::nullopt;
     }
@@ -186,6 +188,11 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
         return bad("names train " + std::to_string(v) + ", not a train of " +
                    (india ? "India (1 to 3)" : "Pakistan (4 to 6)"));
     rec.train = static_cast<int>(v);
+    if (version >= 2) {
+        if (!r.var(v, "the difficulty", error)) return std::nullopt;
+        if (v > 2) return bad("names difficulty " + std::to_string(v) + "; it must be 0, 1 or 2");
+        rec.difficulty = static_cast<int>(v);
+    }
     if (!r.var(v, "the outcome", error)) return std::nullopt;
     if (v > 1) return bad("has an outcome of " + std::to_string(v) + "; it must be 0 or 1");
     rec.completed = v == 1;

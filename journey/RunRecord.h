@@ -14,7 +14,8 @@
 namespace ml {
 
 struct RunRecord {
-    static constexpr std::uint8_t kVersion = 1;
+    // Version 2 added the difficulty; a version 1 file was driven on standard.
+    static constexpr std::uint8_t kVersion = 2;
     // The encoded bytes never exceed this, so that the stored text (base64) stays under 16 KB.
     static constexpr std::size_t kMaxBytes = 12000;
 
@@ -32,6 +33,7 @@ struct RunRecord {
     int level = 0;      // journey index from 0
     int trainType = 1;  // "TRAIN_TYPE": 1 India, 2 Pakistan
     int train = 1;      // 1 to 6
+    int difficulty = 1;  // "DIFFICULTY" it was driven on: 0 relaxed, 1 standard, 2 expert
     bool completed = false;
     int accuracy = 100;
     std::uint32_t endMs = 0;  // game milliseconds from the level's start to the journey's end

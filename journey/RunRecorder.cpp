@@ -72,6 +72,7 @@ void RunRecorder::journeyCompleted(SettingsStore& store, int difficulty) {
     const int train = store.getInt(SaveKeys::kSelectedTrain);
     const bool ours = india ? train >= 1 && train <= 3 : train >= 4 && train <= 6;
     run.train = ours ? train : india ? 1 : 4;
+    run.difficulty = difficulty;
     BestRun::offer(store, run, difficulty);
 }
 

@@ -277,6 +277,22 @@ TEST(RecordExport, TakesTheBestRunOfTheDifficultyAsked) {
               0)
         << err;
     EXPECT_TRUE(std::filesystem::exists(out));
+
+    // Played back by expert's rules, as it was driven: the same journey to the same end.
+    RunOptions o = headless();
+    o.replay = out;
+    Played replay = play(o);
+    ASSERT_EQ(replay.rc, kExitCompleted) << replay.err;
+    EXPECT_EQ(replay.of("completed"), run.of("completed"));
+    EXPECT_EQ(replay.story(), run.story());
+    // The autopilot drives alike on every difficulty; the countdown tells them apart.
+    auto firstCountdown = [](const Played& p) {
+        for (auto& e : p.of("label"))
+            if (e.value("name", "") == "timerLbl") return e.value("text", "");
+        return std::string();
+    };
+    EXPECT_FALSE(firstCountdown(run).empty());
+    EXPECT_EQ(firstCountdown(replay), firstCountdown(run));
 }
 
 }  // namespace

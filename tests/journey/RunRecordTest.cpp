@@ -85,8 +85,8 @@ TEST(RunRecord, EveryDamagedCopyIsRefusedWithAReason) {
     EXPECT_FALSE(decodeError(longer).empty());
     EXPECT_NE(decodeError({'P', 'K', 3, 4, 0, 0, 0, 0, 0}).find("MLRN"), std::string::npos);
     auto future = good;
-    future[4] = 2;
-    EXPECT_NE(decodeError(future).find("version 2"), std::string::npos);
+    future[4] = 3;
+    EXPECT_NE(decodeError(future).find("version 3"), std::string::npos);
     EXPECT_FALSE(decodeError(std::vector<std::uint8_t>(RunRecord::kMaxBytes + 1, 'M')).empty());
 }
 
@@ -101,6 +101,7 @@ TEST(RunRecord, WellFormedButImpossibleRunsAreRefused) {
         {"an Indian train in Pakistan", [](RunRecord& r) { r.train = 2; }, "train 2"},
         {"train 0", [](RunRecord& r) { r.trainType = 1, r.train = 0; }, "train 0"},
         {"journey 300", [](RunRecord& r) { r.level = 300; }, "journey 300"},
+        {"difficulty 3", [](RunRecord& r) { r.difficulty = 3; }, "difficulty 3"},
         {"accuracy 101", [](RunRecord& r) { r.accuracy = 101; }, "accuracy"},
         {"a speed after the end",
          [](RunRecord& r) {
@@ -124,6 +125,31 @@ TEST(RunRecord, WellFormedButImpossibleRunsAreRefused) {
     std::string error;
     EXPECT_FALSE(RunRecord::fromText("not base64!", error));
     EXPECT_FALSE(RunRecord::fromText("TUxS=k4B", error));
+}
+
+// A file of the first version has no difficulty: it was driven on standard, and still reads.
+TEST(RunRecord, AFirstVersionFileReadsAsStandard) {
+    RunRecord run = sampleRun();
+    run.difficulty = 2;
+    std::vector<std::uint8_t> bytes = run.encode();
+    // Version 2 puts the difficulty right after the train (journey 3, country 2, train 5: one
+    // byte each); version 1 is the same without it.
+    ASSERT_EQ(bytes[8], 2);
+    bytes[4] = 1;
+    bytes.erase(bytes.begin() + 8);
+    bytes.resize(bytes.size() - 4);
+    std::uint32_t c = 0xffffffffu;
+    for (std::uint8_t b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = c >> 1 ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    c = ~c;
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(c >> (8 * i)));
+    std::string error;
+    auto back = RunRecord::decode(bytes, error);
+    ASSERT_TRUE(back) << error;
+    run.difficulty = 1;
+    EXPECT_EQ(*back, run);
 }
 
 // The longest journey (15:35) driven with the speed changing as often as the throttle's
