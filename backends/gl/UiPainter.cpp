@@ -20,22 +20,14 @@ namespace ml::gl {
 
 namespace {
 
-Color mul(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-Color shade(Color c, float k) {
-    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
-}
-Color withAlpha(Color c, float a) {
-    return {c.r, c.g, c.b, c.a * a};
-}
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 Color grey(Color c) {
     float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.6f};
 }
-bool has(const std::string& s, const char* part) {
-    return s.find(part) != std::string::npos;
-}
+bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -61,16 +53,12 @@ void UiPainter::roundRect(const Rect& r, float radius, Color top, Color bottom) 
     if (radius < 1.0f) return rect(r, top, bottom);
     auto colAt = [&](float y) {
         float t = r.h > 0 ? std::clamp((y - r.y) / r.h, 0.0f, 1.0f) : 0;
-        return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
-                     top.a + (bottom.a - top.a) * t};
+        return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
     };
     // Outline as a convex polygon, then a fan from the centre.
     std::vector<Vec2> pts;
     const int seg = 6;
-    Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
-                       {r.x + r.w - radius, r.y + r.h - radius},
-                       {r.x + radius, r.y + r.h - radius},
-                       {r.x + radius, r.y + radius}};
+    Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius}, {r.x + r.w - radius, r.y + r.h - radius}, {r.x + radius, r.y + r.h - radius}, {r.x + radius, r.y + radius}};
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= seg; ++i) {
             float a = (-90 + c * 90 + 90.0f * i / seg) * kDeg2Rad;
@@ -83,9 +71,7 @@ void UiPainter::roundRect(const Rect& r, float radius, Color top, Color bottom) 
     }
 }
 
-void UiPainter::circle(Vec2 c, float radius, Color col, int segments) {
-    arc(c, 0, radius, 0, 360, col, segments);
-}
+void UiPainter::circle(Vec2 c, float radius, Color col, int segments) { arc(c, 0, radius, 0, 360, col, segments); }
 
 void UiPainter::arc(Vec2 c, float r0, float r1, float a0, float a1, Color col, int segments) {
     int n = std::max(3, static_cast<int>(segments * std::fabs(a1 - a0) / 360.0f));
@@ -95,8 +81,7 @@ void UiPainter::arc(Vec2 c, float r0, float r1, float a0, float a1, Color col, i
         if (r0 <= 0) {
             tri(c, o0, o1, col, col, col);
         } else {
-            Vec2 i0{c.x + std::cos(t0) * r0, c.y + std::sin(t0) * r0},
-                i1{c.x + std::cos(t1) * r0, c.y + std::sin(t1) * r0};
+            Vec2 i0{c.x + std::cos(t0) * r0, c.y + std::sin(t0) * r0}, i1{c.x + std::cos(t1) * r0, c.y + std::sin(t1) * r0};
             tri(i0, o0, o1, col, col, col);
             tri(i0, o1, i1, col, col, col);
         }
@@ -182,9 +167,7 @@ void UiPainter::text(const std::string& rich, const Rect& r, float size, Color c
     for (auto& l : lines) total += l.height;
     float y = r.y + (r.h - total) / 2;
     for (auto& l : lines) {
-        float x = align == TextAlign::Left    ? r.x
-                  : align == TextAlign::Right ? r.x + r.w - l.width
-                                              : r.x + (r.w - l.width) / 2;
+        float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w - l.width : r.x + (r.w - l.width) / 2;
         float baseline = y + l.height * 0.80f;
         for (std::size_t i = l.begin; i < l.end; ++i) {
             const Item& it = items[i];
@@ -215,11 +198,8 @@ IconKind iconFor(const std::string& sprite) {
         return IconKind::SignalProceed;
     }
     if (has(s, "stars_")) return IconKind::StarsRow;
-    if (has(s, "star"))
-        return has(s, "empty") || has(s, "off") || has(s, "grey") || has(s, "gray") ? IconKind::StarEmpty
-                                                                                    : IconKind::Star;
-    if (has(s, "flag"))
-        return has(s, "india") ? IconKind::FlagIndia : has(s, "pakistan") ? IconKind::FlagPakistan : IconKind::None;
+    if (has(s, "star")) return has(s, "empty") || has(s, "off") || has(s, "grey") || has(s, "gray") ? IconKind::StarEmpty : IconKind::Star;
+    if (has(s, "flag")) return has(s, "india") ? IconKind::FlagIndia : has(s, "pakistan") ? IconKind::FlagPakistan : IconKind::None;
     if (has(s, "hand") || has(s, "pointer")) return IconKind::Hand;
     if (has(s, "retry") || has(s, "restart") || has(s, "replay")) return IconKind::Retry;
     if (has(s, "upgrade")) return IconKind::ArrowUp;
@@ -243,8 +223,7 @@ IconKind iconFor(const std::string& sprite) {
     if (has(s, "minus")) return IconKind::Minus;
     if (has(s, "coin") || has(s, "xp")) return IconKind::Coin;
     if (has(s, "camera")) return IconKind::Camera;
-    if (has(s, "bulb") || has(s, "headlight") || has(s, "lamp"))
-        return has(s, "off") ? IconKind::LightOff : IconKind::Light;
+    if (has(s, "bulb") || has(s, "headlight") || has(s, "lamp")) return has(s, "off") ? IconKind::LightOff : IconKind::Light;
     if (has(s, "horn")) return IconKind::Horn;
     if (has(s, "share")) return IconKind::Share;
     if (has(s, "circle") || has(s, "dot") || has(s, "knob") || has(s, "handle")) return IconKind::Circle;
@@ -279,8 +258,7 @@ int numberIn(const std::string& s) {
 
 Color enginePicturePaint(int train) {
     // Trains 1 to 3 wear the India paints, 4 to 6 the Pakistan ones, as their 3-D engines do.
-    static const char* const kPaints[] = {"paint_blue",  "paint_red",  "paint_orange",
-                                          "paint_green", "paint_teal", "paint_cream"};
+    static const char* const kPaints[] = {"paint_blue", "paint_red", "paint_orange", "paint_green", "paint_teal", "paint_cream"};
     Material m;
     m.texture = kPaints[((train > 0 ? train : 1) - 1) % 6];
     return paintColor(m);
@@ -298,271 +276,242 @@ bool UiPainter::icon(const std::string& sprite, const Rect& r0, Color tint, doub
         for (int i = 0; i < 10; ++i) tri(ctr, p[i], p[(i + 1) % 10], col, col, col);
     };
     switch (kind) {
-        case IconKind::SignalStop:
-        case IconKind::SignalCaution:
-        case IconKind::SignalProceed: {
-            Rect body{c.x - s * 0.2f, r.y + s * 0.02f, s * 0.4f, s * 0.96f};
-            roundRect(body, s * 0.12f, mul({0.16f, 0.17f, 0.19f, 1}, {1, 1, 1, tint.a}),
-                      mul({0.08f, 0.08f, 0.09f, 1}, {1, 1, 1, tint.a}));
-            Color lit[3] = {{1, 0.18f, 0.12f, tint.a}, {1, 0.75f, 0.1f, tint.a}, {0.2f, 1, 0.35f, tint.a}};
-            int on = kind == IconKind::SignalStop ? 0 : kind == IconKind::SignalCaution ? 1 : 2;
-            // "..._shape" sprites: the lit lamp is a symbol that reads without colour, a square for
-            // stop, a diamond for caution, a triangle pointing up for proceed, outlined in white.
-            const bool shaped = has(sprite, "shape");
-            for (int i = 0; i < 3; ++i) {
-                Vec2 at{c.x, body.y + body.h * (0.2f + 0.3f * i)};
-                if (i == on && shaped) {
-                    float k = s * 0.105f;
-                    auto symbol = [&](float grow, Color col) {
-                        float q = k * grow;
-                        if (i == 0)
-                            polygon({{at.x - q, at.y - q},
-                                     {at.x + q, at.y - q},
-                                     {at.x + q, at.y + q},
-                                     {at.x - q, at.y + q}},
-                                    col);
-                        else if (i == 1)
-                            polygon({{at.x, at.y - q * 1.3f},
-                                     {at.x + q * 1.3f, at.y},
-                                     {at.x, at.y + q * 1.3f},
-                                     {at.x - q * 1.3f, at.y}},
-                                    col);
-                        else
-                            polygon(
-                                {{at.x, at.y - q * 1.35f}, {at.x + q * 1.3f, at.y + q}, {at.x - q * 1.3f, at.y + q}},
+    case IconKind::SignalStop:
+    case IconKind::SignalCaution:
+    case IconKind::SignalProceed: {
+        Rect body{c.x - s * 0.2f, r.y + s * 0.02f, s * 0.4f, s * 0.96f};
+        roundRect(body, s * 0.12f, mul({0.16f, 0.17f, 0.19f, 1}, {1, 1, 1, tint.a}), mul({0.08f, 0.08f, 0.09f, 1}, {1, 1, 1, tint.a}));
+        Color lit[3] = {{1, 0.18f, 0.12f, tint.a}, {1, 0.75f, 0.1f, tint.a}, {0.2f, 1, 0.35f, tint.a}};
+        int on = kind == IconKind::SignalStop ? 0 : kind == IconKind::SignalCaution ? 1 : 2;
+        // "..._shape" sprites: the lit lamp is a symbol that reads without colour, a square for
+        // stop, a diamond for caution, a triangle pointing up for proceed, outlined in white.
+        const bool shaped = has(sprite, "shape");
+        for (int i = 0; i < 3; ++i) {
+            Vec2 at{c.x, body.y + body.h * (0.2f + 0.3f * i)};
+            if (i == on && shaped) {
+                float k = s * 0.105f;
+                auto symbol = [&](float grow, Color col) {
+                    float q = k * grow;
+                    if (i == 0)
+                        polygon(
+                            {{at.x - q, at.y - q}, {at.x + q, at.y - q}, {at.x + q, at.y + q}, {at.x - q, at.y + q}},
+                            col);
+                    else if (i == 1)
+                        polygon({{at.x, at.y - q * 1.3f},
+                                 {at.x + q * 1.3f, at.y},
+                                 {at.x, at.y + q * 1.3f},
+                                 {at.x - q * 1.3f, at.y}},
                                 col);
-                    };
-                    symbol(1.25f, withAlpha({1, 1, 1, 1}, tint.a));
-                    symbol(1.0f, lit[i]);
-                    continue;
-                }
-                if (i == on) circle(at, s * 0.17f, withAlpha(lit[i], 0.3f));
-                circle(at, s * 0.11f,
-                       i == on ? lit[i] : Color{lit[i].r * 0.25f, lit[i].g * 0.25f, lit[i].b * 0.25f, tint.a});
+                    else
+                        polygon({{at.x, at.y - q * 1.35f}, {at.x + q * 1.3f, at.y + q}, {at.x - q * 1.3f, at.y + q}},
+                                col);
+                };
+                symbol(1.25f, withAlpha({1, 1, 1, 1}, tint.a));
+                symbol(1.0f, lit[i]);
+                continue;
             }
-            return true;
+            if (i == on) circle(at, s * 0.17f, withAlpha(lit[i], 0.3f));
+            circle(at, s * 0.11f, i == on ? lit[i] : Color{lit[i].r * 0.25f, lit[i].g * 0.25f, lit[i].b * 0.25f, tint.a});
         }
-        case IconKind::StarsRow: {
-            int n = 0;
-            for (char ch : sprite)
-                if (ch >= '0' && ch <= '9') n = ch - '0';
-            float w = std::min(r0.w / 3, r0.h);
-            for (int i = 0; i < 3; ++i) {
-                Vec2 at{r0.center().x + (i - 1) * w, r0.center().y + (i == 1 ? -w * 0.1f : 0)};
-                if (i < n) {
-                    star(at, w * 0.46f, mul({1.0f, 0.78f, 0.15f, 1}, tint));
-                    star({at.x, at.y - w * 0.03f}, w * 0.28f, mul({1.0f, 0.9f, 0.45f, 1}, tint));
-                } else {
-                    star(at, w * 0.46f, mul({0.35f, 0.35f, 0.38f, 0.9f}, tint));
-                }
-            }
-            return true;
-        }
-        case IconKind::FlagIndia:
-        case IconKind::FlagPakistan: {
-            float fw = std::min(r0.w, r0.h * 1.5f), fh = fw / 1.5f;
-            Rect f{r0.center().x - fw / 2, r0.center().y - fh / 2, fw, fh};
-            if (kind == IconKind::FlagIndia) {
-                rect({f.x, f.y, f.w, f.h / 3}, mul({1.0f, 0.6f, 0.2f, 1}, tint));
-                rect({f.x, f.y + f.h / 3, f.w, f.h / 3}, mul({1, 1, 1, 1}, tint));
-                rect({f.x, f.y + 2 * f.h / 3, f.w, f.h / 3}, mul({0.07f, 0.53f, 0.03f, 1}, tint));
-                arc(f.center(), f.h * 0.11f, f.h * 0.14f, 0, 360, mul({0.0f, 0.0f, 0.5f, 1}, tint));
-                for (int i = 0; i < 12; ++i) {
-                    float a = i * 30.0f * kDeg2Rad;
-                    line(f.center(), f.center() + Vec2{std::cos(a), std::sin(a)} * (f.h * 0.12f), f.h * 0.015f,
-                         mul({0.0f, 0.0f, 0.5f, 1}, tint));
-                }
+        return true;
+    }
+    case IconKind::StarsRow: {
+        int n = 0;
+        for (char ch : sprite)
+            if (ch >= '0' && ch <= '9') n = ch - '0';
+        float w = std::min(r0.w / 3, r0.h);
+        for (int i = 0; i < 3; ++i) {
+            Vec2 at{r0.center().x + (i - 1) * w, r0.center().y + (i == 1 ? -w * 0.1f : 0)};
+            if (i < n) {
+                star(at, w * 0.46f, mul({1.0f, 0.78f, 0.15f, 1}, tint));
+                star({at.x, at.y - w * 0.03f}, w * 0.28f, mul({1.0f, 0.9f, 0.45f, 1}, tint));
             } else {
-                Color green = mul({0.0f, 0.4f, 0.2f, 1}, tint), white = mul({1, 1, 1, 1}, tint);
-                rect({f.x, f.y, f.w * 0.25f, f.h}, white);
-                rect({f.x + f.w * 0.25f, f.y, f.w * 0.75f, f.h}, green);
-                Vec2 m{f.x + f.w * 0.62f, f.center().y};
-                circle(m, f.h * 0.3f, white);
-                circle({m.x + f.h * 0.09f, m.y - f.h * 0.06f}, f.h * 0.26f, green);
-                auto p = starPoints({m.x + f.h * 0.14f, m.y - f.h * 0.1f}, f.h * 0.1f);
-                for (int i = 0; i < 10; ++i)
-                    tri({m.x + f.h * 0.14f, m.y - f.h * 0.1f}, p[i], p[(i + 1) % 10], white, white, white);
+                star(at, w * 0.46f, mul({0.35f, 0.35f, 0.38f, 0.9f}, tint));
             }
-            return true;
         }
-        case IconKind::Hand: {
-            Color skin = mul({1.0f, 0.86f, 0.7f, 1}, tint), edge = mul({0.55f, 0.4f, 0.3f, 1}, tint);
-            roundRect({c.x - s * 0.09f, c.y - s * 0.46f, s * 0.18f, s * 0.5f}, s * 0.09f, skin,
-                      skin);  // pointing finger
-            roundRect({c.x - s * 0.26f, c.y - s * 0.06f, s * 0.56f, s * 0.46f}, s * 0.14f, skin, shade(skin, 0.9f));
-            line({c.x - s * 0.09f, c.y + s * 0.02f}, {c.x - s * 0.09f, c.y + s * 0.16f}, s * 0.02f, edge);
-            line({c.x + s * 0.06f, c.y + s * 0.02f}, {c.x + s * 0.06f, c.y + s * 0.16f}, s * 0.02f, edge);
-            line({c.x + s * 0.2f, c.y + s * 0.02f}, {c.x + s * 0.2f, c.y + s * 0.16f}, s * 0.02f, edge);
-            return true;
-        }
-        case IconKind::Retry:
-            arc(c, s * 0.24f, s * 0.36f, -60, 230, white);
-            tri({c.x + s * 0.12f, c.y - s * 0.44f}, {c.x + s * 0.42f, c.y - s * 0.28f},
-                {c.x + s * 0.12f, c.y - s * 0.12f}, white, white, white);
-            return true;
-        case IconKind::LightOff:
-            circle({c.x, c.y - s * 0.08f}, s * 0.3f, mul({0.45f, 0.45f, 0.42f, 1}, tint));
-            rect({c.x - s * 0.13f, c.y + s * 0.2f, s * 0.26f, s * 0.2f}, mul({0.4f, 0.4f, 0.42f, 1}, tint));
-            return true;
-        case IconKind::Star:
-            star({c.x + s * 0.02f, c.y + s * 0.04f}, s * 0.48f, {0, 0, 0, 0.25f * tint.a});
-            star(c, s * 0.48f, mul({1.0f, 0.78f, 0.15f, 1}, tint));
-            star({c.x, c.y - s * 0.03f}, s * 0.3f, mul({1.0f, 0.9f, 0.45f, 1}, tint));
-            return true;
-        case IconKind::StarEmpty:
-            star(c, s * 0.48f, mul({0.35f, 0.35f, 0.38f, 0.9f}, tint));
-            star(c, s * 0.36f, mul({0.22f, 0.22f, 0.25f, 0.9f}, tint));
-            return true;
-        case IconKind::Lock:
-            arc({c.x, c.y - s * 0.08f}, s * 0.17f, s * 0.26f, 180, 360, mul({0.75f, 0.75f, 0.78f, 1}, tint));
-            rect({c.x - s * 0.26f, c.y - s * 0.1f, s * 0.09f, s * 0.1f}, mul({0.75f, 0.75f, 0.78f, 1}, tint));
-            rect({c.x + s * 0.17f, c.y - s * 0.1f, s * 0.09f, s * 0.1f}, mul({0.75f, 0.75f, 0.78f, 1}, tint));
-            roundRect({c.x - s * 0.34f, c.y - s * 0.02f, s * 0.68f, s * 0.46f}, s * 0.08f,
-                      mul({1.0f, 0.80f, 0.25f, 1}, tint), mul({0.85f, 0.55f, 0.1f, 1}, tint));
-            circle({c.x, c.y + s * 0.17f}, s * 0.07f, mul({0.3f, 0.2f, 0.05f, 1}, tint));
-            rect({c.x - s * 0.025f, c.y + s * 0.17f, s * 0.05f, s * 0.14f}, mul({0.3f, 0.2f, 0.05f, 1}, tint));
-            return true;
-        case IconKind::ArrowLeft:
-        case IconKind::ArrowRight:
-        case IconKind::ArrowUp:
-        case IconKind::ArrowDown: {
-            // Drawn pointing right, then turned.
-            float ang = kind == IconKind::ArrowRight  ? 0
-                        : kind == IconKind::ArrowLeft ? 180
-                        : kind == IconKind::ArrowUp   ? 270
-                                                      : 90;
-            float ca = std::cos(ang * kDeg2Rad), sa = std::sin(ang * kDeg2Rad);
-            auto P = [&](float x, float y) { return Vec2{c.x + (x * ca - y * sa) * s, c.y + (x * sa + y * ca) * s}; };
-            tri(P(0.02f, -0.38f), P(0.44f, 0), P(0.02f, 0.38f), white, white, white);
-            Vec2 a = P(-0.40f, -0.14f), b = P(0.05f, -0.14f), d = P(0.05f, 0.14f), e = P(-0.40f, 0.14f);
-            tri(a, b, d, white, white, white);
-            tri(a, d, e, white, white, white);
-            return true;
-        }
-        case IconKind::Train: {
-            // A numbered train picture ("train_2") shows that train's paint.
-            int number = numberIn(sprite);
-            Color body = mul(number > 0 ? enginePicturePaint(number) : trainPaint_, tint),
-                  dark = mul({0.15f, 0.15f, 0.17f, 1}, tint);
-            Color glass = mul({0.65f, 0.85f, 1.0f, 1}, tint), stripe = mul({1, 0.85f, 0.3f, 1}, tint);
-            float w = r0.w, h = std::min(r0.h, r0.w * 0.5f);
-            Rect b{r0.x + w * 0.04f, r0.center().y - h * 0.42f, w * 0.92f, h * 0.62f};
-            roundRect({b.x + b.w * 0.68f, b.y - h * 0.08f, b.w * 0.32f, b.h + h * 0.08f}, h * 0.08f, body,
-                      shade(body, 0.8f));
-            roundRect(b, h * 0.06f, body, shade(body, 0.75f));
-            rect({b.x, b.y + b.h * 0.55f, b.w, b.h * 0.12f}, stripe);
-            rect({b.x + b.w * 0.74f, b.y + b.h * 0.06f, b.w * 0.2f, b.h * 0.32f}, glass);
-            for (int i = 0; i < 4; ++i)
-                rect({b.x + b.w * (0.06f + i * 0.15f), b.y + b.h * 0.12f, b.w * 0.1f, b.h * 0.22f}, glass);
-            rect({b.x, b.y + b.h, b.w, h * 0.07f}, dark);
-            for (float fx : {0.12f, 0.27f, 0.7f, 0.85f}) {
-                circle({b.x + b.w * fx, b.y + b.h + h * 0.16f}, h * 0.12f, dark, 16);
-                circle({b.x + b.w * fx, b.y + b.h + h * 0.16f}, h * 0.05f, mul({0.6f, 0.6f, 0.62f, 1}, tint), 10);
+        return true;
+    }
+    case IconKind::FlagIndia:
+    case IconKind::FlagPakistan: {
+        float fw = std::min(r0.w, r0.h * 1.5f), fh = fw / 1.5f;
+        Rect f{r0.center().x - fw / 2, r0.center().y - fh / 2, fw, fh};
+        if (kind == IconKind::FlagIndia) {
+            rect({f.x, f.y, f.w, f.h / 3}, mul({1.0f, 0.6f, 0.2f, 1}, tint));
+            rect({f.x, f.y + f.h / 3, f.w, f.h / 3}, mul({1, 1, 1, 1}, tint));
+            rect({f.x, f.y + 2 * f.h / 3, f.w, f.h / 3}, mul({0.07f, 0.53f, 0.03f, 1}, tint));
+            arc(f.center(), f.h * 0.11f, f.h * 0.14f, 0, 360, mul({0.0f, 0.0f, 0.5f, 1}, tint));
+            for (int i = 0; i < 12; ++i) {
+                float a = i * 30.0f * kDeg2Rad;
+                line(f.center(), f.center() + Vec2{std::cos(a), std::sin(a)} * (f.h * 0.12f), f.h * 0.015f, mul({0.0f, 0.0f, 0.5f, 1}, tint));
             }
-            circle({b.x + b.w * 0.985f, b.y + b.h * 0.5f}, h * 0.05f, mul({1, 0.95f, 0.6f, 1}, tint), 10);
-            return true;
+        } else {
+            Color green = mul({0.0f, 0.4f, 0.2f, 1}, tint), white = mul({1, 1, 1, 1}, tint);
+            rect({f.x, f.y, f.w * 0.25f, f.h}, white);
+            rect({f.x + f.w * 0.25f, f.y, f.w * 0.75f, f.h}, green);
+            Vec2 m{f.x + f.w * 0.62f, f.center().y};
+            circle(m, f.h * 0.3f, white);
+            circle({m.x + f.h * 0.09f, m.y - f.h * 0.06f}, f.h * 0.26f, green);
+            auto p = starPoints({m.x + f.h * 0.14f, m.y - f.h * 0.1f}, f.h * 0.1f);
+            for (int i = 0; i < 10; ++i) tri({m.x + f.h * 0.14f, m.y - f.h * 0.1f}, p[i], p[(i + 1) % 10], white, white, white);
         }
-        case IconKind::Pause:
-            roundRect({c.x - s * 0.28f, c.y - s * 0.34f, s * 0.2f, s * 0.68f}, s * 0.05f, white, white);
-            roundRect({c.x + s * 0.08f, c.y - s * 0.34f, s * 0.2f, s * 0.68f}, s * 0.05f, white, white);
-            return true;
-        case IconKind::Play:
-            tri({c.x - s * 0.24f, c.y - s * 0.36f}, {c.x + s * 0.36f, c.y}, {c.x - s * 0.24f, c.y + s * 0.36f}, white,
-                white, white);
-            return true;
-        case IconKind::Home:
-            tri({c.x - s * 0.44f, c.y - s * 0.02f}, {c.x, c.y - s * 0.42f}, {c.x + s * 0.44f, c.y - s * 0.02f}, white,
-                white, white);
-            rect({c.x - s * 0.3f, c.y - s * 0.05f, s * 0.6f, s * 0.42f}, white);
-            rect({c.x - s * 0.08f, c.y + s * 0.12f, s * 0.16f, s * 0.25f}, mul({0.2f, 0.2f, 0.25f, 1}, tint));
-            return true;
-        case IconKind::Settings: {
-            for (int i = 0; i < 8; ++i) {
-                float a = (i * 45.0f + 22.5f) * kDeg2Rad;
-                Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
-                Vec2 p0 = c + d * (s * 0.28f), p1 = c + d * (s * 0.45f);
-                tri(p0 + n * (s * 0.09f), p1 + n * (s * 0.07f), p1 - n * (s * 0.07f), white, white, white);
-                tri(p0 + n * (s * 0.09f), p1 - n * (s * 0.07f), p0 - n * (s * 0.09f), white, white, white);
-            }
-            arc(c, s * 0.14f, s * 0.33f, 0, 360, white);
-            return true;
+        return true;
+    }
+    case IconKind::Hand: {
+        Color skin = mul({1.0f, 0.86f, 0.7f, 1}, tint), edge = mul({0.55f, 0.4f, 0.3f, 1}, tint);
+        roundRect({c.x - s * 0.09f, c.y - s * 0.46f, s * 0.18f, s * 0.5f}, s * 0.09f, skin, skin);  // pointing finger
+        roundRect({c.x - s * 0.26f, c.y - s * 0.06f, s * 0.56f, s * 0.46f}, s * 0.14f, skin, shade(skin, 0.9f));
+        line({c.x - s * 0.09f, c.y + s * 0.02f}, {c.x - s * 0.09f, c.y + s * 0.16f}, s * 0.02f, edge);
+        line({c.x + s * 0.06f, c.y + s * 0.02f}, {c.x + s * 0.06f, c.y + s * 0.16f}, s * 0.02f, edge);
+        line({c.x + s * 0.2f, c.y + s * 0.02f}, {c.x + s * 0.2f, c.y + s * 0.16f}, s * 0.02f, edge);
+        return true;
+    }
+    case IconKind::Retry:
+        arc(c, s * 0.24f, s * 0.36f, -60, 230, white);
+        tri({c.x + s * 0.12f, c.y - s * 0.44f}, {c.x + s * 0.42f, c.y - s * 0.28f}, {c.x + s * 0.12f, c.y - s * 0.12f}, white, white, white);
+        return true;
+    case IconKind::LightOff:
+        circle({c.x, c.y - s * 0.08f}, s * 0.3f, mul({0.45f, 0.45f, 0.42f, 1}, tint));
+        rect({c.x - s * 0.13f, c.y + s * 0.2f, s * 0.26f, s * 0.2f}, mul({0.4f, 0.4f, 0.42f, 1}, tint));
+        return true;
+    case IconKind::Star:
+        star({c.x + s * 0.02f, c.y + s * 0.04f}, s * 0.48f, {0, 0, 0, 0.25f * tint.a});
+        star(c, s * 0.48f, mul({1.0f, 0.78f, 0.15f, 1}, tint));
+        star({c.x, c.y - s * 0.03f}, s * 0.3f, mul({1.0f, 0.9f, 0.45f, 1}, tint));
+        return true;
+    case IconKind::StarEmpty:
+        star(c, s * 0.48f, mul({0.35f, 0.35f, 0.38f, 0.9f}, tint));
+        star(c, s * 0.36f, mul({0.22f, 0.22f, 0.25f, 0.9f}, tint));
+        return true;
+    case IconKind::Lock:
+        arc({c.x, c.y - s * 0.08f}, s * 0.17f, s * 0.26f, 180, 360, mul({0.75f, 0.75f, 0.78f, 1}, tint));
+        rect({c.x - s * 0.26f, c.y - s * 0.1f, s * 0.09f, s * 0.1f}, mul({0.75f, 0.75f, 0.78f, 1}, tint));
+        rect({c.x + s * 0.17f, c.y - s * 0.1f, s * 0.09f, s * 0.1f}, mul({0.75f, 0.75f, 0.78f, 1}, tint));
+        roundRect({c.x - s * 0.34f, c.y - s * 0.02f, s * 0.68f, s * 0.46f}, s * 0.08f, mul({1.0f, 0.80f, 0.25f, 1}, tint), mul({0.85f, 0.55f, 0.1f, 1}, tint));
+        circle({c.x, c.y + s * 0.17f}, s * 0.07f, mul({0.3f, 0.2f, 0.05f, 1}, tint));
+        rect({c.x - s * 0.025f, c.y + s * 0.17f, s * 0.05f, s * 0.14f}, mul({0.3f, 0.2f, 0.05f, 1}, tint));
+        return true;
+    case IconKind::ArrowLeft:
+    case IconKind::ArrowRight:
+    case IconKind::ArrowUp:
+    case IconKind::ArrowDown: {
+        // Drawn pointing right, then turned.
+        float ang = kind == IconKind::ArrowRight ? 0 : kind == IconKind::ArrowLeft ? 180 : kind == IconKind::ArrowUp ? 270 : 90;
+        float ca = std::cos(ang * kDeg2Rad), sa = std::sin(ang * kDeg2Rad);
+        auto P = [&](float x, float y) { return Vec2{c.x + (x * ca - y * sa) * s, c.y + (x * sa + y * ca) * s}; };
+        tri(P(0.02f, -0.38f), P(0.44f, 0), P(0.02f, 0.38f), white, white, white);
+        Vec2 a = P(-0.40f, -0.14f), b = P(0.05f, -0.14f), d = P(0.05f, 0.14f), e = P(-0.40f, 0.14f);
+        tri(a, b, d, white, white, white);
+        tri(a, d, e, white, white, white);
+        return true;
+    }
+    case IconKind::Train: {
+        // A numbered train picture ("train_2") shows that train's paint.
+        int number = numberIn(sprite);
+        Color body = mul(number > 0 ? enginePicturePaint(number) : trainPaint_, tint), dark = mul({0.15f, 0.15f, 0.17f, 1}, tint);
+        Color glass = mul({0.65f, 0.85f, 1.0f, 1}, tint), stripe = mul({1, 0.85f, 0.3f, 1}, tint);
+        float w = r0.w, h = std::min(r0.h, r0.w * 0.5f);
+        Rect b{r0.x + w * 0.04f, r0.center().y - h * 0.42f, w * 0.92f, h * 0.62f};
+        roundRect({b.x + b.w * 0.68f, b.y - h * 0.08f, b.w * 0.32f, b.h + h * 0.08f}, h * 0.08f, body, shade(body, 0.8f));
+        roundRect(b, h * 0.06f, body, shade(body, 0.75f));
+        rect({b.x, b.y + b.h * 0.55f, b.w, b.h * 0.12f}, stripe);
+        rect({b.x + b.w * 0.74f, b.y + b.h * 0.06f, b.w * 0.2f, b.h * 0.32f}, glass);
+        for (int i = 0; i < 4; ++i) rect({b.x + b.w * (0.06f + i * 0.15f), b.y + b.h * 0.12f, b.w * 0.1f, b.h * 0.22f}, glass);
+        rect({b.x, b.y + b.h, b.w, h * 0.07f}, dark);
+        for (float fx : {0.12f, 0.27f, 0.7f, 0.85f}) {
+            circle({b.x + b.w * fx, b.y + b.h + h * 0.16f}, h * 0.12f, dark, 16);
+            circle({b.x + b.w * fx, b.y + b.h + h * 0.16f}, h * 0.05f, mul({0.6f, 0.6f, 0.62f, 1}, tint), 10);
         }
-        case IconKind::SoundOn:
-        case IconKind::SoundOff:
-            rect({c.x - s * 0.38f, c.y - s * 0.12f, s * 0.16f, s * 0.24f}, white);
-            polygon({{c.x - s * 0.24f, c.y - s * 0.12f},
-                     {c.x, c.y - s * 0.36f},
-                     {c.x, c.y + s * 0.36f},
-                     {c.x - s * 0.24f, c.y + s * 0.12f}},
-                    white);
-            if (kind == IconKind::SoundOn) {
-                arc({c.x, c.y}, s * 0.16f, s * 0.22f, -50, 50, white);
-                arc({c.x, c.y}, s * 0.30f, s * 0.36f, -50, 50, white);
-            } else {
-                line({c.x + s * 0.1f, c.y - s * 0.15f}, {c.x + s * 0.4f, c.y + s * 0.15f}, s * 0.08f,
-                     mul({1, 0.3f, 0.25f, 1}, tint));
-                line({c.x + s * 0.1f, c.y + s * 0.15f}, {c.x + s * 0.4f, c.y - s * 0.15f}, s * 0.08f,
-                     mul({1, 0.3f, 0.25f, 1}, tint));
-            }
-            return true;
-        case IconKind::Close:
-            line({c.x - s * 0.3f, c.y - s * 0.3f}, {c.x + s * 0.3f, c.y + s * 0.3f}, s * 0.14f, white);
-            line({c.x - s * 0.3f, c.y + s * 0.3f}, {c.x + s * 0.3f, c.y - s * 0.3f}, s * 0.14f, white);
-            return true;
-        case IconKind::Share: {
-            // Three linked dots: one to the left, fanning out to two on the right.
-            Vec2 a{c.x - s * 0.26f, c.y}, b{c.x + s * 0.24f, c.y - s * 0.28f}, d{c.x + s * 0.24f, c.y + s * 0.28f};
-            line(a, b, s * 0.08f, white);
-            line(a, d, s * 0.08f, white);
-            for (Vec2 p : {a, b, d}) circle(p, s * 0.15f, white);
-            return true;
+        circle({b.x + b.w * 0.985f, b.y + b.h * 0.5f}, h * 0.05f, mul({1, 0.95f, 0.6f, 1}, tint), 10);
+        return true;
+    }
+    case IconKind::Pause:
+        roundRect({c.x - s * 0.28f, c.y - s * 0.34f, s * 0.2f, s * 0.68f}, s * 0.05f, white, white);
+        roundRect({c.x + s * 0.08f, c.y - s * 0.34f, s * 0.2f, s * 0.68f}, s * 0.05f, white, white);
+        return true;
+    case IconKind::Play:
+        tri({c.x - s * 0.24f, c.y - s * 0.36f}, {c.x + s * 0.36f, c.y}, {c.x - s * 0.24f, c.y + s * 0.36f}, white, white, white);
+        return true;
+    case IconKind::Home:
+        tri({c.x - s * 0.44f, c.y - s * 0.02f}, {c.x, c.y - s * 0.42f}, {c.x + s * 0.44f, c.y - s * 0.02f}, white, white, white);
+        rect({c.x - s * 0.3f, c.y - s * 0.05f, s * 0.6f, s * 0.42f}, white);
+        rect({c.x - s * 0.08f, c.y + s * 0.12f, s * 0.16f, s * 0.25f}, mul({0.2f, 0.2f, 0.25f, 1}, tint));
+        return true;
+    case IconKind::Settings: {
+        for (int i = 0; i < 8; ++i) {
+            float a = (i * 45.0f + 22.5f) * kDeg2Rad;
+            Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+            Vec2 p0 = c + d * (s * 0.28f), p1 = c + d * (s * 0.45f);
+            tri(p0 + n * (s * 0.09f), p1 + n * (s * 0.07f), p1 - n * (s * 0.07f), white, white, white);
+            tri(p0 + n * (s * 0.09f), p1 - n * (s * 0.07f), p0 - n * (s * 0.09f), white, white, white);
         }
-        case IconKind::Check:
-            line({c.x - s * 0.34f, c.y}, {c.x - s * 0.08f, c.y + s * 0.26f}, s * 0.14f, white);
-            line({c.x - s * 0.12f, c.y + s * 0.26f}, {c.x + s * 0.36f, c.y - s * 0.28f}, s * 0.14f, white);
-            return true;
-        case IconKind::Plus:
-            rect({c.x - s * 0.36f, c.y - s * 0.07f, s * 0.72f, s * 0.14f}, white);
-            rect({c.x - s * 0.07f, c.y - s * 0.36f, s * 0.14f, s * 0.72f}, white);
-            return true;
-        case IconKind::Minus:
-            rect({c.x - s * 0.36f, c.y - s * 0.07f, s * 0.72f, s * 0.14f}, white);
-            return true;
-        case IconKind::Coin:
-            circle(c, s * 0.46f, mul({0.85f, 0.55f, 0.08f, 1}, tint));
-            circle(c, s * 0.38f, mul({1.0f, 0.80f, 0.2f, 1}, tint));
-            star(c, s * 0.24f, mul({1.0f, 0.95f, 0.6f, 1}, tint));
-            return true;
-        case IconKind::Camera:
-            roundRect({c.x - s * 0.42f, c.y - s * 0.22f, s * 0.84f, s * 0.52f}, s * 0.08f, white, white);
-            rect({c.x - s * 0.14f, c.y - s * 0.32f, s * 0.28f, s * 0.12f}, white);
-            circle({c.x, c.y + s * 0.04f}, s * 0.17f, mul({0.2f, 0.22f, 0.28f, 1}, tint));
-            circle({c.x, c.y + s * 0.04f}, s * 0.09f, mul({0.5f, 0.6f, 0.75f, 1}, tint));
-            return true;
-        case IconKind::Light:
-            circle({c.x, c.y - s * 0.08f}, s * 0.3f, mul({1, 0.92f, 0.5f, 1}, tint));
-            rect({c.x - s * 0.13f, c.y + s * 0.2f, s * 0.26f, s * 0.2f}, mul({0.6f, 0.6f, 0.62f, 1}, tint));
-            return true;
-        case IconKind::Horn:
-            // A trumpet: mouthpiece, a flaring bell, and sound waves.
-            rect({c.x - s * 0.46f, c.y - s * 0.07f, s * 0.16f, s * 0.14f}, white);
-            polygon({{c.x - s * 0.30f, c.y - s * 0.05f},
-                     {c.x + s * 0.05f, c.y - s * 0.14f},
-                     {c.x + s * 0.12f, c.y - s * 0.30f},
-                     {c.x + s * 0.12f, c.y + s * 0.30f},
-                     {c.x + s * 0.05f, c.y + s * 0.14f},
-                     {c.x - s * 0.30f, c.y + s * 0.05f}},
-                    white);
-            arc({c.x + s * 0.10f, c.y}, s * 0.20f, s * 0.26f, -40, 40, white);
-            arc({c.x + s * 0.10f, c.y}, s * 0.33f, s * 0.39f, -40, 40, white);
-            return true;
-        case IconKind::Circle:
-            circle(c, s * 0.48f, shade(tint, 0.75f));
-            circle({c.x, c.y - s * 0.03f}, s * 0.42f, tint);
-            return true;
-        case IconKind::Panel:
-        case IconKind::None:
-            break;
+        arc(c, s * 0.14f, s * 0.33f, 0, 360, white);
+        return true;
+    }
+    case IconKind::SoundOn:
+    case IconKind::SoundOff:
+        rect({c.x - s * 0.38f, c.y - s * 0.12f, s * 0.16f, s * 0.24f}, white);
+        polygon({{c.x - s * 0.24f, c.y - s * 0.12f}, {c.x, c.y - s * 0.36f}, {c.x, c.y + s * 0.36f}, {c.x - s * 0.24f, c.y + s * 0.12f}}, white);
+        if (kind == IconKind::SoundOn) {
+            arc({c.x, c.y}, s * 0.16f, s * 0.22f, -50, 50, white);
+            arc({c.x, c.y}, s * 0.30f, s * 0.36f, -50, 50, white);
+        } else {
+            line({c.x + s * 0.1f, c.y - s * 0.15f}, {c.x + s * 0.4f, c.y + s * 0.15f}, s * 0.08f, mul({1, 0.3f, 0.25f, 1}, tint));
+            line({c.x + s * 0.1f, c.y + s * 0.15f}, {c.x + s * 0.4f, c.y - s * 0.15f}, s * 0.08f, mul({1, 0.3f, 0.25f, 1}, tint));
+        }
+        return true;
+    case IconKind::Close:
+        line({c.x - s * 0.3f, c.y - s * 0.3f}, {c.x + s * 0.3f, c.y + s * 0.3f}, s * 0.14f, white);
+        line({c.x - s * 0.3f, c.y + s * 0.3f}, {c.x + s * 0.3f, c.y - s * 0.3f}, s * 0.14f, white);
+        return true;
+    case IconKind::Share: {
+        // Three linked dots: one to the left, fanning out to two on the right.
+        Vec2 a{c.x - s * 0.26f, c.y}, b{c.x + s * 0.24f, c.y - s * 0.28f}, d{c.x + s * 0.24f, c.y + s * 0.28f};
+        line(a, b, s * 0.08f, white);
+        line(a, d, s * 0.08f, white);
+        for (Vec2 p : {a, b, d}) circle(p, s * 0.15f, white);
+        return true;
+    }
+    case IconKind::Check:
+        line({c.x - s * 0.34f, c.y}, {c.x - s * 0.08f, c.y + s * 0.26f}, s * 0.14f, white);
+        line({c.x - s * 0.12f, c.y + s * 0.26f}, {c.x + s * 0.36f, c.y - s * 0.28f}, s * 0.14f, white);
+        return true;
+    case IconKind::Plus:
+        rect({c.x - s * 0.36f, c.y - s * 0.07f, s * 0.72f, s * 0.14f}, white);
+        rect({c.x - s * 0.07f, c.y - s * 0.36f, s * 0.14f, s * 0.72f}, white);
+        return true;
+    case IconKind::Minus:
+        rect({c.x - s * 0.36f, c.y - s * 0.07f, s * 0.72f, s * 0.14f}, white);
+        return true;
+    case IconKind::Coin:
+        circle(c, s * 0.46f, mul({0.85f, 0.55f, 0.08f, 1}, tint));
+        circle(c, s * 0.38f, mul({1.0f, 0.80f, 0.2f, 1}, tint));
+        star(c, s * 0.24f, mul({1.0f, 0.95f, 0.6f, 1}, tint));
+        return true;
+    case IconKind::Camera:
+        roundRect({c.x - s * 0.42f, c.y - s * 0.22f, s * 0.84f, s * 0.52f}, s * 0.08f, white, white);
+        rect({c.x - s * 0.14f, c.y - s * 0.32f, s * 0.28f, s * 0.12f}, white);
+        circle({c.x, c.y + s * 0.04f}, s * 0.17f, mul({0.2f, 0.22f, 0.28f, 1}, tint));
+        circle({c.x, c.y + s * 0.04f}, s * 0.09f, mul({0.5f, 0.6f, 0.75f, 1}, tint));
+        return true;
+    case IconKind::Light:
+        circle({c.x, c.y - s * 0.08f}, s * 0.3f, mul({1, 0.92f, 0.5f, 1}, tint));
+        rect({c.x - s * 0.13f, c.y + s * 0.2f, s * 0.26f, s * 0.2f}, mul({0.6f, 0.6f, 0.62f, 1}, tint));
+        return true;
+    case IconKind::Horn:
+        // A trumpet: mouthpiece, a flaring bell, and sound waves.
+        rect({c.x - s * 0.46f, c.y - s * 0.07f, s * 0.16f, s * 0.14f}, white);
+        polygon({{c.x - s * 0.30f, c.y - s * 0.05f}, {c.x + s * 0.05f, c.y - s * 0.14f}, {c.x + s * 0.12f, c.y - s * 0.30f},
+                 {c.x + s * 0.12f, c.y + s * 0.30f}, {c.x + s * 0.05f, c.y + s * 0.14f}, {c.x - s * 0.30f, c.y + s * 0.05f}}, white);
+        arc({c.x + s * 0.10f, c.y}, s * 0.20f, s * 0.26f, -40, 40, white);
+        arc({c.x + s * 0.10f, c.y}, s * 0.33f, s * 0.39f, -40, 40, white);
+        return true;
+    case IconKind::Circle:
+        circle(c, s * 0.48f, shade(tint, 0.75f));
+        circle({c.x, c.y - s * 0.03f}, s * 0.42f, tint);
+        return true;
+    case IconKind::Panel:
+    case IconKind::None:
+        break;
     }
     return false;
 }
@@ -574,8 +523,7 @@ void UiPainter::picture(const std::string& texture, const Rect& r, Color tint) {
     std::string s = texture;
     for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (iconFor(s) == IconKind::Train) {
-        roundRect(r, std::min(r.w, r.h) * 0.08f, mul({0.55f, 0.75f, 0.95f, 1}, tint),
-                  mul({0.85f, 0.93f, 1.0f, 1}, tint));
+        roundRect(r, std::min(r.w, r.h) * 0.08f, mul({0.55f, 0.75f, 0.95f, 1}, tint), mul({0.85f, 0.93f, 1.0f, 1}, tint));
         rect({r.x, r.y + r.h * 0.78f, r.w, r.h * 0.22f}, mul({0.35f, 0.55f, 0.25f, 1}, tint));
         // Each numbered train picture shows its own train's paint.
         trainPaint_ = enginePicturePaint(numberIn(s));
@@ -585,11 +533,8 @@ void UiPainter::picture(const std::string& texture, const Rect& r, Color tint) {
     }
     // Anything else: a little landscape, so thumbnails read as pictures.
     roundRect(r, std::min(r.w, r.h) * 0.08f, mul({0.45f, 0.68f, 0.92f, 1}, tint), mul({0.80f, 0.90f, 0.98f, 1}, tint));
-    polygon({{r.x, r.y + r.h * 0.75f}, {r.x + r.w * 0.3f, r.y + r.h * 0.42f}, {r.x + r.w * 0.6f, r.y + r.h * 0.75f}},
-            mul({0.40f, 0.55f, 0.35f, 1}, tint));
-    polygon(
-        {{r.x + r.w * 0.35f, r.y + r.h * 0.75f}, {r.x + r.w * 0.7f, r.y + r.h * 0.35f}, {r.x + r.w, r.y + r.h * 0.75f}},
-        mul({0.32f, 0.48f, 0.30f, 1}, tint));
+    polygon({{r.x, r.y + r.h * 0.75f}, {r.x + r.w * 0.3f, r.y + r.h * 0.42f}, {r.x + r.w * 0.6f, r.y + r.h * 0.75f}}, mul({0.40f, 0.55f, 0.35f, 1}, tint));
+    polygon({{r.x + r.w * 0.35f, r.y + r.h * 0.75f}, {r.x + r.w * 0.7f, r.y + r.h * 0.35f}, {r.x + r.w, r.y + r.h * 0.75f}}, mul({0.32f, 0.48f, 0.30f, 1}, tint));
     rect({r.x, r.y + r.h * 0.75f, r.w, r.h * 0.25f}, mul({0.38f, 0.60f, 0.26f, 1}, tint));
     rect({r.x, r.y + r.h * 0.86f, r.w, r.h * 0.03f}, mul({0.45f, 0.4f, 0.38f, 1}, tint));
     circle({r.x + r.w * 0.8f, r.y + r.h * 0.22f}, std::min(r.w, r.h) * 0.08f, mul({1, 0.95f, 0.7f, 1}, tint));
@@ -702,23 +647,19 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
             bool vertical = slider->direction == Slider::Direction::BottomToTop;
             float thick = (vertical ? r.w : r.h) * 0.34f;
-            Rect track = vertical ? Rect{r.center().x - thick / 2, r.y, thick, r.h}
-                                  : Rect{r.x, r.center().y - thick / 2, r.w, thick};
+            Rect track = vertical ? Rect{r.center().x - thick / 2, r.y, thick, r.h} : Rect{r.x, r.center().y - thick / 2, r.w, thick};
             roundRect(track, thick / 2, look({0.08f, 0.1f, 0.14f, 0.75f}), look({0.2f, 0.22f, 0.26f, 0.75f}));
-            Rect filled = vertical ? Rect{track.x, track.y + track.h * (1 - t), track.w, track.h * t}
-                                   : Rect{track.x, track.y, track.w * t, track.h};
+            Rect filled = vertical ? Rect{track.x, track.y + track.h * (1 - t), track.w, track.h * t} : Rect{track.x, track.y, track.w * t, track.h};
             roundRect(filled, thick / 2, look(shade(accent, 1.15f)), look(shade(accent, 0.8f)));
             float range = slider->maxValue - slider->minValue;
             if (range > 0 && slider->capValue > slider->minValue && slider->capValue < slider->maxValue) {
                 // The cap: the track beyond it dimmed, a bright mark across it.
                 float c = (slider->capValue - slider->minValue) / range;
-                Rect beyond = vertical ? Rect{track.x, track.y, track.w, track.h * (1 - c)}
-                                       : Rect{track.x + track.w * c, track.y, track.w * (1 - c), track.h};
+                Rect beyond = vertical ? Rect{track.x, track.y, track.w, track.h * (1 - c)} : Rect{track.x + track.w * c, track.y, track.w * (1 - c), track.h};
                 roundRect(beyond, thick / 2, {0.02f, 0.03f, 0.05f, 0.72f}, {0.02f, 0.03f, 0.05f, 0.72f});
                 float mw = (vertical ? r.w : r.h) * 0.78f, mh = std::max(4.0f, thick * 0.2f);
                 Vec2 at = vertical ? Vec2{r.center().x, r.y + r.h * (1 - c)} : Vec2{r.x + r.w * c, r.center().y};
-                Rect mark =
-                    vertical ? Rect{at.x - mw / 2, at.y - mh / 2, mw, mh} : Rect{at.x - mh / 2, at.y - mw / 2, mh, mw};
+                Rect mark = vertical ? Rect{at.x - mw / 2, at.y - mh / 2, mw, mh} : Rect{at.x - mh / 2, at.y - mw / 2, mh, mw};
                 roundRect(mark, mh / 2, look({1, 0.84f, 0.3f, 1}), look({1, 0.72f, 0.2f, 1}));
             }
             Vec2 knob = vertical ? Vec2{r.center().x, r.y + r.h * (1 - t)} : Vec2{r.x + r.w * t, r.center().y};
@@ -737,8 +678,7 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
                 } else {
                     rect(clipFill(r, *img), c);
                 }
-            } else if (button && hasCaption(o) && iconFor(img->sprite) != IconKind::None &&
-                       iconFor(img->sprite) != IconKind::Train) {
+            } else if (button && hasCaption(o) && iconFor(img->sprite) != IconKind::None && iconFor(img->sprite) != IconKind::Train) {
                 // A captioned button: a card, its picture small at the left so the caption stays readable.
                 float rad = std::min(18.0f, std::min(r.w, r.h) * 0.22f);
                 roundRect({r.x, r.y + 3, r.w, r.h}, rad, {0, 0, 0, 0.25f * c.a}, {0, 0, 0, 0.25f * c.a});
@@ -746,22 +686,17 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
                 Color card = look(white ? Color{0.22f, 0.5f, 0.9f, img->color.a} : img->color);
                 roundRect(r, rad, shade(card, 1.12f), shade(card, 0.82f));
                 float is = std::min(r.h * 0.6f, r.w * 0.3f);
-                icon(img->sprite, {r.x + r.h * 0.2f, r.center().y - is / 2, is, is}, look({1, 1, 1, img->color.a}),
-                     time);
+                icon(img->sprite, {r.x + r.h * 0.2f, r.center().y - is / 2, is, is}, look({1, 1, 1, img->color.a}), time);
             } else if (!icon(img->sprite, r, c, time)) {
                 // Buttons, panels and names without a picture: a rounded, softly lit card.
                 Rect fr = clipFill(r, *img);
                 float rad = std::min(18.0f, std::min(r.w, r.h) * 0.22f);
                 if (img->fill == Image::Fill::Radial) {
-                    arc(r.center(), 0, std::min(r.w, r.h) / 2, -90, -90 + 360 * std::clamp(img->fillAmount, 0.0f, 1.0f),
-                        c);
+                    arc(r.center(), 0, std::min(r.w, r.h) / 2, -90, -90 + 360 * std::clamp(img->fillAmount, 0.0f, 1.0f), c);
                 } else {
-                    if (button)
-                        roundRect({fr.x, fr.y + 3, fr.w, fr.h}, rad, {0, 0, 0, 0.25f * c.a}, {0, 0, 0, 0.25f * c.a});
+                    if (button) roundRect({fr.x, fr.y + 3, fr.w, fr.h}, rad, {0, 0, 0, 0.25f * c.a}, {0, 0, 0, 0.25f * c.a});
                     roundRect(fr, rad, shade(c, 1.12f), shade(c, 0.82f));
-                    if (button && fr.h > 12)
-                        roundRect({fr.x + 3, fr.y + 2, fr.w - 6, fr.h * 0.42f}, rad * 0.8f, {1, 1, 1, 0.18f * c.a},
-                                  {1, 1, 1, 0.04f * c.a});
+                    if (button && fr.h > 12) roundRect({fr.x + 3, fr.y + 2, fr.w - 6, fr.h * 0.42f}, rad * 0.8f, {1, 1, 1, 0.18f * c.a}, {1, 1, 1, 0.04f * c.a});
                 }
             }
         } else if (button) {
@@ -770,8 +705,8 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
         }
         if (auto* raw = o.getComponent<RawImage>(); raw && raw->enabled) picture(raw->texture, r, look(raw->color));
         if (auto* label = o.getComponent<Label>(); label && label->enabled)
-            text(label->text(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align,
-                 label->bold, rt->zoom());
+            text(label->text(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
+                 rt->zoom());
     }
 }
 
@@ -788,10 +723,8 @@ void UiPainter::paintOverlay(const DeviceOverlay& ov, Vec2 canvas, double time) 
         float a = static_cast<float>(std::fmod(time * 360.0, 360.0));
         arc(spin, 22, 32, 0, 360, {0.8f, 0.84f, 0.9f, 1});
         arc(spin, 22, 32, a, a + 100, {0.2f, 0.5f, 0.95f, 1});
-        text(ov.progressTitle, {box.x + 120, box.y + 30, box.w - 140, 50}, 30, {0.1f, 0.12f, 0.16f, 1}, TextAlign::Left,
-             true);
-        text(ov.progressMessage, {box.x + 120, box.y + 85, box.w - 140, 60}, 24, {0.3f, 0.33f, 0.38f, 1},
-             TextAlign::Left, false);
+        text(ov.progressTitle, {box.x + 120, box.y + 30, box.w - 140, 50}, 30, {0.1f, 0.12f, 0.16f, 1}, TextAlign::Left, true);
+        text(ov.progressMessage, {box.x + 120, box.y + 85, box.w - 140, 60}, 24, {0.3f, 0.33f, 0.38f, 1}, TextAlign::Left, false);
     }
     if (!ov.notice.empty() && font_) {
         std::vector<std::string> lines;

@@ -13,7 +13,7 @@
 namespace ml {
 class UiSystem;
 class GameObject;
-}  // namespace ml
+}
 
 namespace ml::gl {
 
