@@ -204,16 +204,27 @@ Rect ComfortCanvas::designRect(GameObject& o, float& zoom) {
     return r;
 }
 
-// Grows `o` and all it holds by the most of `wanted` (in steps of 0.05) that keeps what it shows
-// on the screen, inside the element it sits on, and clear of everything else its screen may
-// show, unless the two already met at their design sizes. Returns the factor (1: not grown).
-float ComfortCanvas::tryGrow(GameObject& o, float wanted) {
+// Whether `o` may grow with the text: a card, key or dialog placed at a point (not stretched,
+// not a whole screen) that holds a text or a key. A text on its own grows as a text (see fit),
+// a picture on its own keeps its size.
+bool ComfortCanvas::mayGrow(GameObject& o) {
+    auto* box = o.getComponent<RectTransform>();
+    if (!box || !o.parent() || o.isDestroyed()) return false;
+    if (box->anchorMin.x != box->anchorMax.x || box->anchorMin.y != box->anchorMax.y) return false;
+    if (o.getComponent<Label>() && o.transform().children().empty()) return false;
+    float zoom = 1;
+    const Rect screen{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
+    return !within(screen, designRect(o, zoom)) && holdsTextOrKey(o);
+}
+
+// Whether `o` and all it holds, grown by `f` around its pivot, keep what they show on the
+// screen, inside the element they sit on, and clear of everything else their screen may show
+// (as it stands now, grown or not), unless the two already met at their design sizes.
+bool ComfortCanvas::fitsAt(GameObject& o, float f) {
     auto* box = o.getComponent<RectTransform>();
     GameObject* parent = o.parent();
-    // A text on its own grows as a text (see fit), a picture on its own keeps its size: cards,
-    // keys and the dialogs that hold them grow here.
-    if (!box || !parent || (o.getComponent<Label>() && o.transform().children().empty()) || !holdsTextOrKey(o))
-        return 1;
+    const float was = box->grow;
+    box->grow = 1;
     const Rect screen{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
     float parentZoom = 1, zoom = 1;
     const Rect outer = designRect(*parent, parentZoom);
@@ -228,43 +239,73 @@ float ComfortCanvas::tryGrow(GameObject& o, float wanted) {
     }
     std::vector<Rect> mine, others;
     partsOf(o, outer, parentZoom, screen, nullptr, true, mine);
-    mine.push_back(r);
-    if (mine.size() == 1) return 1;  // nothing to read or touch
     float pageZoom = 1;
     const Rect pageOuter = page->parent() ? designRect(*page->parent(), pageZoom) : screen;
     partsOf(*page, page == &gameObject() ? screen : pageOuter, pageZoom, screen, &o, true, others);
+    box->grow = was;
+    if (mine.empty()) return false;  // nothing to read or touch
+    mine.push_back(r);
     const bool inParent = parent != &gameObject() && within(r, outer);
     const Vec2 p{r.x + r.w * box->pivot.x, r.y + r.h * box->pivot.y};
-    for (float f = wanted; f > 1.001f; f -= 0.05f) {
-        bool fits = !inParent || within(grownAround(r, p, f), outer);
-        for (std::size_t i = 0; fits && i < mine.size(); ++i) {
-            const Rect g = grownAround(mine[i], p, f);
-            if (within(mine[i], screen) && !within(g, screen)) fits = false;
-            for (std::size_t j = 0; fits && j < others.size(); ++j)
-                if (!overlaps(mine[i], others[j]) && overlaps(g, others[j])) fits = false;
-        }
-        if (fits) {
-            box->grow = f;
-            grown_.push_back(Ref<RectTransform>(box));
-            return f;
-        }
+    if (inParent && !within(grownAround(r, p, f), outer)) return false;
+    for (const Rect& m : mine) {
+        const Rect g = grownAround(m, p, f);
+        if (within(m, screen) && !within(g, screen)) return false;
+        for (const Rect& n : others)
+            if (!overlaps(m, n) && overlaps(g, n)) return false;
     }
-    return 1;
+    return true;
 }
 
-// Tries each card, key and dialog under `o`, outermost first; what cannot grow the whole way
-// lets the elements inside it grow the rest within it.
+// Grows the cards, keys and dialogs under `o`, outermost first. Those side by side grow
+// together a step of 0.05 at a time, each until its next step would not fit, so that none
+// takes the room of its neighbours before they had their turn. What could not grow the whole
+// way lets the elements inside it grow the rest within it.
 void ComfortCanvas::growWithin(GameObject& o, float wanted) {
-    const Rect screen{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
+    std::vector<GameObject*> growing, inside;
     for (Transform* c : o.transform().children()) {
         GameObject& g = c->gameObject();
         if (g.isDestroyed()) continue;
-        auto* box = g.getComponent<RectTransform>();
-        float zoom = 1;
-        const bool fixed = box && box->anchorMin.x == box->anchorMax.x && box->anchorMin.y == box->anchorMax.y;
-        const float f = !fixed || within(screen, designRect(g, zoom)) ? 1 : tryGrow(g, wanted);
-        if (f < wanted - 0.001f) growWithin(g, wanted / f);
+        (mayGrow(g) ? growing : inside).push_back(&g);
     }
+    std::vector<bool> stuck(growing.size(), false);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (std::size_t i = 0; i < growing.size(); ++i) {
+            if (stuck[i]) continue;
+            auto* box = growing[i]->getComponent<RectTransform>();
+            const float next = std::min(wanted, box->grow + 0.05f);
+            if (next > box->grow + 0.001f && fitsAt(*growing[i], next)) {
+                if (box->grow == 1) grown_.push_back(Ref<RectTransform>(box));
+                box->grow = next;
+                moved = true;
+            } else {
+                stuck[i] = true;
+            }
+        }
+    }
+    // Keys of one row or column, alike in size, keep alike: each grows as little as the least of
+    // them (smaller never covers more than it did).
+    std::vector<float> least;
+    for (GameObject* a : growing) {
+        const RectTransform& ra = *a->getComponent<RectTransform>();
+        float f = ra.grow;
+        for (GameObject* b : growing) {
+            const RectTransform& rb = *b->getComponent<RectTransform>();
+            const bool alike = rb.sizeDelta.x == ra.sizeDelta.x && rb.sizeDelta.y == ra.sizeDelta.y &&
+                               rb.anchorMin.x == ra.anchorMin.x && rb.anchorMin.y == ra.anchorMin.y &&
+                               (rb.anchoredPosition.x == ra.anchoredPosition.x ||
+                                rb.anchoredPosition.y == ra.anchoredPosition.y);
+            if (alike) f = std::min(f, rb.grow);
+        }
+        least.push_back(f);
+    }
+    for (std::size_t i = 0; i < growing.size(); ++i) growing[i]->getComponent<RectTransform>()->grow = least[i];
+    for (GameObject* g : growing) {
+        const float f = g->getComponent<RectTransform>()->grow;
+        if (f < wanted - 0.001f) inside.push_back(g);
+    }
+    for (GameObject* g : inside) growWithin(*g, wanted / g->getComponent<RectTransform>()->grow);
 }
 
 void ComfortCanvas::growGroups() {

@@ -54,7 +54,8 @@ private:
     void fit(Tracked& t) const;
     void growGroups();
     void growWithin(GameObject& o, float wanted);
-    float tryGrow(GameObject& o, float wanted);
+    bool mayGrow(GameObject& o);
+    bool fitsAt(GameObject& o, float f);
     Rect designRect(GameObject& o, float& zoom);
     std::vector<Tracked> labels_;
     std::vector<Ref<RectTransform>> grown_;

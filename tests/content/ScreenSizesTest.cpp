@@ -333,8 +333,8 @@ TEST_P(ScreenSizesWith, CardsAndKeysGrowWithTheText) {
                  {"exitPanel_Card", 1},
                  {"upgradeBackBtn", 1},
                  {"upgradeRow0", 0.5f},
-                 {"Next_BT", 0.5f},
-                 {"soundButton", 0.5f},
+                 {"Next_BT", 0.25f},
+                 {"soundButton", 0.25f},
                  {"settingBtn", 0.2f}});
 
     GameManager::resetToInitialValues();
