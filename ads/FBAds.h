@@ -52,6 +52,8 @@ public:
     // True when a video came on screen; otherwise the player was told why (offline
     // toast, or the "ads loading..." dialog while the next video loads).
     bool ShowRewardedVideo();
+    // A rewarded video is on screen (shown and not yet closed).
+    bool rewardedVideoOnScreen() const { return shownRewarded_ != nullptr; }
     void LoadInterstitial();
     void LoadBanner();
     void LoadRewardedVideo();

@@ -101,9 +101,10 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         out << "mainline: no display found; playing the autopilot demo headless instead\n";
         return runHeadless(headlessDemo(o), out, err);
     }
+    // The sound device outlives the session: the game's sources leave it as the session closes.
+    auto audio = o.screenshot ? nullptr : OpenAlAudio::open();
     GameSession session(o, out, err);
     if (!session.ready()) return kExitBadArguments;
-    auto audio = o.screenshot ? nullptr : OpenAlAudio::open();
     if (!audio && !o.screenshot) err << "no sound device: playing without sound\n";
     NativeDevice::Options deviceOptions;
     deviceOptions.offline = o.offline;

@@ -165,7 +165,9 @@ bool GameSession::afterFrame(double now) {
     bool scriptDone = !script_ || script_->finished();
     auto ended = watch_->journeyEndedAt();
     // A journey run stops two seconds after the journey ended, once the script has played out.
-    if (ended && scriptDone && now >= *ended + kAfterJourneySeconds - 1e-9 &&
+    // The end is stamped on the game's clock, which a slow window on the real clock lags behind.
+    const double gameNow = runtime_->time().unscaledTime;
+    if (ended && scriptDone && gameNow >= *ended + kAfterJourneySeconds - 1e-9 &&
         now >= lastAction_ + kAfterJourneySeconds - 1e-9)
         return false;
     return true;

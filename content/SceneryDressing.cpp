@@ -212,7 +212,10 @@ void dressLevelHud(Scene& s, GameObject& canvas) {
         GameObject* panel = s.findAny("popupBG3");
         Ref<Complete_Dialog> dialog(panel ? panel->getComponent<Complete_Dialog>() : nullptr);
         auto asked = std::make_shared<bool>(false);
-        if (auto* b = doubleXp->getComponent<Button>()) b->onClick.push_back([asked] { *asked = true; });
+        // Runs after the button's own video request: only a video that came on screen is
+        // the offer's; a tap that only toasted or found no video ready leaves it unused.
+        if (auto* b = doubleXp->getComponent<Button>())
+            b->onClick.push_back([asked] { *asked = FBAds::instance && FBAds::instance->rewardedVideoOnScreen(); });
         FBAds::rewardGranted = [dialog, asked] {
             if (!*asked || !dialog) return;
             *asked = false;

@@ -12,6 +12,9 @@ void Input::beginFrame() {
         held_[i] = e.down;
     }
     keyQueue_.clear();
+    if (keyTaker_)
+        for (std::size_t i = 0; i < pressed_.size(); ++i)
+            if (pressed_[i] && keyTaker_(static_cast<Key>(i))) pressed_[i] = false;
 }
 
 std::vector<PointerEvent> Input::takePointerEvents() {

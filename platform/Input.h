@@ -2,6 +2,7 @@
 // Keys and pointers as the game sees them. Front ends queue raw events; the
 // runtime turns them into per-frame key states and UI pointer events.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -30,6 +31,10 @@ public:
     bool getKeyDown(Key k) const { return pressed_[idx(k)]; }
     bool getKeyUp(Key k) const { return released_[idx(k)]; }
 
+    // Something drawn over the whole game (an ad card) may take a key press for itself: when
+    // the taker returns true the press is its own, and the game never sees the key go down.
+    void setKeyTaker(std::function<bool(Key)> taker) { keyTaker_ = std::move(taker); }
+
     // Called by the runtime at the start of the input phase.
     void beginFrame();
     std::vector<PointerEvent> takePointerEvents();
@@ -42,6 +47,7 @@ private:
     };
     std::vector<KeyEvent> keyQueue_;
     std::vector<PointerEvent> pointerQueue_;
+    std::function<bool(Key)> keyTaker_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, pressed_{}, released_{};
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Behaviour.h"
+#include "platform/Input.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -70,6 +71,8 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
     }
     void ensurePump();
     void tick();
+    // Closes the card on top as its close key does; false when no card is on screen.
+    bool closeTopCard();
 };
 
 class HouseAdUnit final : public AdUnit, public std::enable_shared_from_this<HouseAdUnit> {
@@ -264,6 +267,22 @@ void HouseAds::Core::ensurePump() {
     o.addComponent<HouseAdsPump>(weak_from_this());
     pump = Ref<GameObject>(o);
     pumpRuntime = &rt();
+    // The back key closes the card on top, as its close key does, and goes no further:
+    // the game under the card must not pause or open its exit dialog behind it.
+    std::weak_ptr<Core> weak = weak_from_this();
+    rt().input().setKeyTaker([weak](Key key) {
+        auto core = weak.lock();
+        return key == Key::Back && core && core->closeTopCard();
+    });
+}
+
+bool HouseAds::Core::closeTopCard() {
+    for (auto c = cards.rbegin(); c != cards.rend(); ++c)
+        if (auto u = c->unit.lock(); u && u->onScreen() && u->canDeliver()) {
+            u->close(true);
+            return true;
+        }
+    return false;
 }
 
 void HouseAds::Core::tick() {

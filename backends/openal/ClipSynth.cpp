@@ -175,22 +175,37 @@ Samples countdownBeep() {
 }
 
 Samples explosion() {
-    // A deep thump, a burst of noise, and rumbling debris.
+    // A blast that carries on a phone's speaker, not only on a subwoofer: a crack of bright
+    // noise, a thump whose overtones reach the mid range, a roar of noise that dies over a
+    // second, and rumbling debris with falling pieces until the end.
     Buf b(2.6f);
-    Noise nz;
-    float lp = 0, lp2 = 0;
+    Noise nz, pieces;
+    float bright = 0, body = 0, low = 0;
     for (std::size_t i = 0; i < b.n(); ++i) {
         float t = static_cast<float>(i) / kSampleRate;
         float x = nz.next();
-        lp += 0.08f * (x - lp);
-        lp2 += 0.02f * (x - lp2);
-        float boom = std::sin(kTau * (60 - 25 * std::min(t, 1.0f)) * t) * std::exp(-t * 3.5f);
-        float burst = lp * std::exp(-t * 4.0f) * 1.5f;
-        float rumble = lp2 * 3.0f * std::exp(-t * 1.2f);
-        b.s[i] = (boom * 1.2f + burst + rumble) * std::min(1.0f, t / 0.005f);
+        bright += 0.45f * (x - bright);
+        body += 0.12f * (x - body);
+        low += 0.03f * (x - low);
+        float crack = bright * std::exp(-t * 9.0f) * 0.6f;
+        float thump =
+            std::tanh(2.5f * std::sin(kTau * (110 - 60 * std::min(t, 0.8f)) * t)) * std::exp(-t * 4.0f) * 0.7f;
+        float roar = body * std::exp(-t * 1.8f) * 2.6f;
+        float rumble = low * std::exp(-t * 0.9f) * (0.75f + 0.25f * std::sin(kTau * 2.7f * t)) * 4.5f;
+        b.s[i] = (crack + thump + roar + rumble) * std::min(1.0f, t / 0.004f);
     }
-    fadeEdges(b, 0.002f, 0.3f);
-    return finish(b, 0.8f);
+    // Falling pieces: short knocks, thinning out.
+    for (int k = 0; k < 26; ++k) {
+        float at = 0.25f + 1.9f * std::pow(pieces.next() * 0.5f + 0.5f, 1.4f);
+        note(b, at, 0.03f, 180 + 260 * (pieces.next() * 0.5f + 0.5f), 0.22f * std::exp(-at * 0.8f), 0.9f, 0.002f,
+             0.05f);
+    }
+    // Squeezed, so that the roar stays loud after the first crack.
+    float m = 1e-6f;
+    for (float v : b.s) m = std::max(m, std::fabs(v));
+    for (float& v : b.s) v = std::tanh(3.0f * v / m);
+    fadeEdges(b, 0.002f, 0.35f);
+    return finish(b, 0.9f);
 }
 
 Samples rain() {

@@ -716,7 +716,8 @@ private:
     }
 
     void movers() {
-        if (L.boat) boatObj = mover(*L.boat, "Boat", mesh::kBoat, {5, 4.5f, 15}, "BoatStart");  // a river boat that reads across the water
+        // A river boat big enough to read from the cab across the water.
+        if (L.boat) boatObj = mover(*L.boat, "Boat", mesh::kBoat, {7, 6, 21}, "BoatStart");
         if (L.aircraft) planeObj = mover(*L.aircraft, "Aircraft", mesh::kAircraft, {22, 5, 18}, "PlaneStart");  // big enough to read overhead
     }
 

@@ -3,6 +3,8 @@
 #include "ads/Call_FB_ADS.h"
 #include "ads/FBAds.h"
 #include "ads/AdsFixture.h"
+#include "platform/Behaviour.h"
+#include "platform/Input.h"
 #include "platform/ui/Label.h"
 
 namespace ml {
@@ -106,6 +108,50 @@ TEST(FBAds, OneAdAtATime) {
     t.seconds(1.2);
     EXPECT_TRUE(t.visible("HouseAd_Rewarded"));
     EXPECT_FALSE(t.visible("HouseAd_Interstitial"));
+}
+
+// Counts the back presses the game sees.
+struct BackKeyProbe : Behaviour {
+    int presses = 0;
+    void update() override { presses += rt().input().getKeyDown(Key::Back); }
+};
+
+// The back key closes the card on top as its close key does, and the game under it never sees
+// that press; with no card on screen the key is the game's again.
+TEST(FBAds, TheBackKeyClosesACardAndGoesNoFurther) {
+    AdsRuntime t;
+    FBAds& ads = t.homeWithAds();
+    auto& probe = t.runtime->activeScene()->create("Probe").addComponent<BackKeyProbe>();
+    auto back = [&t] {
+        t.runtime->input().queueKey(Key::Back, true);
+        t.frames(1);
+        t.runtime->input().queueKey(Key::Back, false);
+        t.frames(1);
+    };
+    struct Case {
+        const char* card;
+        const char* closed;
+    };
+    for (Case c : {Case{"HouseAd_Interstitial", "Interstitial ad did close."},
+                   Case{"HouseAd_Rewarded", "Rewarded video ad did close."}}) {
+        SCOPED_TRACE(c.card);
+        t.seconds(0.6);
+        if (std::string(c.card) == "HouseAd_Rewarded") {
+            ASSERT_TRUE(ads.ShowRewardedVideo());
+        } else {
+            ads.ShowInterstitial();
+            t.seconds(1.5);
+        }
+        t.frames(2);
+        ASSERT_TRUE(t.visible(c.card));
+        back();
+        t.frames(2);
+        EXPECT_FALSE(t.visible(c.card));
+        EXPECT_EQ(t.logged(c.closed), 1);
+        EXPECT_EQ(probe.presses, 0);
+    }
+    back();
+    EXPECT_EQ(probe.presses, 1);
 }
 
 // A card whose ad unit goes away (its owner dropped it, or the object it was registered

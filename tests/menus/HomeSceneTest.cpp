@@ -94,6 +94,20 @@ TEST(HomeSceneFlow, FreshInstallChoosesACountryThenReachesTheLevelMap) {
     }
 }
 
+// The loading scene pictures the train the garage chose, in either country (the picture's
+// number is what gives it that train's paint).
+TEST(HomeSceneFlow, TheLoadingSceneShowsTheChosenTrain) {
+    for (int train : {1, 3, 5}) {
+        Home h;  // the first start seeds train 1; the garage then picks another
+        h.t.store.setInt(SaveKeys::kTrainType, train > 3 ? 2 : 1);
+        h.t.store.setInt(SaveKeys::kSelectedTrain, train);
+        h.t->loadSceneNow("Loading");
+        GameObject* picture = h.obj("loadingTrain");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getComponent<Image>()->sprite, "train_" + std::to_string(train));
+    }
+}
+
 TEST(HomeSceneFlow, EntryFeeThenLoadingThenTheJourneyScene) {
     Home h;
     h.press("indiaBtn");

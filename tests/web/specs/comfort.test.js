@@ -58,7 +58,8 @@ test('the comfort page follows the browser, stores each tap and shows it again a
   await tap(page, 'comfortBackBtn');
   await waitForState(page, (s) => shows('settingCloseBtn')(s) && !s.widgets.includes('comfortHandBtn'), 'back on the settings panel');
   await tap(page, 'settingCloseBtn');
-  await waitForState(page, shows('playMenuBtn'), 'the home menu');
+  // The settings box scales out before it leaves, and takes taps until it has gone.
+  await waitForState(page, (s) => shows('playMenuBtn')(s) && !s.widgets.includes('settingCloseBtn'), 'the home menu');
   assert.deepStrictEqual(errors, []);
 });
 
