@@ -1,7 +1,9 @@
 #pragma once
 // Applies the player's comfort choices to the UI of one canvas, at once and while it lives:
-//   - text size: every label of the canvas grows to 125 or 150 percent, as far as its box
-//     holds the text (a label whose text changes is fitted again);
+//   - text size: the cards, keys and dialogs of the canvas grow with their texts to 125 or 150
+//     percent, each as one around its anchor and as far as the screen and its neighbours
+//     allow; then every label grows the rest of the way as far as its box holds the text (a
+//     label whose text changes is fitted again);
 //   - left hand (`mirrorForLeftHand`, the driving HUD): the elements are mirrored left to right
 //     when the scene starts, so the throttle and brake sit under the left thumb; groups
 //     without a picture of their own (the HUD root) are mirrored element by element;
@@ -50,7 +52,14 @@ private:
     };
     void scan();
     void fit(Tracked& t) const;
+    void growGroups();
+    void growWithin(GameObject& o, float wanted);
+    bool mayGrow(GameObject& o);
+    bool fitsAt(GameObject& o, float f);
+    Rect designRect(GameObject& o, float& zoom);
     std::vector<Tracked> labels_;
+    std::vector<Ref<RectTransform>> grown_;
+    Vec2 canvas_{};
     int scale_ = 100;
     bool mirrored_ = false;
 };

@@ -115,7 +115,8 @@ void UiPainter::glyphQuad(const Glyph& g, float x, float y, float k, Color c, fl
     vertices.push_back({x0 + s1, y1, g.u0, g.v1, c.r, c.g, c.b, c.a});
 }
 
-void UiPainter::text(const std::string& rich, const Rect& r, float size, Color col, TextAlign align, bool bold) {
+void UiPainter::text(const std::string& rich, const Rect& r, float size, Color col, TextAlign align, bool bold,
+                     float zoom) {
     if (!font_ || rich.empty()) return;
     struct Item {
         std::uint32_t cp;
@@ -126,7 +127,7 @@ void UiPainter::text(const std::string& rich, const Rect& r, float size, Color c
     };
     std::vector<Item> items;
     for (const TextRun& run : parseRichText(rich)) {
-        float s = run.size > 0 ? run.size : size;
+        float s = (run.size > 0 ? run.size : size) * zoom;
         Color c = run.color ? Color{run.color->r, run.color->g, run.color->b, run.color->a * col.a} : col;
         for (std::size_t i = 0; i < run.text.size();) {
             std::uint32_t cp = nextCodepoint(run.text, i);
@@ -704,7 +705,8 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
         }
         if (auto* raw = o.getComponent<RawImage>(); raw && raw->enabled) picture(raw->texture, r, look(raw->color));
         if (auto* label = o.getComponent<Label>(); label && label->enabled)
-            text(label->text(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold);
+            text(label->text(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
+                 rt->zoom());
     }
 }
 

@@ -48,7 +48,9 @@ public:
     void line(Vec2 a, Vec2 b, float width, Color col);
     void polygon(const std::vector<Vec2>& convex, Color col);
     // Rich text (<size>, <color>, <b>, <i>) wrapped into the rectangle and centred vertically.
-    void text(const std::string& rich, const Rect& r, float size, Color col, TextAlign align, bool bold);
+    // `zoom`: the text's own sizes and those of its runs are drawn this much larger.
+    void text(const std::string& rich, const Rect& r, float size, Color col, TextAlign align, bool bold,
+              float zoom = 1);
     // A vector icon by sprite name; false when the name is not one the painter draws.
     bool icon(const std::string& sprite, const Rect& r, Color tint, double time);
     // A picture for a raw-image texture name (train pictures, level thumbnails).

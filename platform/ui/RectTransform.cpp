@@ -46,11 +46,12 @@ void RectTransform::stretch(float left, float top, float right, float bottom) {
     sizeDelta = {-(left + right), -(top + bottom)};
 }
 
-Rect RectTransform::computeIn(const Rect& p) const {
+Rect RectTransform::computeIn(const Rect& p, float zoom) const {
     Vec2 lo{p.x + anchorMin.x * p.w, p.y + anchorMin.y * p.h};
     Vec2 hi{p.x + anchorMax.x * p.w, p.y + anchorMax.y * p.h};
-    Vec2 size{hi.x - lo.x + sizeDelta.x, hi.y - lo.y + sizeDelta.y};
-    Vec2 pivotPoint{lo.x + (hi.x - lo.x) * pivot.x + anchoredPosition.x, lo.y + (hi.y - lo.y) * pivot.y + anchoredPosition.y};
+    Vec2 size{hi.x - lo.x + sizeDelta.x * zoom, hi.y - lo.y + sizeDelta.y * zoom};
+    Vec2 pivotPoint{lo.x + (hi.x - lo.x) * pivot.x + anchoredPosition.x * zoom,
+                    lo.y + (hi.y - lo.y) * pivot.y + anchoredPosition.y * zoom};
     return {pivotPoint.x - pivot.x * size.x, pivotPoint.y - pivot.y * size.y, size.x, size.y};
 }
 

@@ -18,8 +18,11 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{};  // pivot offset from the anchor reference point
+    Vec2 anchoredPosition{};   // pivot offset from the anchor reference point
     Vec2 sizeDelta{100, 100};  // size minus the span of the anchors
+    // Grows this element and everything it holds, as one, around its pivot: sizes, offsets
+    // and text (the player's larger text). 1 lays it out as designed.
+    float grow = 1;
 
     // Edge offsets: of the top-left corner from anchorMin, of the bottom-right from anchorMax.
     Vec2 offsetMin() const;
@@ -34,11 +37,19 @@ public:
     // Rectangle in reference units, as the UI system's layout makes it (on demand: reading it
     // lays the scenes out first if anything may have moved since).
     const Rect& rect() const;
-    Rect computeIn(const Rect& parent) const;
+    // `zoom`: how much the parents have grown (offsets and sizes are multiplied by it); the
+    // element's own `grow` is not applied.
+    Rect computeIn(const Rect& parent, float zoom = 1) const;
     void setRect(const Rect& r) { rect_ = r; }
+    // How much the element is drawn larger than designed (its parents' grows and its own), as
+    // the last layout found it; texts are drawn this much larger.
+    float zoom() const { return parentZoom_ * grow; }
+    float parentZoom() const { return parentZoom_; }
+    void setParentZoom(float z) { parentZoom_ = z; }
 
 private:
     Rect rect_;
+    float parentZoom_ = 1;
 };
 
 }  // namespace ml

@@ -26,8 +26,10 @@ float ScrollArea::scrollBy(float dx) {
     float lo = std::min(0.0f, (f.x + f.w) - (c.x + c.w)), hi = std::max(0.0f, f.x - c.x);
     dx = std::clamp(dx, lo, hi);
     if (dx == 0) return 0;
-    content->setOffsetMin(content->offsetMin() + Vec2{dx, 0});
-    content->setOffsetMax(content->offsetMax() + Vec2{dx, 0});
+    // Offsets are in the content's design units: a grown strip moves with the finger.
+    const float z = content->parentZoom() > 0 ? content->parentZoom() : 1;
+    content->setOffsetMin(content->offsetMin() + Vec2{dx / z, 0});
+    content->setOffsetMax(content->offsetMax() + Vec2{dx / z, 0});
     if (Scene* s = gameObject().scene(); s && s->runtime()) s->runtime()->ui().invalidate();
     return dx;
 }

@@ -16,12 +16,20 @@ namespace ml {
 
 namespace {
 
-void layoutTree(GameObject& obj, const Rect& parentRect, Vec2 parentScale, std::vector<RectTransform*>& out) {
+void layoutTree(GameObject& obj, const Rect& parentRect, float parentZoom, std::vector<RectTransform*>& out) {
     if (!obj.activeSelf() || obj.isDestroyed()) return;
     Rect r = parentRect;
-    Vec2 scale = parentScale;
+    float zoom = parentZoom;
     if (auto* rt = obj.getComponent<RectTransform>()) {
-        r = rt->computeIn(parentRect);
+        r = rt->computeIn(parentRect, parentZoom);
+        rt->setParentZoom(parentZoom);
+        // Grown as a whole, around the pivot (larger text).
+        if (rt->grow != 1) {
+            Vec2 pv{r.x + r.w * rt->pivot.x, r.y + r.h * rt->pivot.y};
+            const float g = rt->grow;
+            r = {pv.x - (pv.x - r.x) * g, pv.y - (pv.y - r.y) * g, r.w * g, r.h * g};
+            zoom *= g;
+        }
         // Scale about the pivot (pulsing buttons).
         Vec3 s = obj.transform().localScale;
         if (s.x != 1 || s.y != 1) {
@@ -31,7 +39,7 @@ void layoutTree(GameObject& obj, const Rect& parentRect, Vec2 parentScale, std::
         rt->setRect(r);
         out.push_back(rt);
     }
-    for (Transform* c : obj.transform().children()) layoutTree(c->gameObject(), r, scale, out);
+    for (Transform* c : obj.transform().children()) layoutTree(c->gameObject(), r, zoom, out);
 }
 
 bool isRaycastTarget(GameObject& o) {
@@ -74,12 +82,13 @@ void UiSystem::layout(const std::vector<Scene*>& scenes) {
     std::vector<Canvas*> canvases;
     for (Scene* s : scenes)
         for (Canvas* c : s->canvases()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     Rect root{0, 0, canvasSize.x, canvasSize.y};
     for (Canvas* c : canvases) {
         GameObject& o = c->gameObject();
         if (!o.activeInHierarchy() || !c->enabled) continue;
-        layoutTree(o, root, {1, 1}, drawList_);
+        layoutTree(o, root, 1, drawList_);
     }
 }
 
@@ -186,7 +195,8 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
             it->second.scrolling = cap.scrolling = false;
         }
         if (e.phase == PointerEvent::Phase::Move) {
-            if (cap.slider && cap.slider->interactable && cap.object->activeInHierarchy()) dragSlider(*cap.slider, e.position);
+            if (cap.slider && cap.slider->interactable && cap.object->activeInHierarchy())
+                dragSlider(*cap.slider, e.position);
             if (cap.scroll && !cap.scrolling && std::abs(e.position.x - cap.start.x) > ScrollArea::kSlop) {
                 // The touch is a drag of the area now: a key under it lets go, without a click.
                 it->second.scrolling = true;

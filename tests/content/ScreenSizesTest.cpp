@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,16 @@ std::string textOf(const GameObject& o) {
     std::string t = stripRichText(l->text());
     return t.find_first_not_of(" \n") == std::string::npos ? "" : t;
 }
+// How much larger than designed a text is drawn (the card or key it is on has grown).
+float zoomOf(const GameObject& o) {
+    auto* rt = o.getComponent<RectTransform>();
+    return rt ? rt->zoom() : 1;
+}
 float smallestText(const Label& l) {
     float s = l.fontSize;
     for (const TextRun& r : parseRichText(l.text()))
         if (r.size > 0 && r.text.find_first_not_of(" \n") != std::string::npos) s = std::min(s, r.size);
-    return s;
+    return s * zoomOf(l.gameObject());
 }
 // What a player sees of an element: keys, texts and pictures (not plain backings and veils).
 bool content(const GameObject& o) {
@@ -93,19 +99,20 @@ Rect inkRect(const GameObject& o, const Rect& box) {
     const Label* l = o.getComponent<Label>();
     std::string text = textOf(o);
     if (!l || text.empty()) return box;
+    const float size = l->fontSize * zoomOf(o);
     float widest = 0;
     int lines = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        float w = static_cast<float>(end - start) * l->fontSize * 0.56f;
+        float w = static_cast<float>(end - start) * size * 0.56f;
         int wraps = box.w > 0 ? std::max(1, static_cast<int>(std::ceil(w / box.w))) : 1;
         lines += wraps;
         widest = std::max(widest, std::min(w, box.w));
         start = end + 1;
     }
-    float h = static_cast<float>(lines) * l->fontSize * 1.18f;
+    float h = static_cast<float>(lines) * size * 1.18f;
     float x = l->align == TextAlign::Left    ? box.x
               : l->align == TextAlign::Right ? box.x + box.w - widest
                                              : box.x + (box.w - widest) / 2;
@@ -273,6 +280,84 @@ TEST_P(ScreenSizesWith, JourneyHudAndItsDialogs) {
         expectFits(*t, panel);
         p->setActive(false);
     }
+    GameManager::resetToInitialValues();
+}
+
+// The most the cards, keys and dialogs of a canvas have grown with the text, by name.
+std::map<std::string, float> grownIn(GameObject& root) {
+    std::map<std::string, float> out;
+    std::vector<Transform*> todo{&root.transform()};
+    while (!todo.empty()) {
+        Transform* x = todo.back();
+        todo.pop_back();
+        for (Transform* c : x->children()) todo.push_back(c);
+        if (auto* r = x->gameObject().getComponent<RectTransform>(); r && r->grow != 1)
+            out[x->gameObject().name()] = std::max(out[x->gameObject().name()], r->grow);
+    }
+    return out;
+}
+
+// With larger text the cards and keys grow too (the table above checks they still fit); at
+// 100 % nothing moves from its design.
+TEST_P(ScreenSizesWith, CardsAndKeysGrowWithTheText) {
+    const float wanted = static_cast<float>(GetParam().textScale) / 100.0f;
+    struct Expect {
+        const char* name;
+        float least;  // of the growth asked for, less one step of 0.05; at least that one step
+    };
+    auto check = [&](const std::map<std::string, float>& grown, const std::vector<Expect>& expects) {
+        if (wanted == 1) {
+            for (const auto& [name, g] : grown) ADD_FAILURE() << name << " grew " << g << " at 100 %";
+            return;
+        }
+        for (const Expect& e : expects) {
+            auto it = grown.find(e.name);
+            const float g = it == grown.end() ? 1 : it->second;
+            EXPECT_GE(g, std::max(1.05f, 1 + (wanted - 1) * e.least - 0.05f) - 0.001f) << e.name;
+            EXPECT_LE(g, wanted + 0.001f) << e.name;
+        }
+    };
+
+    test::TestRuntime h;
+    choose(h, GetParam());
+    h.store.setInt(SaveKeys::kTrainType, 1);
+    registerGameScenes(h->scenes());
+    h->loadSceneNow("HomeScene");
+    h.frames(2);
+    std::map<std::string, float> home;
+    for (GameObject* o : h->activeScene()->roots())
+        for (const auto& [n, g] : grownIn(*o)) home[n] = g;
+    // Dialogs whole, keys on the home and garage screens, rows of the upgrade screen.
+    check(home, {{"dailyBox", 1},
+                 {"infoBox", 1},
+                 {"exitPanel_Card", 1},
+                 {"upgradeBackBtn", 1},
+                 {"upgradeRow0", 0.5f},
+                 {"Next_BT", 0.25f},
+                 {"soundButton", 0.25f},
+                 {"settingBtn", 0.2f}});
+
+    GameManager::resetToInitialValues();
+    test::TestRuntime t;
+    choose(t, GetParam());
+    std::vector<std::string> errors;
+    auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);
+    ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0]);
+    t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
+    t.store.setInt(SaveKeys::kTrainType, 1);
+    LevelDef def = *level;
+    Scene& s = t.scene("Level4", [def](Scene& sc) { buildLevelScene(def, sc); });
+    t.frames(2);
+    std::map<std::string, float> hud = grownIn(*s.findAny("LevelCanvas"));
+    for (const auto& [n, g] : grownIn(*s.findAny("LevelPanels"))) hud[n] = g;
+    // The end panels, the HUD's cards and keys.
+    check(hud, {{"popupBG2_Box", 1},
+                {"popupBG4_Box", 0.5f},
+                {"accuracyPanel", 0.5f},
+                {"AccClicked", 0.5f},
+                {"speedPanel", 0.2f},
+                {"pauseBtn", 0.2f},
+                {"LBtn", 0.2f}});
     GameManager::resetToInitialValues();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
 
@@ -42,7 +43,13 @@ struct Home {
         t.frames(2);
     }
     std::string caption(const std::string& key) { return obj(key + "_Text")->getComponent<Label>()->text(); }
-    float size(const std::string& label) { return obj(label)->getComponent<Label>()->fontSize; }
+    // The size a label is drawn at (the card or key it is on may have grown with it).
+    float size(const std::string& label) {
+        GameObject* o = obj(label);
+        auto* rt = o->getComponent<RectTransform>();
+        rt->rect();  // lays the screen out
+        return o->getComponent<Label>()->fontSize * rt->zoom();
+    }
 };
 
 struct Switch {

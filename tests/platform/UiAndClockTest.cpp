@@ -45,6 +45,52 @@ TEST(UiLayout, AnchoredRectsInTheParent) {
     }
 }
 
+// A grown card: it, its key and its caption are laid out as one, scaled around the card's pivot.
+TEST(UiLayout, AGrownElementScalesWithAllItHoldsAroundItsPivot) {
+    test::TestRuntime t;
+    RectTransform *card = nullptr, *key = nullptr, *caption = nullptr;
+    t.scene("S", [&](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>().stretch();
+        GameObject& c = s.create("Card", &canvas);
+        card = &c.addComponent<RectTransform>();
+        card->place({1, 0}, {-20, 20}, {200, 100}, {1, 0});  // top right, pivot there
+        GameObject& k = s.create("Key", &c);
+        key = &k.addComponent<RectTransform>();
+        key->place({0, 0}, {10, 10}, {80, 40}, {0, 0});
+        GameObject& l = s.create("Caption", &k);
+        caption = &l.addComponent<RectTransform>();
+        caption->stretch(4, 2, 4, 2);
+    });
+    card->grow = 1.5f;
+    t->ui().invalidate();
+    struct Case {
+        const char* name;
+        RectTransform* rt;
+        Rect expected;
+        float zoom;
+    };
+    const Case cases[] = {
+        {"card, its top right corner kept", card, {1280 - 20 - 300, 20, 300, 150}, 1.5f},
+        {"key, offset and size grown", key, {960 + 15, 20 + 15, 120, 60}, 1.5f},
+        {"caption, margins grown", caption, {975 + 6, 35 + 3, 108, 54}, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect& got = c.rt->rect();
+        EXPECT_FLOAT_EQ(got.x, c.expected.x);
+        EXPECT_FLOAT_EQ(got.y, c.expected.y);
+        EXPECT_FLOAT_EQ(got.w, c.expected.w);
+        EXPECT_FLOAT_EQ(got.h, c.expected.h);
+        EXPECT_FLOAT_EQ(c.rt->zoom(), c.zoom);
+    }
+    card->grow = 1;
+    t->ui().invalidate();
+    EXPECT_FLOAT_EQ(caption->rect().w, 72);
+    EXPECT_FLOAT_EQ(caption->zoom(), 1);
+}
+
 struct UiScene {
     test::TestRuntime t;
     Button* back = nullptr;   // a large button
@@ -219,6 +265,24 @@ struct ScrollScene {
     }
     float left() { return strip->rect().x; }
 };
+
+// In a frame grown with the text the strip still stays under the finger.
+TEST(UiInput, AGrownStripFollowsTheFinger) {
+    ScrollScene u;
+    u.area->gameObject().getComponent<RectTransform>()->grow = 1.5f;
+    u.t->ui().invalidate();
+    const float before = u.left();
+    u.pointer(PointerEvent::Phase::Down, 300);
+    u.t.frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        u.pointer(PointerEvent::Phase::Move, 300.0f - 10.0f * static_cast<float>(i));
+        u.t.frames(1);
+    }
+    EXPECT_NEAR(u.left(), before - (100 - ScrollArea::kSlop), 0.01f);
+    u.t.frames(12);
+    u.pointer(PointerEvent::Phase::Up, 200);
+    u.t.frames(1);
+}
 
 TEST(UiInput, ADragOnAKeyInAScrollAreaMovesTheStripWithoutAClickAndFlings) {
     ScrollScene u;
