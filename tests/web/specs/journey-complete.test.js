@@ -24,9 +24,12 @@ test('XP, stars and the unlocked journey of a completed journey 0 survive a relo
   await waitForState(page, (s) => s.scene === 'Level0', 'journey 0', 30000);
   assert.deepStrictEqual(await setting('TOTAL_XP'), {type: 'int', value: 400}, 'after the entry fee');
 
-  // Drive, until the completion panel (popupBG3) or the failure panel (popupBG2) shows.
+  // Drive, until the completion panel (popupBG3) or the failure panel (popupBG2) shows. The
+  // journey's own clock ends it either way; on a slow machine (two cores, software GL) its
+  // frames are capped and the game runs at a quarter of real time, so the wall-clock bound is
+  // only there for a game that stopped running.
   let end = null;
-  const deadline = Date.now() + 240000;
+  const deadline = Date.now() + 900000;
   while (Date.now() < deadline) {
     await page.waitForTimeout(1000);
     end = await state(page);
