@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "backends/null/HeadlessDevice.h"
-#include "content/levels/LevelGeometry.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelGeometry.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/StopJudge.h"

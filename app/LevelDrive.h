@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/Autopilot.h"
-#include "content/levels/LevelFile.h"
+#include "world/Autopilot.h"
+#include "world/levels/LevelFile.h"
 
 namespace ml {
 

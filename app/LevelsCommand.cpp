@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "app/LevelDrive.h"
-#include "content/levels/JourneyChecks.h"
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelGeometry.h"
-#include "content/levels/LevelPlan.h"
-#include "content/levels/LevelScenes.h"
+#include "world/levels/JourneyChecks.h"
+#include "world/levels/LevelFile.h"
+#include "world/levels/LevelGeometry.h"
+#include "world/levels/LevelPlan.h"
+#include "scenes/LevelScenes.h"
 #include "state/Difficulty.h"
 
 namespace ml {

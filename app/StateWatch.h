@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "content/MoverWatch.h"
+#include "world/MoverWatch.h"
 
 namespace ml {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "backends/null/HeadlessDevice.h"
-#include "content/Autopilot.h"
-#include "content/levels/LevelScenes.h"
+#include "world/Autopilot.h"
+#include "scenes/LevelScenes.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "backends/null/HeadlessDevice.h"
-#include "content/levels/LevelFile.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/LevelsCommand.h"
-#include "content/levels/LevelScenes.h"
+#include "scenes/LevelScenes.h"
 
 namespace {
 

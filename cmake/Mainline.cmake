@@ -20,19 +20,44 @@ function(mainline_warnings target)
   endif()
 endfunction()
 
+# Each library sees the headers of its own folder and of the libraries it links, nothing
+# else: an include that runs up the layers (or to a folder not linked) does not compile.
+# A library's include root is a folder in the build tree holding one link, named like the
+# source folder, to that folder, so that includes keep their full paths ("platform/Scene.h").
+# mainline_expose(TARGET PUBLIC|PRIVATE|INTERFACE FOLDER) gives TARGET the root for FOLDER
+# (a path under the project, e.g. "backends/gl").
+function(mainline_expose target scope folder)
+  string(REPLACE "/" "_" root_name ${folder})
+  set(root ${CMAKE_BINARY_DIR}/layers/${root_name})
+  set(link ${root}/${folder})
+  set(dest ${PROJECT_SOURCE_DIR}/${folder})
+  set(current "")
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+  endif()
+  if(NOT current STREQUAL dest)
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(REMOVE ${link})
+    file(CREATE_LINK ${dest} ${link} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # mainline_layer(NAME DEPS dep...) builds every .cpp under the current folder
-# (recursively) into the static library mainline_NAME.
+# (recursively) into the static library mainline_NAME, which exposes that folder.
 function(mainline_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(mainline_${name} STATIC ${srcs})
-    target_include_directories(mainline_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    mainline_expose(mainline_${name} PUBLIC ${folder})
     target_link_libraries(mainline_${name} PUBLIC ${L_DEPS})
     mainline_warnings(mainline_${name})
   else()
     add_library(mainline_${name} INTERFACE)
-    target_include_directories(mainline_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    mainline_expose(mainline_${name} INTERFACE ${folder})
     target_link_libraries(mainline_${name} INTERFACE ${L_DEPS})
   endif()
 endfunction()

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "backends/null/HeadlessDevice.h"
-#include "content/levels/JourneyChecks.h"
-#include "content/levels/LevelFile.h"
+#include "world/levels/JourneyChecks.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"

@@ -1,4 +1,4 @@
-#include "content/ComfortCanvas.h"
+#include "scenes/ComfortCanvas.h"
 
 #include <algorithm>
 #include <cmath>

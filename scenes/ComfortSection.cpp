@@ -1,4 +1,4 @@
-#include "content/ComfortSection.h"
+#include "scenes/ComfortSection.h"
 
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "audio/Sound_Manager.h"
-#include "content/ComfortCanvas.h"
-#include "content/UiLayout.h"
-#include "content/UiStyle.h"
+#include "scenes/ComfortCanvas.h"
+#include "scenes/UiLayout.h"
+#include "scenes/UiStyle.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
 #include "platform/ui/Button.h"

@@ -1,12 +1,12 @@
-#include "content/DebriefUi.h"
+#include "scenes/DebriefUi.h"
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include <string>
 #include <vector>
 
-#include "content/UiLayout.h"
-#include "content/UiStyle.h"
+#include "scenes/UiLayout.h"
+#include "scenes/UiStyle.h"
 #include "menus/Debrief_Dialog.h"
 #include "platform/ui/Button.h"
 

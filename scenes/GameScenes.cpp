@@ -1,9 +1,9 @@
-#include "content/GameScenes.h"
+#include "scenes/GameScenes.h"
 
-#include "content/HomeScene.h"
-#include "content/LoadingScene.h"
-#include "content/TestLevel.h"
-#include "content/levels/LevelScenes.h"
+#include "scenes/HomeScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/TestLevel.h"
+#include "scenes/LevelScenes.h"
 
 namespace ml {
 

@@ -1,4 +1,4 @@
-#include "content/HomeScene.h"
+#include "scenes/HomeScene.h"
 
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -14,10 +14,10 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundSwitches.h"
 #include "audio/Sound_Manager.h"
-#include "content/ComfortSection.h"
-#include "content/LoadingScene.h"
-#include "content/UiLayout.h"
-#include "content/UiStyle.h"
+#include "scenes/ComfortSection.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/UiLayout.h"
+#include "scenes/UiStyle.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/JourneyCatalogue.h"
 #include "menus/Counter.h"
@@ -43,7 +43,7 @@ namespace ml {
 
 namespace {
 
-// ---- look: content/UiStyle.h --------------------------------------------------------
+// ---- look: scenes/UiStyle.h --------------------------------------------------------
 
 using namespace style;
 

@@ -1,4 +1,4 @@
-#include "content/LevelHud.h"
+#include "scenes/LevelHud.h"
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -8,12 +8,12 @@
 #include "ads/FBAds.h"
 #include "ads/RateUS_Share.h"
 #include "audio/Sound_Manager.h"
-#include "content/ComfortCanvas.h"
-#include "content/DebriefUi.h"
-#include "content/SceneryDressing.h"
-#include "content/StopDistanceHud.h"
-#include "content/UiLayout.h"
-#include "content/UiStyle.h"
+#include "scenes/ComfortCanvas.h"
+#include "scenes/DebriefUi.h"
+#include "scenes/HudDressing.h"
+#include "scenes/StopDistanceHud.h"
+#include "scenes/UiLayout.h"
+#include "scenes/UiStyle.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/JourneyLog.h"
@@ -46,7 +46,7 @@ public:
     }
 };
 
-// The look: content/UiStyle.h.
+// The look: scenes/UiStyle.h.
 using namespace style;
 
 // Layout of the driving HUD (1280 x 720):

@@ -23,7 +23,7 @@
 // call startStationStop() from the station's own trigger.
 #include <vector>
 
-#include "content/UiLayout.h"
+#include "scenes/UiLayout.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -69,7 +69,7 @@ LevelHud buildLevelHud(Scene& scene, const LevelHudParams& params);
 UiPlace hudRouteProgressPlace(bool withOpponent);
 UiPlace hudTrainPicturePlace();
 UiPlace hudSteeringPlace();
-// The stop-distance card (content/StopDistanceHud.h): under the message panel.
+// The stop-distance card (scenes/StopDistanceHud.h): under the message panel.
 UiPlace hudStopDistancePlace();
 
 // Starts the station stop (GamePlayManager::newStationStopSign) on the running

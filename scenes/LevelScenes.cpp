@@ -1,9 +1,10 @@
-#include "content/levels/LevelScenes.h"
+#include "scenes/LevelScenes.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/levels/LevelFile.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 

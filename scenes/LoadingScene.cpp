@@ -1,4 +1,4 @@
-#include "content/LoadingScene.h"
+#include "scenes/LoadingScene.h"
 
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -7,8 +7,8 @@
 
 #include "audio/ClipNames.h"
 #include "audio/Sound_Manager.h"
-#include "content/ComfortCanvas.h"
-#include "content/UiLayout.h"
+#include "scenes/ComfortCanvas.h"
+#include "scenes/UiLayout.h"
 #include "journey/JourneyCatalogue.h"
 #include "menus/Counter.h"
 #include "menus/Loading_Script.h"

@@ -1,4 +1,4 @@
-#include "content/StopDistanceHud.h"
+#include "scenes/StopDistanceHud.h"
 
 // Layout trees name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/LevelHud.h"
-#include "content/UiLayout.h"
-#include "content/UiStyle.h"
+#include "scenes/LevelHud.h"
+#include "scenes/UiLayout.h"
+#include "scenes/UiStyle.h"
 #include "journey/StopJudge.h"
 #include "platform/Runtime.h"
 #include "trackside/StationStopPoint.h"

@@ -1,9 +1,9 @@
-#include "content/TestLevel.h"
+#include "scenes/TestLevel.h"
 
 #include <string>
 #include <vector>
 
-#include "content/LevelHud.h"
+#include "scenes/LevelHud.h"
 #include "motion/AITrainScript.h"
 #include "motion/TrainScript.h"
 #include "platform/AudioSource.h"

@@ -1,4 +1,4 @@
-#include "content/UiLayout.h"
+#include "scenes/UiLayout.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The look every scene shares: one palette, the margin, the card sprite, and the helpers that
-// build labels, keys, cards, panels and dialogs from it (content/UiLayout.h nodes).
+// build labels, keys, cards, panels and dialogs from it (scenes/UiLayout.h nodes).
 //
 // Dark translucent cards over the view, bright values, muted captions, one accent colour per
 // kind of key (green to go, red to stop, gold for rewards). Cards carry the sprite "card" (a
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "content/UiLayout.h"
+#include "scenes/UiLayout.h"
 
 namespace ml::style {
 

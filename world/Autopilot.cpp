@@ -2,14 +2,14 @@
 //
 // Contents: 1. the line as the driver sees it (distances along the route)
 // 2. fingers on the HUD   3. the driving rules
-#include "content/Autopilot.h"
+#include "world/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "content/levels/LevelGeometry.h"
+#include "world/levels/LevelGeometry.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "motion/TrainScript.h"

@@ -1,4 +1,4 @@
-#include "content/CabControls.h"
+#include "world/CabControls.h"
 
 #include <algorithm>
 #include <cmath>

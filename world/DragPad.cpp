@@ -1,4 +1,4 @@
-#include "content/DragPad.h"
+#include "world/DragPad.h"
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"

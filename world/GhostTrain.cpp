@@ -1,4 +1,4 @@
-#include "content/GhostTrain.h"
+#include "world/GhostTrain.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "content/MoverWatch.h"
+#include "world/MoverWatch.h"
 
 #include <algorithm>
 
-#include "content/GhostTrain.h"
+#include "world/GhostTrain.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/Runtime.h"

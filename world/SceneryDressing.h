@@ -5,10 +5,8 @@
 //    selected train and of the country's coaches, touch look in the cab (the cab camera
 //    hangs from the pivot "Intiriar_CAMERA_Obj") and an orbit view around the train,
 //    both driven by drags on the driving view ("TouchPad");
-//  - dressRacingTrain(): the opponent in the other country's engine and coach paint;
-//  - dressLevelHud(): the ad wrapper "FBAds" (the persistent one survives, a copy removes
-//    itself), the steering slider "LFT_RGT" above the turn buttons and the
-//    picture of the train being driven "Train_Img".
+//  - dressRacingTrain(): the opponent in the other country's engine and coach paint.
+// (The HUD's own dressing is scenes/HudDressing.h.)
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -26,7 +24,6 @@ struct PlayerTrainParts {
 
 void dressPlayerTrain(Scene& s, const PlayerTrainParts& parts);
 void dressRacingTrain(Scene& s, GameObject& train, GameObject& engineModel, const std::vector<GameObject*>& coaches);
-void dressLevelHud(Scene& s, GameObject& hudCanvas);
 
 // Paints of the engines, one per train of a country (index = train place - 1), and of the coaches.
 extern const std::vector<const char*> kIndiaEnginePaints;

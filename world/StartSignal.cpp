@@ -1,4 +1,4 @@
-#include "content/StartSignal.h"
+#include "world/StartSignal.h"
 
 #include "journey/GamePlayManager.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelFile.h"
+#include "world/levels/LevelFile.h"
 
 int main(int argc, char** argv) {
     int refused = 0;

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "content/Autopilot.h"
-#include "content/MoverWatch.h"
-#include "content/TestLevel.h"
-#include "content/levels/LevelScenes.h"
+#include "world/Autopilot.h"
+#include "world/MoverWatch.h"
+#include "scenes/TestLevel.h"
+#include "scenes/LevelScenes.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "state/FirstRunValues.h"

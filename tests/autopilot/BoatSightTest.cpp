@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "content/Autopilot.h"
-#include "content/TestLevel.h"
-#include "content/levels/LevelScenes.h"
+#include "world/Autopilot.h"
+#include "scenes/TestLevel.h"
+#include "scenes/LevelScenes.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/FirstRunValues.h"
 #include "state/GameManager.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "content/levels/JourneyChecks.h"
-#include "content/levels/LevelFile.h"
+#include "world/levels/JourneyChecks.h"
+#include "world/levels/LevelFile.h"
 
 namespace ml {
 

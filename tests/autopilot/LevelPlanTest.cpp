@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelPlan.h"
+#include "world/levels/LevelFile.h"
+#include "world/levels/LevelPlan.h"
 
 namespace ml::levels {
 

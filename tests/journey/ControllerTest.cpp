@@ -1,7 +1,7 @@
 // The journey controller: throttle law, speed ramp, countdown, start lights,
 // over-speed check, station stop, warnings, computer trains, racing, crash, pause.
 #include "JourneyFixture.h"
-#include "content/LevelHud.h"
+#include "scenes/LevelHud.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "platform/ui/Image.h"

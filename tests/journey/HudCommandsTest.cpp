@@ -1,6 +1,6 @@
 // The HUD handler's commands, keys, brake, coast-down and cameras.
 #include "JourneyFixture.h"
-#include "content/DragPad.h"
+#include "world/DragPad.h"
 #include "platform/ui/Button.h"
 
 namespace ml::test {

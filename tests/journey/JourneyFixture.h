@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "content/TestLevel.h"
+#include "scenes/TestLevel.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "motion/TrainScript.h"

@@ -2,7 +2,7 @@
 // journey card that show it.
 #include <gtest/gtest.h>
 
-#include "content/HomeScene.h"
+#include "scenes/HomeScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "backends/gl/Terrain.h"
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelScenes.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
+#include "scenes/LevelScenes.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/render/MeshKinds.h"

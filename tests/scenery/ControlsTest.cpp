@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "content/UiLayout.h"
+#include "scenes/UiLayout.h"
 #include "journey/GeneralFunctions.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"

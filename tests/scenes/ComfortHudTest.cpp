@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelScenes.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
+#include "scenes/LevelScenes.h"
 #include "journey/GamePlayManager.h"
 #include "platform/GameObject.h"
 #include "platform/render/MeshRenderer.h"

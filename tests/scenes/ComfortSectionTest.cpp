@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/HomeScene.h"
-#include "content/LoadingScene.h"
+#include "scenes/HomeScene.h"
+#include "scenes/LoadingScene.h"
 #include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -6,7 +6,8 @@
 #include <sstream>
 
 #include "app/LevelsCommand.h"
-#include "content/levels/LevelFile.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/StopJudge.h"

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "ads/AdsFixture.h"
-#include "content/levels/LevelFile.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"

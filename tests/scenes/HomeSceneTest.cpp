@@ -5,8 +5,8 @@
 #include <string>
 
 #include "audio/Sound_Manager.h"
-#include "content/HomeScene.h"
-#include "content/LoadingScene.h"
+#include "scenes/HomeScene.h"
+#include "scenes/LoadingScene.h"
 #include "journey/GeneralFunctions.h"
 #include "menus/Engine_UPGRADE.h"
 #include "menus/Level_Manager.h"

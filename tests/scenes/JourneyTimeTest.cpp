@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "content/GameScenes.h"
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelScenes.h"
+#include "scenes/GameScenes.h"
+#include "world/levels/LevelFile.h"
+#include "scenes/LevelScenes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"

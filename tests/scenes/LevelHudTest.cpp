@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelFile.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "journey/GeneralFunctions.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"

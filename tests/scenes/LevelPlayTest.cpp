@@ -5,7 +5,8 @@
 #include <set>
 #include <cmath>
 
-#include "content/levels/LevelFile.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "motion/AITrainScript.h"

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScenes.h"
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelScenes.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
+#include "scenes/LevelScenes.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -24,8 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/GameScenes.h"
-#include "content/levels/LevelFile.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"

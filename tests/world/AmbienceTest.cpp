@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScenes.h"
+#include "scenes/GameScenes.h"
 #include "platform/render/Animation.h"
 #include "platform/render/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "content/CabControls.h"
+#include "world/CabControls.h"
 #include "platform/render/Animation.h"
 #include "platform/ui/Slider.h"
 #include "state/GameManager.h"

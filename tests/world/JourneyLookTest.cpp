@@ -6,9 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "content/levels/JourneyLook.h"
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelGeometry.h"
+#include "world/levels/JourneyLook.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
+#include "world/levels/LevelGeometry.h"
 #include "platform/GameObject.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"

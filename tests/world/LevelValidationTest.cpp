@@ -7,9 +7,10 @@
 #include <sstream>
 
 #include "app/LevelsCommand.h"
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelGeometry.h"
-#include "content/levels/LevelValidator.h"
+#include "scenes/LevelScene.h"
+#include "world/levels/LevelFile.h"
+#include "world/levels/LevelGeometry.h"
+#include "world/levels/LevelValidator.h"
 #include "motion/TrainScript.h"
 #include "platform/TriggerVolume.h"
 #include "state/GameManager.h"

@@ -1,11 +1,11 @@
-#include "content/levels/Ambience.h"
+#include "world/levels/Ambience.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "content/Shapes.h"
+#include "world/Shapes.h"
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"

@@ -2,8 +2,8 @@
 // Life around the line, placed by the level compiler: people on the platforms, a flag
 // waving by the start, a windmill turning in the fields and warning lamps blinking on tall
 // masts. Each piece costs a few dozen triangles; only the moving parts are drawn on their own.
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelGeometry.h"
+#include "world/levels/LevelFile.h"
+#include "world/levels/LevelGeometry.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 

@@ -1,11 +1,11 @@
-#include "content/levels/JourneyChecks.h"
+#include "world/levels/JourneyChecks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
-#include "content/levels/LevelGeometry.h"
-#include "content/levels/LevelReader.h"
+#include "world/levels/LevelGeometry.h"
+#include "world/levels/LevelReader.h"
 
 namespace ml {
 

@@ -1,8 +1,8 @@
-#include "content/levels/JourneyLook.h"
+#include "world/levels/JourneyLook.h"
 
 #include <algorithm>
 
-#include "content/Shapes.h"
+#include "world/Shapes.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"

@@ -4,7 +4,7 @@
 //    night, the moon) and in the rain the falling rain "Rain" with its turning clouds and sound;
 //  - shapeLand(): the colours and relief of the generated land, on the "Ground" object;
 //  - addNightHeadLamp(): at night the engine's head lamp "HeadLamp", a long beam down the line.
-#include "content/levels/LevelLook.h"
+#include "world/levels/LevelLook.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 

@@ -1,4 +1,4 @@
-#include "content/levels/LandscapeScenery.h"
+#include "world/levels/LandscapeScenery.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Shapes.h"
+#include "world/Shapes.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"

@@ -5,8 +5,8 @@
 //  - the desert: scrub and rocks, its trees dry and low; mountains: boulders and dark pines;
 //    river plains: haystacks in the fields;
 //  - lamps on every platform; at night they, the town's lamps and the signals glow.
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelGeometry.h"
+#include "world/levels/LevelFile.h"
+#include "world/levels/LevelGeometry.h"
 #include "platform/Scene.h"
 
 namespace ml::levels {

@@ -1,23 +1,22 @@
-// Compiling a level file into the objects of a level scene.
+// Compiling a level file into the world objects of a level scene.
 //
 // Contents: 1. helpers  2. world and track  3. the player's train  4. markers, signals,
 // stations, tunnels  5. computer trains, boat, aircraft, racing opponent  6. scenery
-// 7. the HUD and the controllers' scene references
+// 7. what the HUD is wired to
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "content/GhostTrain.h"
-#include "content/LevelHud.h"
-#include "content/SceneryDressing.h"
-#include "content/Shapes.h"
-#include "content/StartSignal.h"
-#include "content/UiLayout.h"
-#include "content/levels/Ambience.h"
-#include "content/levels/JourneyLook.h"
-#include "content/levels/LandscapeScenery.h"
-#include "content/levels/LevelFile.h"
-#include "content/levels/LevelGeometry.h"
+#include "world/GhostTrain.h"
+#include "world/SceneryDressing.h"
+#include "world/Shapes.h"
+#include "world/StartSignal.h"
+#include "world/levels/Ambience.h"
+#include "world/levels/JourneyLook.h"
+#include "world/levels/LandscapeScenery.h"
+#include "world/levels/LevelCompiler.h"
+#include "world/levels/LevelFile.h"
+#include "world/levels/LevelGeometry.h"
 #include "journey/RunRecorder.h"
 #include "journey/RunReplay.h"
 #include "motion/AITrainScript.h"
@@ -98,8 +97,8 @@ public:
         main = net.find("main");
     }
 
-    void run() {
-        if (!main) return;  // an invalid level compiles to nothing rather than half a scene
+    LevelWorld run() {
+        if (!main) return {};  // an invalid level compiles to nothing rather than half a scene
         runRecord();
         world();
         track();
@@ -116,7 +115,7 @@ public:
         props();
         levels::addLineAmbience(S, net, L);
         levels::addLandscapeScenery(S, net, L);
-        hud();
+        return result();
     }
 
 private:
@@ -800,90 +799,24 @@ private:
         return {0.6f, 0.6f, 0.6f, 1};
     }
 
-    // ---- 7. the HUD and the controllers' scene references --------------------------------
-    template <class T>
-    T* findComponent(const char* name) {
-        GameObject* o = S.findAny(name);
-        return o ? o->getComponent<T>() : nullptr;
-    }
-
-    void hud() {
-        LevelHudParams p;
-        p.timer = L.timer;
-        for (auto& c : stationCameras) p.stationCameras.push_back(c.get());
-        for (auto& c : drivingCameras) p.drivingCameras.push_back(c.get());
-        for (auto& t : aiTrainObjs) p.aiTrains.push_back(t.get());
-        p.racingTrain = racerObj;
-        p.boat = boatObj;
-        p.plane = planeObj;
-        p.blastPoint = cylender;
-        p.blastTemplate = blastObj;
-        p.headLight = fogLight;
-        buildLevelHud(S, p);
-        auto* label = findComponent<Label>("ObservationLbl");
-        for (auto* h : hints) h->msg = label;
-        progressWidgets();
-        auto& progress = S.create("RouteProgress");
-        auto& sdc = progress.addComponent<Station_Distance_Count>();
-        sdc.Station = stationObjs;
-        sdc.PlayerTrain = trainObj;
-        sdc.AiTrain = racerObj;
-        sdc.Distance_TXT = findComponent<Label>("Distance_TXT");
-        sdc.LVL_XP_TXT = findComponent<Label>("LVL_XP_TXT");
-        sdc.playerSlider = findComponent<Slider>("playerSlider");
-        sdc.AiSlider = findComponent<Slider>("AiSlider");
-        if (auto* g = ghostObj ? ghostObj->getComponent<GhostTrain>() : nullptr) {
-            g->playerTrain = trainObj;
-            g->progressBar = sdc.playerSlider;
-            g->marker = findComponent<RectTransform>("ghostMarker");
-            g->barLeft = kBarLeft;
-            g->barWidth = kBarWidth;
-        }
-    }
-
-    static UiNode node(const char* name, UiKind kind, UiPlace place) {
-        UiNode n;
-        n.name = name;
-        n.kind = kind;
-        n.place = place;
-        return n;
-    }
-
-    // Route progress under the speed panel: the distance to the next station, the
-    // journey's XP and the progress bars of the player's train and the opponent.
-    void progressWidgets() {
-        GameObject* canvas = S.findAny("LevelCanvas");
-        if (!canvas) return;
-        UiNode panel = node("routeProgress", UiKind::Panel, hudRouteProgressPlace(L.racer.has_value()));
-        panel.sprite = "card";
-        panel.color = Color{0.04f, 0.07f, 0.12f, 0.62f};
-        panel.raycast = false;
-        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 8}, {130, 34}));
-        dist.fontSize = 24;
-        dist.align = TextAlign::Left;
-        UiNode xp = node("LVL_XP_TXT", UiKind::Label, at(kTopRight, {-14, 8}, {64, 34}));
-        xp.fontSize = 24;
-        xp.align = TextAlign::Right;
-        xp.textColor = Color{1, 0.82f, 0.3f, 1};
-        xp.text = "0";
-        UiNode xpIcon = node("xpIcon", UiKind::Image, at(kTopRight, {-80, 11}, {28, 28}));
-        xpIcon.sprite = "xp";
-        xpIcon.raycast = false;
-        // Progress bars show, they take no touches (and so keep their colour).
-        auto bar = [](const char* name, float y, Color c) {
-            UiNode b = node(name, UiKind::Slider, at(kTopLeft, {kBarLeft, y}, {kBarWidth, 26}));
-            b.color = c;
-            b.raycast = false;
-            return b;
-        };
-        panel.children = {dist, xpIcon, xp, bar("playerSlider", 52, Color{0.3f, 0.8f, 0.35f, 1})};
-        if (L.racer) panel.children.push_back(bar("AiSlider", 86, Color{0.9f, 0.32f, 0.22f, 1}));
-        // The ghost's mark: a pale upright bar across the player's bar (moved by GhostTrain).
-        UiNode ghostMark = node("ghostMarker", UiKind::Image, at(kTopLeft, {kBarLeft, 46}, {8, 38}));
-        ghostMark.color = Color{0.8f, 0.92f, 1.0f, 0.85f};
-        ghostMark.raycast = false;
-        panel.children.push_back(ghostMark);
-        buildUi(S, *canvas, panel);
+    // ---- 7. what the HUD is wired to ----------------------------------------------------
+    LevelWorld result() const {
+        LevelWorld w;
+        w.built = true;
+        w.stationCameras = stationCameras;
+        w.drivingCameras = drivingCameras;
+        w.stationObjs = stationObjs;
+        w.aiTrains = aiTrainObjs;
+        w.hints = hints;
+        w.train = trainObj;
+        w.blastPoint = cylender;
+        w.blastTemplate = blastObj;
+        w.headLight = fogLight;
+        w.boat = boatObj;
+        w.plane = planeObj;
+        w.racer = racerObj;
+        w.ghost = ghostObj;
+        return w;
     }
 
     const LevelDef& L;
@@ -904,13 +837,12 @@ private:
     GameObject *trainObj = nullptr, *cylender = nullptr, *fogLight = nullptr, *blastObj = nullptr;
     GameObject *boatObj = nullptr, *planeObj = nullptr, *racerObj = nullptr;
     GameObject* ghostObj = nullptr;
-    static constexpr float kBarLeft = 14, kBarWidth = 196;
 };
 
 }  // namespace
 
-void buildLevelScene(const LevelDef& level, Scene& scene) {
-    Compiler(level, scene).run();
+LevelWorld compileLevelWorld(const LevelDef& level, Scene& scene) {
+    return Compiler(level, scene).run();
 }
 
 }  // namespace ml

@@ -1,12 +1,12 @@
 // Parsing a level file: the shape and types of every member. Meaning (ranges,
 // references between parts, the route) is checked afterwards by LevelValidator.
-#include "content/levels/LevelFile.h"
+#include "world/levels/LevelFile.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "content/levels/LevelReader.h"
-#include "content/levels/LevelValidator.h"
+#include "world/levels/LevelReader.h"
+#include "world/levels/LevelValidator.h"
 
 namespace ml {
 

@@ -3,7 +3,8 @@
 //
 //   loadLevelFile   parse (types and shapes) then validate (meaning); errors name the
 //                   file, the JSON path, what is wrong and how to mend it
-//   buildLevelScene compile a valid level into scene objects (LevelCompiler.cpp)
+//   compileLevelWorld  compile a valid level into scene objects (LevelCompiler.h); the
+//                   whole level scene with its HUD is scenes/LevelScene.h
 //
 // Contents: 1. the level's parts   2. loading
 #include <cstddef>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelLook.h"
+#include "world/levels/LevelLook.h"
 #include "platform/Math.h"
 
 namespace ml {
@@ -199,10 +200,5 @@ std::optional<LevelDef> loadLevelFile(const std::string& path, std::vector<std::
 // The same from text already in memory (`file` names it in messages).
 std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file,
                                        std::vector<std::string>& errors);
-
-// Compiles a valid level into scene objects: the track, the player's train with
-// its eight waypoint arrays, markers, signals, stations, tunnels, computer trains,
-// boat, aircraft, racing opponent, scenery, and the level HUD.
-void buildLevelScene(const LevelDef& level, Scene& scene);
 
 }  // namespace ml

@@ -1,4 +1,4 @@
-#include "content/levels/LevelGeometry.h"
+#include "world/levels/LevelGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelFile.h"
+#include "world/levels/LevelFile.h"
 #include "motion/RouteTable.h"
 #include "platform/Math.h"
 

@@ -3,7 +3,7 @@
 // Contents: 1. the rasteriser (anti-aliased by coverage: distance of each pixel
 // centre to the shape)   2. the plan: world to picture, what is drawn in which
 // order   3. the legend   4. PNG and the command
-#include "content/levels/LevelPlan.h"
+#include "world/levels/LevelPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-#include "content/levels/LevelGeometry.h"
+#include "world/levels/LevelGeometry.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

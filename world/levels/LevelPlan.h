@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelFile.h"
+#include "world/levels/LevelFile.h"
 
 namespace ml::levels {
 

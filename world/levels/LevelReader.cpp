@@ -1,4 +1,4 @@
-#include "content/levels/LevelReader.h"
+#include "world/levels/LevelReader.h"
 
 #include <cmath>
 

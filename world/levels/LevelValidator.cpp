@@ -1,12 +1,12 @@
-#include "content/levels/LevelValidator.h"
+#include "world/levels/LevelValidator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 
-#include "content/levels/LevelGeometry.h"
-#include "content/levels/LevelReader.h"
+#include "world/levels/LevelGeometry.h"
+#include "world/levels/LevelReader.h"
 #include "motion/RouteTable.h"
 #include "platform/render/MeshKinds.h"
 #include "trackside/TrainDetectingScript.h"

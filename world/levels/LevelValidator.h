@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelFile.h"
+#include "world/levels/LevelFile.h"
 
 namespace ml {
 
