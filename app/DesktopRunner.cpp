@@ -15,6 +15,7 @@
 #include "backends/glfw/WindowFrontEnd.h"
 #include "backends/native/NativeDevice.h"
 #include "backends/openal/OpenAlAudio.h"
+#include "world/meshes/WorldMeshKinds.h"
 
 namespace ml {
 
@@ -112,6 +113,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     NativeDevice* native = device.get();
     if (!session.start(std::move(device), audio.get())) return kExitBadArguments;
 
+    registerWorldMeshKinds();
     WindowFrontEnd window(session.runtime());
     // Scripts, screenshots, benchmarks and replays run on a fixed frame time so that they see
     // what a headless run sees; screenshots and benchmarks draw as fast as they can.

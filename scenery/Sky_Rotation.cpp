@@ -2,7 +2,7 @@
 
 #include "audio/Sound_Manager.h"
 #include "platform/Runtime.h"
-#include "platform/render/MeshKinds.h"
+#include "platform/render/EngineMeshes.h"
 #include "state/ComfortSettings.h"
 
 namespace ml {

@@ -10,7 +10,7 @@
 #include "platform/Runtime.h"
 #include "platform/TriggerVolume.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/FirstRunValues.h"
 #include "trackside/Signal_Missing.h"

@@ -8,7 +8,7 @@
 #include "world/Shapes.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"

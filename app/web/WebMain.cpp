@@ -19,6 +19,7 @@
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebPage.h"
 #include "world/Autopilot.h"
+#include "world/meshes/WorldMeshKinds.h"
 #include "scenes/GameScenes.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -165,6 +166,7 @@ int main() {
     };
 
 #if MAINLINE_WEB_WINDOW
+    ml::registerWorldMeshKinds();
     g.window = std::make_unique<ml::WindowFrontEnd>(rt, kFontPath);
     if (!g.window->open(1280, 720, MAINLINE_PRODUCT_NAME)) {
         say("mainline: this browser cannot draw the game (WebGL 2 is unavailable or switched off): " +

@@ -27,7 +27,7 @@
 #include "platform/render/Animation.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshKinds.h"
+#include "platform/render/EngineMeshes.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -320,7 +320,7 @@ std::string meshKey(const MeshRenderer& mr, const GameObject& obj) {
         k += buf;
         k += m->texture;
     }
-    if (mr.mesh == mesh::kSpeedBoard) k += "|" + obj.name();
+    if (const MeshKind* kind = meshKinds().find(mr.mesh); kind && kind->namedByObject) k += "|" + obj.name();
     return k;
 }
 
@@ -448,10 +448,10 @@ GlRenderer::Impl::Cached& GlRenderer::Impl::cached(const std::string& key, const
                                                    const std::string& objectName) {
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
-    if (!mesh::isKnown(src.kind) && warned.insert(src.kind).second)
+    if (!meshKinds().find(src.kind) && warned.insert(src.kind).second)
         std::fprintf(stderr,
                      "renderer: unknown mesh kind \"%s\" on object \"%s\": drawn as a box (the known kinds are in "
-                     "platform/render/MeshKinds.h)\n",
+                     "platform/render/EngineMeshes.h)\n",
                      src.kind.c_str(), objectName.c_str());
     // Built for its bounds and let go: the batches build it again when they need it.
     Cached c;

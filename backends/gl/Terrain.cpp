@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/gl/MeshBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/render/Landform.h"
-#include "platform/render/MeshKinds.h"
+#include "platform/render/EngineMeshes.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ml::gl {
@@ -70,11 +71,10 @@ Terrain::Input Terrain::gather(const std::vector<Scene*>& scenes) {
                 std::vector<Vec3> line;
                 for (Transform* c : o->transform().children()) line.push_back(c->position()), grow(line.back());
                 if (!line.empty()) in.lines.push_back(std::move(line));
-            } else if (mr->mesh == mesh::kWater) {
+            } else if (const MeshKind* kind = meshKinds().find(mr->mesh); kind && kind->ground == render::GroundRole::Water) {
                 Vec3 sc = o->transform().lossyScale();
                 in.waters.push_back({o->transform().position(), o->transform().rotation(), {mr->size.x * sc.x, 1, mr->size.z * sc.z}});
-            } else if (mr->mesh == mesh::kEngineIndia || mr->mesh == mesh::kEnginePakistan ||
-                       mr->mesh == mesh::kCoach || mr->mesh == mesh::kPlatform) {
+            } else if (kind && kind->ground == render::GroundRole::Settles) {
                 in.points.push_back(o->transform().position());
                 grow(in.points.back());
             }

@@ -8,7 +8,7 @@
 
 #include "backends/gl/Batching.h"
 #include "backends/gl/MeshBuilder.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 
 using namespace ml;
 using namespace ml::gl;

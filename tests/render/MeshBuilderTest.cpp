@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backends/gl/MeshBuilder.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 
 using namespace ml;
 using namespace ml::gl;

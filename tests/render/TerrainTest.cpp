@@ -11,7 +11,7 @@
 #include "scenes/LevelScenes.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestRuntime.h"
 

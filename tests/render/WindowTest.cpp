@@ -14,7 +14,7 @@
 #include "SampleLevel.h"
 #include "backends/glfw/WindowFrontEnd.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestRuntime.h"
 

@@ -8,7 +8,7 @@
 #include "audio/Sound_Manager.h"
 #include "platform/AudioSource.h"
 #include "platform/render/Animation.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -13,7 +13,7 @@
 #include "motion/RACING_AITrainScript.h"
 #include "motion/TrainScript.h"
 #include "platform/render/Animation.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "state/GameManager.h"

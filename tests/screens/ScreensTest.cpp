@@ -27,7 +27,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelScene.h"
 #include "world/levels/LevelFile.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "support/StbImage.h"

@@ -9,7 +9,7 @@
 #include "world/Shapes.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ml::levels {

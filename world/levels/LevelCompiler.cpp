@@ -30,7 +30,7 @@
 #include "platform/TriggerVolume.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"

@@ -8,7 +8,7 @@
 #include "world/levels/LevelGeometry.h"
 #include "world/levels/LevelReader.h"
 #include "motion/RouteTable.h"
-#include "platform/render/MeshKinds.h"
+#include "world/meshes/MeshKinds.h"
 #include "trackside/TrainDetectingScript.h"
 
 namespace ml {

@@ -1,5 +1,7 @@
 #pragma once
-// The shapes the renderer builds in code, by the name a scene puts in MeshRenderer::mesh.
+// The level objects' shapes, by the name a scene puts in MeshRenderer::mesh. Their builders
+// are in world/meshes/ and registered by registerWorldMeshKinds() (WorldMeshKinds.h); the
+// engine's own kinds (track, lamp, box, figure, sky) are platform/render/EngineMeshes.h.
 //
 // Conventions for every kind:
 // - The object's transform places the shape; `size` is in metres (before the transform's scale).
@@ -11,6 +13,8 @@
 // - A mesh name the renderer does not know draws as a "box" and is reported once on standard error.
 #include <array>
 #include <string_view>
+
+#include "platform/render/EngineMeshes.h"
 
 namespace ml::mesh {
 
@@ -28,11 +32,6 @@ inline constexpr std::string_view kEnginePakistan = "engine_pakistan";
 // Passenger coach with a window band. size = {width, height, length}, default {3, 4, 22}.
 // Materials: [0] roof and underframe, [1] body paint (texture = paint scheme, colour = base).
 inline constexpr std::string_view kCoach = "coach";
-// A track: two rails on sleepers and a ballast bed along the waypoint line formed by the
-// object's children, in child order (their world positions). The gauge is 1.676 m times size.x
-// (default 1); size.y and size.z are unused.
-// Materials: [0] ballast colour. Static: rebuilt only when the waypoints move.
-inline constexpr std::string_view kRailLine = "rail_line";
 // Station platform slab alongside the track. size = {width, height, length}, default {5, 1, 120}.
 // Materials: [0] slab colour; the yellow edge line is built in.
 inline constexpr std::string_view kPlatform = "platform";
@@ -50,12 +49,6 @@ inline constexpr std::string_view kNameBoard = "name_board";
 // that span and z = 0.2 to 0.35. Materials: [0] mast colour.
 // The lamps are separate "lamp" objects (children) so that each can be switched.
 inline constexpr std::string_view kSignalPost = "signal_post";
-// A signal lamp lens: a small disc facing +Z. size.x = diameter (default 0.4).
-// Materials: [0] lamp colour (red, yellow, green); [0].texture = the lens shape: "square",
-// "triangle" (pointing up) or a disc (anything else). The lamp glows while its object is active
-// and its Halo (if any) is enabled, and dark while a RawImage on it is disabled (so a blinking
-// animator, Image_Open_Close, blinks it); a lamp object that is inactive is not drawn.
-inline constexpr std::string_view kLamp = "lamp";
 // Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
 // the object's own name is shown if it is a number. "arrow_left" / "arrow_right" make it a turn
@@ -115,22 +108,6 @@ inline constexpr std::string_view kCabLever = "cab_lever";
 // A windscreen wiper: an arm up +Y from its pivot, its blade on the +Z side. size.y = length.
 // Materials: [0] colour.
 inline constexpr std::string_view kWiper = "wiper";
-// A plain box centred on its origin (not standing on it). size = edge lengths.
-// Materials: [0] colour; [0].floatProperty = how much it glows, 0 … 1 (a lit window). A box on an object named "Ground"
-// is the terrain's place: the renderer draws its generated terrain (grass, fields, hills towards the edge, flat near
-// the tracks) over the box's top face instead of the box. Without such an object the terrain is laid under the tracks
-// and trains on its own.
-inline constexpr const char* kGroundObject = "Ground";
-inline constexpr std::string_view kBox = "box";
-// A station character: a low-poly person standing on its origin and facing +Z, about 1.75 m
-// tall at size (1, 1, 1) (size.y scales it). The renderer poses it by the clip its object's
-// Animation plays ("sitting", "walking", …, docs/animations.md); without one it stands idle.
-// Materials: [0] shirt colour.
-inline constexpr std::string_view kFigure = "figure";
-// The sky dome around the camera: a gradient from Camera::background at the horizon to a deeper
-// blue overhead, with a cloud layer. size unused. Materials: [0] colour = zenith colour,
-// floatProperty = cloud-layer rotation in degrees (the scene's "_Rotation").
-inline constexpr std::string_view kSky = "sky";
 
 inline constexpr std::array<std::string_view, 26> kAll = {
     kEngineIndia, kEnginePakistan, kCoach,      kRailLine,      kPlatform,   kStation, kNameBoard, kSignalPost,

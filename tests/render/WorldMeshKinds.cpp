@@ -1,0 +1,16 @@
+// The level objects' mesh kinds are registered by whoever assembles a game that draws; here,
+// before the first test.
+#include <gtest/gtest.h>
+
+#include "world/meshes/WorldMeshKinds.h"
+
+namespace {
+
+class WorldMeshKinds : public ::testing::Environment {
+public:
+    void SetUp() override { ml::registerWorldMeshKinds(); }
+};
+
+const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new WorldMeshKinds);
+
+}  // namespace

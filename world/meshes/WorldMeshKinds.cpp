@@ -1,0 +1,12 @@
+#include "world/meshes/WorldMeshKinds.h"
+
+namespace ml {
+
+void registerWorldMeshKinds(render::MeshKindRegistry& r) {
+    meshes::registerRollingStockMeshes(r);
+    meshes::registerCabMeshes(r);
+    meshes::registerTracksideMeshes(r);
+    meshes::registerLandMeshes(r);
+}
+
+}  // namespace ml
