@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "backends/null/HeadlessDevice.h"
+#include "backends/null/HeadlessGame.h"
 #include "scenes/LevelScene.h"
 #include "world/levels/LevelGeometry.h"
 #include "journey/GamePlayManager.h"
@@ -64,11 +64,9 @@ std::string LevelDrive::describe() const {
 }
 
 LevelDrive driveLevel(const LevelDef& level, int skipTurn, int levelNo, int difficulty) {
-    MemoryStore store;
-    FixedClock clock{ticksFromCivil({2026, 12, 21, 9, 30, 0})};
-    SeededRandom random{1};
-    HeadlessDevice device;
-    Runtime rt(Services{&store, &clock, &device, &random, nullptr, nullptr});
+    HeadlessGame game;
+    Runtime& rt = *game;
+    MemoryStore& store = game.store;
     GameManager::init();
     seedFirstRun(store);
     store.setInt(SaveKeys::kTrainType, 1);

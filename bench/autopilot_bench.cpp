@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "backends/null/HeadlessDevice.h"
+#include "backends/null/HeadlessGame.h"
 #include "world/Autopilot.h"
 #include "scenes/LevelScenes.h"
 #include "platform/Clock.h"
@@ -23,11 +23,9 @@ using namespace ml;
 
 // One journey from scene load to two seconds after its end; returns game seconds driven.
 double driveOnce(int level, bool& completed) {
-    MemoryStore store;
-    FixedClock clock{ticksFromCivil({2026, 12, 21, 9, 30, 0})};
-    SeededRandom random{1};
-    HeadlessDevice device;
-    Runtime rt(Services{&store, &clock, &device, &random, nullptr, nullptr});
+    HeadlessGame game;
+    Runtime& rt = *game;
+    MemoryStore& store = game.store;
     GameManager::init();
     seedFirstRun(store);
     store.setInt(SaveKeys::kTrainType, 1);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "backends/null/HeadlessDevice.h"
+#include "backends/null/HeadlessGame.h"
 #include "platform/Behaviour.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -39,16 +39,12 @@ struct Train : Behaviour {
 };
 
 struct World {
-    MemoryStore store;
-    FixedClock clock{0};
-    SeededRandom random{7};
-    HeadlessDevice device;
-    std::unique_ptr<Runtime> runtime;
+    HeadlessGame game{{0, 7, nullptr}};
+    std::unique_ptr<Runtime>& runtime = game.runtime;
 
     // lineLength 0: markers every kSpacing units; otherwise spread over that length.
     World(int markers, float lineLength) {
         if (lineLength <= 0) lineLength = kSpacing * static_cast<float>(markers);
-        runtime = std::make_unique<Runtime>(Services{&store, &clock, &device, &random, nullptr, nullptr});
         runtime->scenes().add("Line", [markers, lineLength](Scene& s) {
             for (int i = 0; i < markers; ++i) {
                 GameObject& m = s.create("Marker" + std::to_string(i));

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/null/HeadlessDevice.h"
+#include "backends/null/HeadlessGame.h"
 #include "scenes/LevelScene.h"
 #include "world/levels/LevelFile.h"
 #include "platform/Clock.h"
@@ -56,11 +56,7 @@ std::string tenKilometres() {
 }
 
 void BM_LoadTenKilometreLevel(benchmark::State& state) {
-    MemoryStore store;
-    FixedClock clock{ticksFromCivil({2026, 12, 21, 9, 30, 0})};
-    SeededRandom random{1};
-    HeadlessDevice device;
-    Runtime runtime(Services{&store, &clock, &device, &random, nullptr, nullptr});
+    HeadlessGame game;  // the compiler reaches the services through the runtime
     const std::string text = tenKilometres();
     std::size_t objects = 0;
     for (auto _ : state) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/null/HeadlessDevice.h"
+#include "backends/null/HeadlessGame.h"
 #include "world/levels/JourneyChecks.h"
 #include "scenes/LevelScene.h"
 #include "world/levels/LevelFile.h"
@@ -29,12 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (errors.empty()) std::abort();
         return 0;
     }
-    MemoryStore store;
-    FixedClock clock{ticksFromCivil({2026, 12, 21, 9, 30, 0})};
-    SeededRandom random{1};
-    HeadlessDevice device;
     {
-        Runtime rt(Services{&store, &clock, &device, &random, nullptr, nullptr});
+        HeadlessGame game;
+        Runtime& rt = *game;
         rt.scenes().add("FuzzLevel", [&](Scene& s) { buildLevelScene(*level, s); });
         rt.loadSceneNow("FuzzLevel");
         rt.frame(1.0 / 60);

@@ -5,31 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "backends/null/HeadlessDevice.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
-#include "platform/SettingsStore.h"
+#include "backends/null/HeadlessGame.h"
 
 namespace ml::test {
 
-struct TestRuntime {
-    MemoryStore store;
-    FixedClock clock{ticksFromCivil({2026, 12, 21, 9, 30, 0})};
-    SeededRandom random{1};
-    HeadlessDevice device;
-    std::unique_ptr<Runtime> runtime;
+struct TestRuntime : HeadlessGame {
     std::vector<std::string> events;  // JSON lines of the event log
 
     TestRuntime() {
-        runtime = std::make_unique<Runtime>(Services{&store, &clock, &device, &random, nullptr, nullptr});
         device.setEvents(&runtime->events());
         runtime->events().setSink([this](const std::string& line) { events.push_back(line); });
     }
-    ~TestRuntime() { runtime.reset(); }
-
-    Runtime& operator*() { return *runtime; }
-    Runtime* operator->() { return runtime.get(); }
+    ~TestRuntime() { runtime.reset(); }  // before `events`, which its sink fills
 
     // Advances by whole frames of 1/fps seconds.
     void frames(int n, double fps = 60) {
