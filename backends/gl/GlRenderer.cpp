@@ -434,7 +434,71 @@ struct GlRenderer::Impl {
     void rebuildCell(long long id, Cell& cell, int detail);
     void uploadShape(Cached& c, const std::string& key, const Source& src, int detail);
     void buildGround(const std::vector<Scene*>& scenes);
+
+    // What one frame draws, gathered from the scenes.
+    struct Dyn {
+        std::string key;
+        Mat4 m;
+        Source src;
+    };
+    struct Effect {
+        std::string kind;
+        Vec3 pos;
+        double age;
+    };
+    struct HaloItem {
+        Vec3 pos;
+        Color color;
+        float size;
+        Vec3 facing;  // lamps shine ahead only
+    };
+    struct LampItem {
+        const MeshData* shape;
+        Mat4 m;
+        Vec3 pos, facing;
+        bool lit;
+    };
+    struct Gathered {
+        Camera* cam = nullptr;
+        Light* sun = nullptr;
+        Light* spot = nullptr;
+        std::vector<Light*> points;
+        const Atmosphere* atmo = nullptr;
+        const Material* skyMat = nullptr;
+        std::vector<Dyn> dynamic;
+        std::vector<std::pair<Dyn, float>> seeThrough;  // with their opacity, drawn last
+        std::vector<Effect> effects;
+        std::vector<HaloItem> halos;
+        std::vector<LampItem> lamps;
+        std::vector<PackedVertex> lampVerts;
+    };
+    // The camera's matrices, the light and air of the scene and the culling planes.
+    struct View {
+        Vec3 eye;
+        Quat rot;
+        Mat4 vp, invVp;
+        Vec3 sunDir;
+        Color sunColor;
+        float sunIntensity = 1;
+        Vec3 horizon, zenith, skyAmbient, groundAmbient;
+        float fogStart = 0, fogEnd = 0, sunInSky = 1, cloudCover = 0, stars = 0, glow = 1;
+        float pixelsAtOneMetre = 1;
+        Plane planes[6];
+        bool visible(Vec3 c, float r) const;  // in front of the camera and short of the fog's end
+    };
+
+    // The frame's passes, in the order drawFrame() runs them.
     void drawFrame(Runtime& rt, int w, int h, const std::function<DeviceOverlay()>& overlay);
+    void startSceneIfNew(Runtime& rt, const std::vector<Scene*>& scenes);
+    Gathered gather(const std::vector<Scene*>& scenes, double now);
+    void keepBatches(Gathered& g);
+    void clearScreen(int w, int h, Color bg);
+    View setUpView(const Gathered& g, int w, int h, Color bg);
+    void worldPass(const Gathered& g, const View& v);
+    void skyPass(const Gathered& g, const View& v);
+    void seeThroughPass(const Gathered& g, const View& v);
+    void effectsPass(const Gathered& g, const View& v, double now);
+    void uiPass(Runtime& rt, const std::function<DeviceOverlay()>& overlay);
 };
 
 const MeshData& GlRenderer::Impl::shape(const std::string& key, const Source& src, int detail) {
@@ -693,52 +757,35 @@ void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
 // ---------------------------------------------------------------------------
 // The frame
 
+// The frame, pass by pass: gather what the scenes hold, keep the batches up to date, clear,
+// then the world (moving objects, batches, ground, lamps), the sky, see-through shapes,
+// effects, and the UI with the device overlays on top.
 void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<DeviceOverlay()>& overlay) {
     ++frame;
     stats = {};
     std::vector<Scene*> scenes;
     if (rt.activeScene()) scenes.push_back(rt.activeScene());
     scenes.push_back(&rt.persistentScene());
-    double now = rt.time().time;
+    const double now = rt.time().time;
 
-    // Gather: the camera, lights, the sky, renderers, halos, effects.
-    Camera* cam = nullptr;
-    int camOrder = 0, order = 0;
-    Light* sun = nullptr;
-    Light* spot = nullptr;
-    std::vector<Light*> points;
-    const Atmosphere* atmo = nullptr;
-    const Material* skyMat = nullptr;
-    struct Dyn {
-        std::string key;
-        Mat4 m;
-        Source src;
-    };
-    std::vector<Dyn> dynamic;
-    std::vector<std::pair<Dyn, float>> seeThrough;  // with their opacity, drawn last
-    std::vector<PackedVertex> lampVerts;
-    std::vector<FxVertex> additive, blended;
-    struct Effect {
-        std::string kind;
-        Vec3 pos;
-        double age;
-    };
-    std::vector<Effect> effects;
-    struct HaloItem {
-        Vec3 pos;
-        Color color;
-        float size;
-        Vec3 facing;  // lamps shine ahead only
-    };
-    std::vector<HaloItem> halos;
-    struct LampItem {
-        const MeshData* shape;
-        Mat4 m;
-        Vec3 pos, facing;
-        bool lit;
-    };
-    std::vector<LampItem> lamps;
+    startSceneIfNew(rt, scenes);
+    Gathered g = gather(scenes, now);
+    keepBatches(g);
+    Color bg = g.cam ? g.cam->background : Color{0.08f, 0.1f, 0.14f, 1};
+    clearScreen(w, h, bg);
+    if (g.cam && w > 0 && h > 0) {
+        View v = setUpView(g, w, h, bg);
+        worldPass(g, v);
+        skyPass(g, v);
+        seeThroughPass(g, v);
+        effectsPass(g, v, now);
+    }
+    frameShapes.clear();
+    uiPass(rt, overlay);
+}
 
+// A new scene: its ground, and nothing kept of the last scene's shapes and batches.
+void GlRenderer::Impl::startSceneIfNew(Runtime& rt, const std::vector<Scene*>& scenes) {
     if (scenes[0] != groundScene || (rt.activeScene() && rt.activeScene()->name() != groundSceneName)) {
         groundScene = scenes[0];
         groundSceneName = rt.activeScene() ? rt.activeScene()->name() : "";
@@ -751,13 +798,28 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             for (GpuMesh& g : c.gpu) g.release();
         meshes.clear();
     }
+}
 
+// The camera, lights, the sky, renderers, halos, effects; a resting renderer joins its
+// batch here, a moving one is listed to be drawn on its own.
+GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& scenes, double now) {
+    Gathered g;
+    Camera*& cam = g.cam;
+    Light*& sun = g.sun;
+    Light*& spot = g.spot;
+    std::vector<Light*>& points = g.points;
+    const Atmosphere*& atmo = g.atmo;
+    const Material*& skyMat = g.skyMat;
+    std::vector<Dyn>& dynamic = g.dynamic;
+    std::vector<std::pair<Dyn, float>>& seeThrough = g.seeThrough;
+    std::vector<Effect>& effects = g.effects;
+    std::vector<HaloItem>& halos = g.halos;
+    std::vector<LampItem>& lamps = g.lamps;
     for (Scene* s : scenes)
         for (auto& op : s->objects()) {
             GameObject& o = *op;
-            ++order;
             if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-            if (auto* c = o.getComponent<Camera>(); c && c->enabled && (!cam || c->depth >= cam->depth)) cam = c, camOrder = order;
+            if (auto* c = o.getComponent<Camera>(); c && c->enabled && (!cam || c->depth >= cam->depth)) cam = c;
             for (Light* l : o.getComponents<Light>()) {
                 if (!l->enabled) continue;
                 if (l->kind == Light::Kind::Directional && !sun) sun = l;
@@ -774,7 +836,8 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
             if (halo && halo->enabled && blinkOn)
                 halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
             for (ParticleEffect* p : o.getComponents<ParticleEffect>())
-                if (p->enabled && p->isPlaying()) effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
+                if (p->enabled && p->isPlaying())
+                    effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
             bool isGround = o.name() == mesh::kGroundObject;
             for (MeshRenderer* mr : o.getComponents<MeshRenderer>()) {
                 if (!mr->enabled || (isGround && mr->mesh == mesh::kBox)) continue;  // drawn as the terrain
@@ -856,7 +919,13 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 }
             }
         }
-    (void)camOrder;
+    return g;
+}
+
+// Renderers gone since the last frame leave their batch, the cells near the camera get their
+// full detail, this frame's lamps are streamed, and shapes unused for a while are let go.
+void GlRenderer::Impl::keepBatches(Gathered& g) {
+    Camera* cam = g.cam;
     // Renderers gone since the last frame leave their batch.
     for (auto it = tracked.begin(); it != tracked.end();) {
         if (it->second.seen != frame) {
@@ -869,13 +938,13 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
     // A lens glows towards the line it faces; from behind it is the dark back of the lamp.
     Vec3 viewer = cam ? cam->transform().position() : Vec3{};
-    for (const LampItem& l : lamps) {
+    for (const LampItem& l : g.lamps) {
         bool glowing = l.lit && (!cam || dot(l.facing, viewer - l.pos) > 0);
-        std::size_t from = lampVerts.size();
-        packInto(lampVerts, *l.shape, l.m);
+        std::size_t from = g.lampVerts.size();
+        packInto(g.lampVerts, *l.shape, l.m);
         if (!glowing)
-            for (std::size_t i = from; i < lampVerts.size(); ++i) {
-                PackedVertex& v = lampVerts[i];
+            for (std::size_t i = from; i < g.lampVerts.size(); ++i) {
+                PackedVertex& v = g.lampVerts[i];
                 if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
             }
     }
@@ -889,311 +958,380 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
                 ++it;
             }
         }
+}
 
+void GlRenderer::Impl::clearScreen(int w, int h, Color bg) {
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
-    Color bg = cam ? cam->background : Color{0.08f, 0.1f, 0.14f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-    if (cam && w > 0 && h > 0) {
-        Transform& ct = cam->transform();
-        Vec3 eye = ct.position();
-        Quat rot = ct.rotation();
-        float aspect = static_cast<float>(w) / static_cast<float>(h);
-        Mat4 proj = Mat4::perspective(cam->fieldOfView, aspect, std::max(0.05f, cam->nearClip), std::max(cam->nearClip + 1, cam->farClip));
-        Mat4 view = Mat4::view(eye, rot);
-        Mat4 vp = proj * view;
-        Mat4 invVp = vp.inverse();
-        bool raining = false;
-        for (auto& e : effects) raining = raining || e.kind == "rain";
+bool GlRenderer::Impl::View::visible(Vec3 c, float r) const {
+    if (distance(c, eye) - r > fogEnd) return false;
+    for (auto& p : planes) {
+        float l = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        if ((p.a * c.x + p.b * c.y + p.c * c.z + p.d) / l < -r) return false;
+    }
+    return true;
+}
 
-        Vec3 sunDir = sun ? -sun->transform().forward() : normalize(Vec3{-0.35f, 0.8f, -0.45f});
-        if (sunDir.y < 0.05f) sunDir.y = 0.05f, sunDir = normalize(sunDir);
-        Color sc = sun ? sun->color : Color{1.0f, 0.95f, 0.85f, 1};
-        float si = (sun ? sun->intensity : 1.0f) * (raining ? 0.45f : 0.85f);
-        Vec3 horizon{bg.r, bg.g, bg.b};
-        Color zc = skyMat && !(skyMat->color == Color{1, 1, 1, 1}) ? skyMat->color : Color{0.22f, 0.45f, 0.82f, 1};
-        Vec3 zenith{zc.r, zc.g, zc.b};
-        if (raining) {
-            horizon = horizon * 0.45f + Vec3{0.3f, 0.32f, 0.35f};
-            zenith = zenith * 0.3f + Vec3{0.3f, 0.32f, 0.36f};
-        }
-        float fogEnd = std::min(cam->farClip, raining ? 450.0f : 1400.0f);
-        float fogStart = raining ? 30.0f : 160.0f;
-        Vec3 skyAmbient{0.42f + horizon.x * 0.15f, 0.46f + horizon.y * 0.15f, 0.52f + horizon.z * 0.15f};
-        Vec3 groundAmbient{0.30f, 0.28f, 0.24f};
-        float sunInSky = raining ? 0.2f : 1.0f, cloudCover = raining ? 1.0f : 0.25f, stars = 0, glow = 1.25f;
-        if (atmo) {
-            // The scene says how its air looks (the level's time of day and weather).
-            auto v3 = [](Color c) { return Vec3{c.r, c.g, c.b}; };
-            horizon = v3(atmo->horizon);
-            zenith = v3(atmo->zenith);
-            si = (sun ? sun->intensity : 1.0f) * atmo->sunStrength;
-            skyAmbient = v3(atmo->skyAmbient);
-            groundAmbient = v3(atmo->groundAmbient);
-            fogStart = atmo->fogStart;
-            fogEnd = std::min(cam->farClip, std::max(atmo->fogEnd, atmo->fogStart + 1));
-            sunInSky = atmo->sunInSky;
-            cloudCover = atmo->cloudCover;
-            stars = atmo->stars;
-            glow = atmo->glow;
-        }
+// The camera's matrices and the light and air of the scene (its Atmosphere, or rain and the
+// defaults), and the culling planes.
+GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int h, Color bg) {
+    Camera* cam = g.cam;
+    Transform& ct = cam->transform();
+    Vec3 eye = ct.position();
+    Quat rot = ct.rotation();
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    Mat4 proj = Mat4::perspective(cam->fieldOfView, aspect, std::max(0.05f, cam->nearClip),
+                                  std::max(cam->nearClip + 1, cam->farClip));
+    Mat4 view = Mat4::view(eye, rot);
+    Mat4 vp = proj * view;
+    Mat4 invVp = vp.inverse();
+    bool raining = false;
+    for (auto& e : g.effects) raining = raining || e.kind == "rain";
 
-        // World.
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glUseProgram(world);
-        auto U = [&](const char* n) { return glGetUniformLocation(world, n); };
-        glUniformMatrix4fv(U("uViewProj"), 1, GL_FALSE, vp.m);
-        glUniform3f(U("uEye"), eye.x, eye.y, eye.z);
-        glUniform3f(U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-        glUniform3f(U("uSunColor"), sc.r * si, sc.g * si, sc.b * si);
-        glUniform3f(U("uSkyAmbient"), skyAmbient.x, skyAmbient.y, skyAmbient.z);
-        glUniform3f(U("uGroundAmbient"), groundAmbient.x, groundAmbient.y, groundAmbient.z);
-        glUniform3f(U("uFogColor"), horizon.x, horizon.y, horizon.z);
-        glUniform2f(U("uFog"), fogStart, fogEnd);
-        glUniform1f(U("uGlow"), glow);
-        glUniform1f(U("uAlpha"), 1.0f);
-        {
-            // The lamps nearest the eye light what is around them (station lamps at night).
-            std::vector<std::pair<float, Light*>> near;
-            for (Light* l : points) {
-                float d = distance(l->transform().position(), eye) - l->range;
-                if (d < fogEnd) near.push_back({d, l});
-            }
-            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            if (near.size() > 8) near.resize(8);
-            float pos[32] = {}, col[24] = {};
-            for (std::size_t i = 0; i < near.size(); ++i) {
-                Light* l = near[i].second;
-                Vec3 p = l->transform().position();
-                pos[i * 4] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = l->range;
-                col[i * 3] = l->color.r * l->intensity, col[i * 3 + 1] = l->color.g * l->intensity,
-                        col[i * 3 + 2] = l->color.b * l->intensity;
-            }
-            glUniform1i(U("uPoints"), static_cast<GLint>(near.size()));
-            if (!near.empty()) {
-                glUniform4fv(U("uPointPos"), static_cast<GLsizei>(near.size()), pos);
-                glUniform3fv(U("uPointColor"), static_cast<GLsizei>(near.size()), col);
-            }
-        }
-        if (spot) {
-            Vec3 sp = spot->transform().position(), sd = spot->transform().forward();
-            Color c = spot->color;
-            float k = spot->intensity * 1.6f;
-            glUniform3f(U("uSpotPos"), sp.x, sp.y, sp.z);
-            glUniform3f(U("uSpotDir"), sd.x, sd.y, sd.z);
-            glUniform3f(U("uSpotColor"), c.r * k, c.g * k, c.b * k);
-            glUniform2f(U("uSpot"), spot->range, std::cos(spot->spotAngle * 0.5f * kDeg2Rad));
-        } else {
-            glUniform2f(U("uSpot"), 0, 1);
-        }
-        GLint uModel = U("uModel");
-        Mat4 identity;
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
-
-        // Culling planes from the view-projection matrix.
-        Plane planes[6];
-        const float* a = vp.m;
-        auto row = [&](int r) { return std::array<float, 4>{a[r], a[4 + r], a[8 + r], a[12 + r]}; };
-        auto r3 = row(3);
-        for (int i = 0; i < 3; ++i) {
-            auto ri = row(i);
-            planes[i * 2] = {r3[0] + ri[0], r3[1] + ri[1], r3[2] + ri[2], r3[3] + ri[3]};
-            planes[i * 2 + 1] = {r3[0] - ri[0], r3[1] - ri[1], r3[2] - ri[2], r3[3] - ri[3]};
-        }
-        auto visible = [&](Vec3 c, float r) {
-            if (distance(c, eye) - r > fogEnd) return false;
-            for (auto& p : planes) {
-                float l = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
-                if ((p.a * c.x + p.b * c.y + p.c * c.z + p.d) / l < -r) return false;
-            }
-            return true;
-        };
-
-        // Nearest first, so that the depth test spares the pixels they cover (the cab, the train):
-        // moving objects, then the batches from near to far, then the ground, then the sky.
-        // A moving object smaller than two pixels on the screen (a figure on a far platform)
-        // is not worth its draw call.
-        const float pixelsAtOneMetre = static_cast<float>(h) / (2 * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad));
-        for (auto& d : dynamic) {
-            Cached& c = meshes[d.key];
-            Vec3 centre = d.m.point(c.centre);
-            float radius = c.radius * maxScale(d.m);
-            if (!c.triangles[0] || !visible(centre, radius)) continue;
-            const float away = distance(centre, eye);
-            if (away > 1 && radius * 2 * pixelsAtOneMetre < 2 * away) continue;
-            int detail = detailFor(distance(centre, eye) - radius);
-            uploadShape(c, d.key, d.src, detail);
-            if (!c.gpu[detail].count) continue;
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
-            glBindVertexArray(c.gpu[detail].vao);
-            glDrawArrays(GL_TRIANGLES, 0, c.gpu[detail].count);
-            ++stats.drawCalls;
-            stats.triangles += c.triangles[detail];
-            ++stats.dynamicObjects;
-        }
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
-        // Each batch in the detail its distance asks for; none behind the camera or past the fog.
-        std::vector<std::pair<float, Cell*>> order;
-        for (auto& [id, cell] : cells)
-            if (visible(cell.centre, cell.radius)) order.push_back({distance(cell.centre, eye) - cell.radius, &cell});
-        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [gap, cellPtr] : order) {
-            Cell& cell = *cellPtr;
-            int detail = detailFor(gap);
-            if (!cell.gpu[detail].count && detail == 0 && cell.dirty[0]) detail = 1;
-            if (!cell.gpu[detail].count) continue;
-            glBindVertexArray(cell.gpu[detail].vao);
-            glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
-            ++stats.drawCalls;
-            stats.triangles += cell.triangles[detail];
-            ++stats.staticBatches;
-        }
-        for (const GroundTile& g : ground) {
-            if (!g.gpu.count || !visible(g.centre, g.radius)) continue;
-            glBindVertexArray(g.gpu.vao);
-            glDrawArrays(GL_TRIANGLES, 0, g.gpu.count);
-            ++stats.drawCalls;
-            stats.triangles += g.triangles;
-        }
-        if (!lampVerts.empty()) {
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
-            upload(lampStream, lampVerts, GL_STREAM_DRAW);
-            glBindVertexArray(lampStream.vao);
-            glDrawArrays(GL_TRIANGLES, 0, lampStream.count);
-            ++stats.drawCalls;
-            stats.triangles += lampVerts.size() / 3;
-        }
-
-        // Sky, behind everything: only the pixels the world left uncovered are shaded.
-        glDepthMask(GL_FALSE);
-        glUseProgram(sky);
-        glUniformMatrix4fv(glGetUniformLocation(sky, "uInvViewProj"), 1, GL_FALSE, invVp.m);
-        glUniform3f(glGetUniformLocation(sky, "uHorizon"), horizon.x, horizon.y, horizon.z);
-        glUniform3f(glGetUniformLocation(sky, "uZenith"), zenith.x, zenith.y, zenith.z);
-        glUniform3f(glGetUniformLocation(sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-        glUniform3f(glGetUniformLocation(sky, "uSunColor"), sc.r * sunInSky, sc.g * sunInSky, sc.b * sunInSky);
-        glUniform1f(glGetUniformLocation(sky, "uRotation"), skyMat ? skyMat->floatProperty : 0.0f);
-        glUniform1f(glGetUniformLocation(sky, "uCloudCover"), cloudCover);
-        glUniform1f(glGetUniformLocation(sky, "uStars"), stars);
-        glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        stats.triangles += 1;
-        glDepthMask(GL_TRUE);
-
-        // See-through shapes (the ghost train) over the finished world: blended, hidden by
-        // what stands in front of them, hiding nothing behind them.
-        if (!seeThrough.empty()) {
-            glUseProgram(world);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            for (auto& [d, alpha] : seeThrough) {
-                Cached& c = meshes[d.key];
-                if (!c.triangles[0] || !visible(d.m.point(c.centre), c.radius * maxScale(d.m))) continue;
-                uploadShape(c, d.key, d.src, 0);
-                if (!c.gpu[0].count) continue;
-                glUniform1f(U("uAlpha"), alpha);
-                glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
-                glBindVertexArray(c.gpu[0].vao);
-                glDrawArrays(GL_TRIANGLES, 0, c.gpu[0].count);
-                ++stats.drawCalls;
-                stats.triangles += c.triangles[0];
-            }
-            glUniform1f(U("uAlpha"), 1.0f);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-        }
-
-        // Effects: billboards facing the camera.
-        Vec3 right = rot * Vec3{1, 0, 0}, up = rot * Vec3{0, 1, 0};
-        auto billboard = [&](std::vector<FxVertex>& out, Vec3 c, float size, Color col) {
-            Vec3 rr = right * size, uu = up * size;
-            Vec3 p[4] = {c - rr - uu, c + rr - uu, c + rr + uu, c - rr + uu};
-            float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a});
-        };
-        for (auto& hl : halos) {
-            // Full in front of the lamp, fading out towards its side, none behind it.
-            float ahead = dot(hl.facing, normalize(eye - hl.pos));
-            float k = std::clamp(ahead * 3, 0.0f, 1.0f);
-            if (k > 0) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f * k});
-        }
-        for (auto& e : effects) {
-            if (e.kind == "rain") {
-                // Streaks falling through a box that follows the camera.
-                const int drops = 1400;
-                Vec3 fwd = rot * Vec3{0, 0, 1};
-                Vec3 box = eye + Vec3{fwd.x, 0, fwd.z} * 12;
-                for (int i = 0; i < drops; ++i) {
-                    float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
-                    float fall = std::fmod(static_cast<float>(now) * 1.6f + ph, 1.0f);
-                    Vec3 p{box.x + (fx - 0.5f) * 50, eye.y + 14 - fall * 22, box.z + (fz - 0.5f) * 50};
-                    if (std::hypot(p.x - eye.x, p.z - eye.z) < 3) continue;  // none inside the cab
-                    Vec3 top = p + Vec3{0.08f, 0.7f, 0};
-                    Vec3 side = normalize(cross(top - p, p - eye)) * 0.025f;
-                    Vec3 q[4] = {p - side, p + side, top + side, top - side};
-                    float uv[4][2] = {{-1, 0}, {1, 0}, {1, 0}, {-1, 0}};
-                    for (int k : {0, 1, 2, 0, 2, 3}) blended.push_back({q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], 0.8f, 0.85f, 0.95f, 0.55f});
-                }
-            } else if (e.kind == "explosion") {
-                float t = static_cast<float>(e.age);
-                if (t > 4.5f) continue;
-                for (int i = 0; i < 48; ++i) {
-                    Vec3 d = normalize(Vec3{hashf(i * 7 + 1) - 0.5f, hashf(i * 7 + 2) * 0.8f + 0.1f, hashf(i * 7 + 3) - 0.5f});
-                    float sp = 4 + 8 * hashf(i * 7 + 4);
-                    float reach = sp * (1 - std::exp(-2.5f * t));
-                    Vec3 p = e.pos + Vec3{0, 1.5f, 0} + d * reach + Vec3{0, t * t * 0.8f, 0};
-                    float fire = std::clamp(1 - t / 1.2f, 0.0f, 1.0f);
-                    float size = 1.5f + 3.5f * std::min(1.0f, t * 1.5f) * (0.6f + hashf(i * 7 + 5));
-                    if (fire > 0) billboard(additive, p, size * 0.6f, {1.0f, 0.45f + 0.3f * fire, 0.1f, 0.45f * fire});
-                    float smoke = std::clamp(t / 0.6f, 0.0f, 1.0f) * std::clamp((4.5f - t) / 2.0f, 0.0f, 1.0f);
-                    billboard(blended, p + Vec3{0, t * 1.5f, 0}, size * 1.3f, {0.18f, 0.17f, 0.16f, 0.55f * smoke});
-                }
-                if (t < 0.3f) billboard(additive, e.pos + Vec3{0, 2, 0}, 9 * (0.4f + t), {1, 0.8f, 0.5f, 0.7f * (1 - t / 0.3f)});
-            } else {
-                // Smoke, sparkles and anything else: a gentle rising plume.
-                float t = static_cast<float>(e.age);
-                for (int i = 0; i < 16; ++i) {
-                    float life = std::fmod(t * 0.5f + hashf(i), 1.0f);
-                    Vec3 p = e.pos + Vec3{(hashf(i + 40) - 0.5f) * 2, life * 6, (hashf(i + 80) - 0.5f) * 2};
-                    bool sparkle = e.kind != "smoke";
-                    Color c = sparkle ? Color{1, 0.85f, 0.3f, 1 - life} : Color{0.6f, 0.6f, 0.62f, 0.5f * (1 - life)};
-                    billboard(sparkle ? additive : blended, p, sparkle ? 0.35f : 1 + life * 2, c);
-                }
-            }
-        }
-        auto drawFx = [&](std::vector<FxVertex>& v, bool add) {
-            if (v.empty()) return;
-            glUseProgram(fx);
-            glUniformMatrix4fv(glGetUniformLocation(fx, "uViewProj"), 1, GL_FALSE, vp.m);
-            glUniform3f(glGetUniformLocation(fx, "uEye"), eye.x, eye.y, eye.z);
-            glUniform2f(glGetUniformLocation(fx, "uFog"), fogStart, fogEnd);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(fxVao);
-            glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(FxVertex)), v.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-            ++stats.drawCalls;
-            stats.triangles += v.size() / 3;
-            glDepthMask(GL_TRUE);
-        };
-        drawFx(blended, false);
-        drawFx(additive, true);
+    Vec3 sunDir = g.sun ? -g.sun->transform().forward() : normalize(Vec3{-0.35f, 0.8f, -0.45f});
+    if (sunDir.y < 0.05f) sunDir.y = 0.05f, sunDir = normalize(sunDir);
+    Color sc = g.sun ? g.sun->color : Color{1.0f, 0.95f, 0.85f, 1};
+    float si = (g.sun ? g.sun->intensity : 1.0f) * (raining ? 0.45f : 0.85f);
+    Vec3 horizon{bg.r, bg.g, bg.b};
+    Color zc = g.skyMat && !(g.skyMat->color == Color{1, 1, 1, 1}) ? g.skyMat->color : Color{0.22f, 0.45f, 0.82f, 1};
+    Vec3 zenith{zc.r, zc.g, zc.b};
+    if (raining) {
+        horizon = horizon * 0.45f + Vec3{0.3f, 0.32f, 0.35f};
+        zenith = zenith * 0.3f + Vec3{0.3f, 0.32f, 0.36f};
+    }
+    float fogEnd = std::min(cam->farClip, raining ? 450.0f : 1400.0f);
+    float fogStart = raining ? 30.0f : 160.0f;
+    Vec3 skyAmbient{0.42f + horizon.x * 0.15f, 0.46f + horizon.y * 0.15f, 0.52f + horizon.z * 0.15f};
+    Vec3 groundAmbient{0.30f, 0.28f, 0.24f};
+    float sunInSky = raining ? 0.2f : 1.0f, cloudCover = raining ? 1.0f : 0.25f, stars = 0, glow = 1.25f;
+    if (const Atmosphere* atmo = g.atmo) {
+        // The scene says how its air looks (the level's time of day and weather).
+        auto v3 = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+        horizon = v3(atmo->horizon);
+        zenith = v3(atmo->zenith);
+        si = (g.sun ? g.sun->intensity : 1.0f) * atmo->sunStrength;
+        skyAmbient = v3(atmo->skyAmbient);
+        groundAmbient = v3(atmo->groundAmbient);
+        fogStart = atmo->fogStart;
+        fogEnd = std::min(cam->farClip, std::max(atmo->fogEnd, atmo->fogStart + 1));
+        sunInSky = atmo->sunInSky;
+        cloudCover = atmo->cloudCover;
+        stars = atmo->stars;
+        glow = atmo->glow;
     }
 
-    frameShapes.clear();
-    // UI, then the device overlays, in one stream.
+    View v;
+    v.eye = eye;
+    v.rot = rot;
+    v.vp = vp;
+    v.invVp = invVp;
+    v.sunDir = sunDir;
+    v.sunColor = sc;
+    v.sunIntensity = si;
+    v.horizon = horizon;
+    v.zenith = zenith;
+    v.skyAmbient = skyAmbient;
+    v.groundAmbient = groundAmbient;
+    v.fogStart = fogStart;
+    v.fogEnd = fogEnd;
+    v.sunInSky = sunInSky;
+    v.cloudCover = cloudCover;
+    v.stars = stars;
+    v.glow = glow;
+    v.pixelsAtOneMetre = static_cast<float>(h) / (2 * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad));
+    // Culling planes from the view-projection matrix.
+    const float* a = vp.m;
+    auto row = [&](int r) { return std::array<float, 4>{a[r], a[4 + r], a[8 + r], a[12 + r]}; };
+    auto r3 = row(3);
+    for (int i = 0; i < 3; ++i) {
+        auto ri = row(i);
+        v.planes[i * 2] = {r3[0] + ri[0], r3[1] + ri[1], r3[2] + ri[2], r3[3] + ri[3]};
+        v.planes[i * 2 + 1] = {r3[0] - ri[0], r3[1] - ri[1], r3[2] - ri[2], r3[3] - ri[3]};
+    }
+
+    return v;
+}
+
+// Moving objects, then the batches from near to far, then the ground, then the lamps: the
+// opaque world, lit by the sun, the sky, the nearest point lights and the strongest beam.
+void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
+    const Vec3& eye = v.eye;
+    const Mat4& vp = v.vp;
+    const Vec3& sunDir = v.sunDir;
+    const Color& sc = v.sunColor;
+    const float si = v.sunIntensity;
+    const Vec3& horizon = v.horizon;
+    const Vec3& skyAmbient = v.skyAmbient;
+    const Vec3& groundAmbient = v.groundAmbient;
+    const float fogStart = v.fogStart, fogEnd = v.fogEnd, glow = v.glow;
+    const float pixelsAtOneMetre = v.pixelsAtOneMetre;
+    const std::vector<Light*>& points = g.points;
+    Light* spot = g.spot;
+    auto visible = [&v](Vec3 c, float r) { return v.visible(c, r); };
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(world);
+    auto U = [&](const char* n) { return glGetUniformLocation(world, n); };
+    glUniformMatrix4fv(U("uViewProj"), 1, GL_FALSE, vp.m);
+    glUniform3f(U("uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(U("uSunColor"), sc.r * si, sc.g * si, sc.b * si);
+    glUniform3f(U("uSkyAmbient"), skyAmbient.x, skyAmbient.y, skyAmbient.z);
+    glUniform3f(U("uGroundAmbient"), groundAmbient.x, groundAmbient.y, groundAmbient.z);
+    glUniform3f(U("uFogColor"), horizon.x, horizon.y, horizon.z);
+    glUniform2f(U("uFog"), fogStart, fogEnd);
+    glUniform1f(U("uGlow"), glow);
+    glUniform1f(U("uAlpha"), 1.0f);
+    {
+        // The lamps nearest the eye light what is around them (station lamps at night).
+        std::vector<std::pair<float, Light*>> near;
+        for (Light* l : points) {
+            float d = distance(l->transform().position(), eye) - l->range;
+            if (d < fogEnd) near.push_back({d, l});
+        }
+        std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (near.size() > 8) near.resize(8);
+        float pos[32] = {}, col[24] = {};
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            Light* l = near[i].second;
+            Vec3 p = l->transform().position();
+            pos[i * 4] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = l->range;
+            col[i * 3] = l->color.r * l->intensity, col[i * 3 + 1] = l->color.g * l->intensity,
+                    col[i * 3 + 2] = l->color.b * l->intensity;
+        }
+        glUniform1i(U("uPoints"), static_cast<GLint>(near.size()));
+        if (!near.empty()) {
+            glUniform4fv(U("uPointPos"), static_cast<GLsizei>(near.size()), pos);
+            glUniform3fv(U("uPointColor"), static_cast<GLsizei>(near.size()), col);
+        }
+    }
+    if (spot) {
+        Vec3 sp = spot->transform().position(), sd = spot->transform().forward();
+        Color c = spot->color;
+        float k = spot->intensity * 1.6f;
+        glUniform3f(U("uSpotPos"), sp.x, sp.y, sp.z);
+        glUniform3f(U("uSpotDir"), sd.x, sd.y, sd.z);
+        glUniform3f(U("uSpotColor"), c.r * k, c.g * k, c.b * k);
+        glUniform2f(U("uSpot"), spot->range, std::cos(spot->spotAngle * 0.5f * kDeg2Rad));
+    } else {
+        glUniform2f(U("uSpot"), 0, 1);
+    }
+    GLint uModel = U("uModel");
+    Mat4 identity;
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+
+    // Nearest first, so that the depth test spares the pixels they cover (the cab, the train):
+    // moving objects, then the batches from near to far, then the ground, then the sky.
+    // A moving object smaller than two pixels on the screen (a figure on a far platform)
+    // is not worth its draw call.
+    for (auto& d : g.dynamic) {
+        Cached& c = meshes[d.key];
+        Vec3 centre = d.m.point(c.centre);
+        float radius = c.radius * maxScale(d.m);
+        if (!c.triangles[0] || !visible(centre, radius)) continue;
+        const float away = distance(centre, eye);
+        if (away > 1 && radius * 2 * pixelsAtOneMetre < 2 * away) continue;
+        int detail = detailFor(distance(centre, eye) - radius);
+        uploadShape(c, d.key, d.src, detail);
+        if (!c.gpu[detail].count) continue;
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
+        glBindVertexArray(c.gpu[detail].vao);
+        glDrawArrays(GL_TRIANGLES, 0, c.gpu[detail].count);
+        ++stats.drawCalls;
+        stats.triangles += c.triangles[detail];
+        ++stats.dynamicObjects;
+    }
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+    // Each batch in the detail its distance asks for; none behind the camera or past the fog.
+    std::vector<std::pair<float, Cell*>> order;
+    for (auto& [id, cell] : cells)
+        if (visible(cell.centre, cell.radius)) order.push_back({distance(cell.centre, eye) - cell.radius, &cell});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [gap, cellPtr] : order) {
+        Cell& cell = *cellPtr;
+        int detail = detailFor(gap);
+        if (!cell.gpu[detail].count && detail == 0 && cell.dirty[0]) detail = 1;
+        if (!cell.gpu[detail].count) continue;
+        glBindVertexArray(cell.gpu[detail].vao);
+        glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
+        ++stats.drawCalls;
+        stats.triangles += cell.triangles[detail];
+        ++stats.staticBatches;
+    }
+    for (const GroundTile& g : ground) {
+        if (!g.gpu.count || !visible(g.centre, g.radius)) continue;
+        glBindVertexArray(g.gpu.vao);
+        glDrawArrays(GL_TRIANGLES, 0, g.gpu.count);
+        ++stats.drawCalls;
+        stats.triangles += g.triangles;
+    }
+    if (!g.lampVerts.empty()) {
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+        upload(lampStream, g.lampVerts, GL_STREAM_DRAW);
+        glBindVertexArray(lampStream.vao);
+        glDrawArrays(GL_TRIANGLES, 0, lampStream.count);
+        ++stats.drawCalls;
+        stats.triangles += g.lampVerts.size() / 3;
+    }
+}
+
+void GlRenderer::Impl::skyPass(const Gathered& g, const View& v) {
+    const Mat4& invVp = v.invVp;
+    const Vec3 &horizon = v.horizon, &zenith = v.zenith, &sunDir = v.sunDir;
+    const Color& sc = v.sunColor;
+    const float sunInSky = v.sunInSky, cloudCover = v.cloudCover, stars = v.stars;
+    const Material* skyMat = g.skyMat;
+    // Sky, behind everything: only the pixels the world left uncovered are shaded.
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky);
+    glUniformMatrix4fv(glGetUniformLocation(sky, "uInvViewProj"), 1, GL_FALSE, invVp.m);
+    glUniform3f(glGetUniformLocation(sky, "uHorizon"), horizon.x, horizon.y, horizon.z);
+    glUniform3f(glGetUniformLocation(sky, "uZenith"), zenith.x, zenith.y, zenith.z);
+    glUniform3f(glGetUniformLocation(sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(glGetUniformLocation(sky, "uSunColor"), sc.r * sunInSky, sc.g * sunInSky, sc.b * sunInSky);
+    glUniform1f(glGetUniformLocation(sky, "uRotation"), skyMat ? skyMat->floatProperty : 0.0f);
+    glUniform1f(glGetUniformLocation(sky, "uCloudCover"), cloudCover);
+    glUniform1f(glGetUniformLocation(sky, "uStars"), stars);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    stats.triangles += 1;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::seeThroughPass(const Gathered& g, const View& v) {
+    const auto& seeThrough = g.seeThrough;
+    auto visible = [&v](Vec3 c, float r) { return v.visible(c, r); };
+    auto U = [&](const char* n) { return glGetUniformLocation(world, n); };
+    GLint uModel = U("uModel");
+    Mat4 identity;
+    // See-through shapes (the ghost train) over the finished world: blended, hidden by
+    // what stands in front of them, hiding nothing behind them.
+    if (!seeThrough.empty()) {
+        glUseProgram(world);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto& [d, alpha] : seeThrough) {
+            Cached& c = meshes[d.key];
+            if (!c.triangles[0] || !visible(d.m.point(c.centre), c.radius * maxScale(d.m))) continue;
+            uploadShape(c, d.key, d.src, 0);
+            if (!c.gpu[0].count) continue;
+            glUniform1f(U("uAlpha"), alpha);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
+            glBindVertexArray(c.gpu[0].vao);
+            glDrawArrays(GL_TRIANGLES, 0, c.gpu[0].count);
+            ++stats.drawCalls;
+            stats.triangles += c.triangles[0];
+        }
+        glUniform1f(U("uAlpha"), 1.0f);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+void GlRenderer::Impl::effectsPass(const Gathered& g, const View& v, double now) {
+    const Vec3& eye = v.eye;
+    const Quat& rot = v.rot;
+    const Mat4& vp = v.vp;
+    const float fogStart = v.fogStart, fogEnd = v.fogEnd;
+    const auto& halos = g.halos;
+    const auto& effects = g.effects;
+    std::vector<FxVertex> additive, blended;
+    // Effects: billboards facing the camera.
+    Vec3 right = rot * Vec3{1, 0, 0}, up = rot * Vec3{0, 1, 0};
+    auto billboard = [&](std::vector<FxVertex>& out, Vec3 c, float size, Color col) {
+        Vec3 rr = right * size, uu = up * size;
+        Vec3 p[4] = {c - rr - uu, c + rr - uu, c + rr + uu, c - rr + uu};
+        float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            out.push_back({p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a});
+    };
+    for (auto& hl : halos) {
+        // Full in front of the lamp, fading out towards its side, none behind it.
+        float ahead = dot(hl.facing, normalize(eye - hl.pos));
+        float k = std::clamp(ahead * 3, 0.0f, 1.0f);
+        if (k > 0) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f * k});
+    }
+    for (auto& e : effects) {
+        if (e.kind == "rain") {
+            // Streaks falling through a box that follows the camera.
+            const int drops = 1400;
+            Vec3 fwd = rot * Vec3{0, 0, 1};
+            Vec3 box = eye + Vec3{fwd.x, 0, fwd.z} * 12;
+            for (int i = 0; i < drops; ++i) {
+                float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
+                float fall = std::fmod(static_cast<float>(now) * 1.6f + ph, 1.0f);
+                Vec3 p{box.x + (fx - 0.5f) * 50, eye.y + 14 - fall * 22, box.z + (fz - 0.5f) * 50};
+                if (std::hypot(p.x - eye.x, p.z - eye.z) < 3) continue;  // none inside the cab
+                Vec3 top = p + Vec3{0.08f, 0.7f, 0};
+                Vec3 side = normalize(cross(top - p, p - eye)) * 0.025f;
+                Vec3 q[4] = {p - side, p + side, top + side, top - side};
+                float uv[4][2] = {{-1, 0}, {1, 0}, {1, 0}, {-1, 0}};
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    blended.push_back({q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], 0.8f, 0.85f, 0.95f, 0.55f});
+            }
+        } else if (e.kind == "explosion") {
+            float t = static_cast<float>(e.age);
+            if (t > 4.5f) continue;
+            for (int i = 0; i < 48; ++i) {
+                Vec3 d =
+                    normalize(Vec3{hashf(i * 7 + 1) - 0.5f, hashf(i * 7 + 2) * 0.8f + 0.1f, hashf(i * 7 + 3) - 0.5f});
+                float sp = 4 + 8 * hashf(i * 7 + 4);
+                float reach = sp * (1 - std::exp(-2.5f * t));
+                Vec3 p = e.pos + Vec3{0, 1.5f, 0} + d * reach + Vec3{0, t * t * 0.8f, 0};
+                float fire = std::clamp(1 - t / 1.2f, 0.0f, 1.0f);
+                float size = 1.5f + 3.5f * std::min(1.0f, t * 1.5f) * (0.6f + hashf(i * 7 + 5));
+                if (fire > 0) billboard(additive, p, size * 0.6f, {1.0f, 0.45f + 0.3f * fire, 0.1f, 0.45f * fire});
+                float smoke = std::clamp(t / 0.6f, 0.0f, 1.0f) * std::clamp((4.5f - t) / 2.0f, 0.0f, 1.0f);
+                billboard(blended, p + Vec3{0, t * 1.5f, 0}, size * 1.3f, {0.18f, 0.17f, 0.16f, 0.55f * smoke});
+            }
+            if (t < 0.3f)
+                billboard(additive, e.pos + Vec3{0, 2, 0}, 9 * (0.4f + t), {1, 0.8f, 0.5f, 0.7f * (1 - t / 0.3f)});
+        } else {
+            // Smoke, sparkles and anything else: a gentle rising plume.
+            float t = static_cast<float>(e.age);
+            for (int i = 0; i < 16; ++i) {
+                float life = std::fmod(t * 0.5f + hashf(i), 1.0f);
+                Vec3 p = e.pos + Vec3{(hashf(i + 40) - 0.5f) * 2, life * 6, (hashf(i + 80) - 0.5f) * 2};
+                bool sparkle = e.kind != "smoke";
+                Color c = sparkle ? Color{1, 0.85f, 0.3f, 1 - life} : Color{0.6f, 0.6f, 0.62f, 0.5f * (1 - life)};
+                billboard(sparkle ? additive : blended, p, sparkle ? 0.35f : 1 + life * 2, c);
+            }
+        }
+    }
+    auto drawFx = [&](std::vector<FxVertex>& v, bool add) {
+        if (v.empty()) return;
+        glUseProgram(fx);
+        glUniformMatrix4fv(glGetUniformLocation(fx, "uViewProj"), 1, GL_FALSE, vp.m);
+        glUniform3f(glGetUniformLocation(fx, "uEye"), eye.x, eye.y, eye.z);
+        glUniform2f(glGetUniformLocation(fx, "uFog"), fogStart, fogEnd);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(fxVao);
+        glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(FxVertex)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+        ++stats.drawCalls;
+        stats.triangles += v.size() / 3;
+        glDepthMask(GL_TRUE);
+    };
+    drawFx(blended, false);
+    drawFx(additive, true);
+}
+
+// The UI, then the device overlays, in one stream over the whole screen.
+void GlRenderer::Impl::uiPass(Runtime& rt, const std::function<DeviceOverlay()>& overlay) {
     UiPainter painter(&font);
     painter.paint(rt.ui(), rt.time().time);
     if (overlay) painter.paintOverlay(overlay(), rt.ui().canvasSize, rt.time().unscaledTime);
@@ -1208,7 +1346,8 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         glUniform1i(glGetUniformLocation(uiProg, "uAtlas"), 0);
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter.vertices.size() * sizeof(UiVertex)), painter.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter.vertices.size() * sizeof(UiVertex)),
+                     painter.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(painter.vertices.size()));
         ++stats.drawCalls;
         stats.triangles += painter.vertices.size() / 3;
