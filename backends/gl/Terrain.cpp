@@ -1,3 +1,6 @@
+// The generated land under a level. Sections: colours and crops · gather (what the scenes
+// say about the land: the ground box, tracks, water, what stands on it) · build (the height
+// field, flattened along the tracks, dipped under water, and its tiles) · heightAt.
 #include "backends/gl/Terrain.h"
 
 #include <algorithm>
