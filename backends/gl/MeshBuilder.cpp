@@ -1,5 +1,5 @@
 // The renderer's own mesh kinds (platform/render/EngineMeshes.h) and the dispatch through
-// the kind registry. Sections: track · lamp · figure · registration and dispatch.
+// the kind registry. Sections: track · name board · lamp · figure · registration and dispatch.
 #include "backends/gl/MeshBuilder.h"
 
 #include <algorithm>
@@ -92,6 +92,57 @@ void railLine(Builder& b, Vec3 s, const std::vector<Material>& m, const std::vec
     }
 }
 
+
+// ---------------------------------------------------------------------------
+// Name board (lettered here, where the renderer's font is)
+
+// Capital letters as strokes on a 4 x 6 grid: "x0 y0 x1 y1" per stroke.
+const char* letterStrokes(char c) {
+    static const char* kLetters[26] = {
+        "0004 0426 2644 4440 0343", "0006 0636 3645 4544 4433 0333 3342 4241 4130 3000", "4606 0600 0040",
+        "0006 0636 3645 4541 4130 3000", "4606 0600 0040 0333", "4606 0600 0333", "4606 0600 0040 4043 4323",
+        "0006 4046 0343", "0646 2620 0040", "0646 3630 3010 1001", "0006 0346 0340", "0600 0040",
+        "0006 0623 2346 4640", "0006 0640 4046", "0006 0646 4640 4000", "0006 0646 4643 4303",
+        "0006 0646 4640 4000 2240", "0006 0646 4643 4303 0340", "4606 0603 0343 4340 4000", "0646 2620",
+        "0600 0040 4046", "0620 2046", "0610 1023 2330 3046", "0046 0640", "0623 4623 2320", "0646 4600 0040"};
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+    if (c == '-') return "0343";
+    return "";
+}
+
+// A line of capitals centred at c on the plane z = c.z, read from +Z (front) or from -Z.
+void lettersZ(Builder& b, const std::string& text, Vec3 c, float h, Color col, bool front) {
+    float u = h / 6, t = h * 0.075f, adv = u * 5.5f;
+    float x = -adv * static_cast<float>(text.size()) / 2 + u * 0.75f;
+    for (char ch : text) {
+        for (const char* p = letterStrokes(ch); p[0] && p[1] && p[2] && p[3]; p += p[4] ? 5 : 4) {
+            Vec2 a{x + (p[0] - '0') * u, c.y - h / 2 + (p[1] - '0') * u}, e{x + (p[2] - '0') * u, c.y - h / 2 + (p[3] - '0') * u};
+            Vec2 d = e - a;
+            float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len < 1e-4f) continue;
+            Vec2 n{-d.y / len * t, d.x / len * t}, k{d.x / len * t, d.y / len * t};
+            Vec2 q[4] = {a - n - k, e - n + k, e + n + k, a + n - k};
+            // Seen from in front of a +Z face, local +X runs to the viewer's left: mirror there.
+            float sx = front ? -1.0f : 1.0f;
+            b.quad({c.x + sx * q[0].x, q[0].y, c.z}, {c.x + sx * q[1].x, q[1].y, c.z}, {c.x + sx * q[2].x, q[2].y, c.z},
+                   {c.x + sx * q[3].x, q[3].y, c.z}, col);
+            if (!p[4]) break;
+        }
+        x += adv;
+    }
+}
+
+// A station's name board on two posts, the name on both faces. size = {width, post height, 1}.
+void nameBoard(Builder& b, Vec3 s, const std::vector<Material>& m) {
+    std::string text = m.empty() ? std::string() : m[0].texture;
+    float bh = 1.3f, w = std::max(s.x, 0.75f * 5.5f / 6 * static_cast<float>(text.size()) + 1.0f), ph = s.y;
+    for (float x : {-w / 2 + 0.3f, w / 2 - 0.3f}) b.box({x - 0.07f, 0, -0.07f}, {x + 0.07f, ph, 0.07f}, {0.2f, 0.2f, 0.22f, 1});
+    b.box({-w / 2 - 0.06f, ph - 0.06f, -0.06f}, {w / 2 + 0.06f, ph + bh + 0.06f, 0.06f}, kDark);
+    b.box({-w / 2, ph, -0.07f}, {w / 2, ph + bh, 0.07f}, {0.97f, 0.82f, 0.12f, 1}, 0.2f);
+    lettersZ(b, text, {0, ph + bh / 2, 0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, true);
+    lettersZ(b, text, {0, ph + bh / 2, -0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, false);
+}
 
 // ---------------------------------------------------------------------------
 // Lamp
@@ -218,6 +269,8 @@ void registerEngineMeshKinds(MeshKindRegistry& r) {
     r.add(std::string(mesh::kRailLine),
           {[](Builder& b, const MeshInput& in) { railLine(b, in.size, in.materials, in.waypoints, false); },
            [](Builder& b, const MeshInput& in) { railLine(b, in.size, in.materials, in.waypoints, true); }});
+    r.add(std::string(mesh::kNameBoard),
+          {[](Builder& b, const MeshInput& in) { nameBoard(b, withDefault(in.size, {4, 2.2f, 1}), in.materials); }});
     r.add(std::string(mesh::kLamp), {[](Builder& b, const MeshInput& in) { lamp(b, in.size, in.materials); }});
     r.add(std::string(mesh::kFigure), {[](Builder& b, const MeshInput& in) { figure(b, in.size, in.materials, "idle", 0); }});
     r.add(std::string(mesh::kBox), {plainBox});

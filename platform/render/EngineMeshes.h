@@ -1,7 +1,8 @@
 #pragma once
 // The mesh kinds the renderer itself draws in a way of their own: a track along its
-// children, the lamps that glow, the plain box (and the ground box the land replaces), the
-// posed station figures and the sky dome. Their builders are the renderer's; every other
+// children, the station name boards (lettered with the renderer's font), the lamps that
+// glow, the plain box (and the ground box the land replaces), the posed station figures and
+// the sky dome. Their builders are the renderer's; every other
 // kind is a level object's (world/meshes/MeshKinds.h) and reaches the renderer through the
 // registry (MeshKindRegistry.h).
 //
@@ -22,6 +23,10 @@ namespace ml::mesh {
 // (default 1); size.y and size.z are unused.
 // Materials: [0] ballast colour. Static: rebuilt only when the waypoints move.
 inline constexpr std::string_view kRailLine = "rail_line";
+// A station's name board: a yellow board on two posts with the name in black capitals on both
+// faces (A to Z, space and "-"). size = {least width, height of the board's foot, 1}, default
+// {4, 2.2, 1}; the board widens to its name. Materials: [0].texture = the name.
+inline constexpr std::string_view kNameBoard = "name_board";
 // A signal lamp lens: a small disc facing +Z. size.x = diameter (default 0.4).
 // Materials: [0] lamp colour (red, yellow, green); [0].texture = the lens shape: "square",
 // "triangle" (pointing up) or a disc (anything else). The lamp glows while its object is active

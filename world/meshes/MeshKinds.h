@@ -40,10 +40,6 @@ inline constexpr std::string_view kPlatform = "platform";
 // with a clock tower, 2 arcaded under a hipped roof), [1] roof colour. The long side faces -X
 // (towards the track).
 inline constexpr std::string_view kStation = "station";
-// A station's name board: a yellow board on two posts with the name in black capitals on both
-// faces (A to Z, space and "-"). size = {least width, height of the board's foot, 1}, default
-// {4, 2.2, 1}; the board widens to its name. Materials: [0].texture = the name.
-inline constexpr std::string_view kNameBoard = "name_board";
 // Signal mast with its head box. size.y = the height of the head's top (default 6); the head
 // spans from size.y - 1.7 to size.y + 0.1 with its face at z = 0.18, so lamps go at heights in
 // that span and z = 0.2 to 0.35. Materials: [0] mast colour.
