@@ -36,8 +36,8 @@ enum class GroundRole {
 
 struct MeshKind {
     MeshBuildFn build = nullptr;
-    MeshBuildFn far = nullptr;     // the far level of detail; null: the full shape at every distance
-    bool namedByObject = false;    // the shape shows its object's name: shared only by same-named objects
+    MeshBuildFn far = nullptr;   // the far level of detail; null: the full shape at every distance
+    bool namedByObject = false;  // the shape shows its object's name: shared only by same-named objects
     GroundRole ground = GroundRole::None;
 };
 

@@ -41,7 +41,8 @@ class Builder {
 public:
     explicit Builder(MeshData& out) : out_(out) {}
     void tri(Vec3 a, Vec3 b, Vec3 c, Color col, float glow = 0);
-    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, float glow = 0);  // a b c d counter-clockwise seen from outside
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col,
+              float glow = 0);  // a b c d counter-clockwise seen from outside
     // Axis-aligned box from min to max corner (before `xf`).
     void box(Vec3 mn, Vec3 mx, Color col, float glow = 0, bool bottom = false);
     // A prism along Z of an n-gon of radius r centred at (cx, cy).
@@ -67,7 +68,7 @@ Color paintColor(const Material& m);
 Color paintOf(const std::vector<Material>& m, Color fallback);
 // Slot i's colour unless it is left white ("not set"), otherwise `fallback`.
 Color matColor(const std::vector<Material>& m, std::size_t i, Color fallback);
-Color shade(Color c, float k);          // brighter (k > 1) or darker, clamped at 1
+Color shade(Color c, float k);         // brighter (k > 1) or darker, clamped at 1
 Color mix(Color a, Color b, float t);  // opaque
 // A size left at (1, 1, 1) means "the kind's usual size" `d`.
 Vec3 withDefault(Vec3 s, Vec3 d);

@@ -1,8 +1,8 @@
 // The level objects' mesh kinds are registered by whoever assembles a game that draws; here,
 // before the first test.
-#include <gtest/gtest.h>
-
 #include "world/meshes/WorldMeshKinds.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,4 @@
 // The driver's cab, seen from the seat: desk and gauge, needle, handles, wipers.
-#include "world/meshes/WorldMeshKinds.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,6 +6,7 @@
 #include "platform/render/MeshKindRegistry.h"
 #include "platform/render/MeshShape.h"
 #include "world/meshes/MeshKinds.h"
+#include "world/meshes/WorldMeshKinds.h"
 
 namespace ml::meshes {
 
@@ -94,18 +93,21 @@ void wiper(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.cylinderZ(0, 0, 0.03f, 0, 0.04f, 8, c);
 }
 
-
 }  // namespace
 
 void registerCabMeshes(MeshKindRegistry& r) {
-    r.add(std::string(mesh::kCabDesk),
-          {[](Builder& b, const MeshInput& in) { cabDesk(b, withDefault(in.size, {2.8f, 1.48f, 1}), in.materials); }});
-    r.add(std::string(mesh::kGaugeNeedle),
-          {[](Builder& b, const MeshInput& in) { gaugeNeedle(b, withDefault(in.size, {0.006f, 0.075f, 1}), in.materials); }});
-    r.add(std::string(mesh::kCabLever),
-          {[](Builder& b, const MeshInput& in) { cabLever(b, withDefault(in.size, {0.022f, 0.2f, 1}), in.materials); }});
-    r.add(std::string(mesh::kWiper),
-          {[](Builder& b, const MeshInput& in) { wiper(b, withDefault(in.size, {1, 0.62f, 1}), in.materials); }});
+    r.add(std::string(mesh::kCabDesk), {[](Builder& b, const MeshInput& in) {
+              cabDesk(b, withDefault(in.size, {2.8f, 1.48f, 1}), in.materials);
+          }});
+    r.add(std::string(mesh::kGaugeNeedle), {[](Builder& b, const MeshInput& in) {
+              gaugeNeedle(b, withDefault(in.size, {0.006f, 0.075f, 1}), in.materials);
+          }});
+    r.add(std::string(mesh::kCabLever), {[](Builder& b, const MeshInput& in) {
+              cabLever(b, withDefault(in.size, {0.022f, 0.2f, 1}), in.materials);
+          }});
+    r.add(std::string(mesh::kWiper), {[](Builder& b, const MeshInput& in) {
+              wiper(b, withDefault(in.size, {1, 0.62f, 1}), in.materials);
+          }});
 }
 
 }  // namespace ml::meshes

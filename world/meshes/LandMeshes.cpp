@@ -1,6 +1,4 @@
 // The land and what moves on it besides trains: trees, hills, water, boat, aircraft, tunnels.
-#include "world/meshes/WorldMeshKinds.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,6 +6,7 @@
 #include "platform/render/MeshKindRegistry.h"
 #include "platform/render/MeshShape.h"
 #include "world/meshes/MeshKinds.h"
+#include "world/meshes/WorldMeshKinds.h"
 
 namespace ml::meshes {
 
@@ -46,7 +45,8 @@ void hill(Builder& b, Vec3 s, const std::vector<Material>& m, bool far = false) 
         for (int seg = 0; seg < segs; ++seg) {
             Vec3 a = pt(ring, seg), c = pt(ring, seg + 1), d = pt(ring + 1, seg + 1), e = pt(ring + 1, seg);
             float t = static_cast<float>(ring) / rings;
-            Color col = ring >= rings - 1 ? mix(grass, {0.55f, 0.52f, 0.48f, 1}, 0.5f) : shade(grass, 0.85f + 0.25f * cellHash(seg, ring + 50) - 0.1f * t);
+            Color col = ring >= rings - 1 ? mix(grass, {0.55f, 0.52f, 0.48f, 1}, 0.5f)
+                                          : shade(grass, 0.85f + 0.25f * cellHash(seg, ring + 50) - 0.1f * t);
             if (ring == rings - 1) {
                 b.tri(a, e, c, col);
             } else {
@@ -73,7 +73,8 @@ void water(Builder& b, Vec3 s, const std::vector<Material>& m) {
         float e = sx * s.x / 2, top = sx * (s.x / 2 + 3), foot = sx * (s.x / 2 + 8);
         for (int j = 0; j < n; ++j) {
             float z0 = -s.z / 2 + s.z * j / n, z1 = -s.z / 2 + s.z * (j + 1) / n;
-            b.quad({e, y - 0.3f, z0}, {e, y - 0.3f, z1}, {top, 0.75f, z1}, {top, 0.75f, z0}, shade(earth, 0.9f + 0.1f * cellHash(j, 7)));
+            b.quad({e, y - 0.3f, z0}, {e, y - 0.3f, z1}, {top, 0.75f, z1}, {top, 0.75f, z0},
+                   shade(earth, 0.9f + 0.1f * cellHash(j, 7)));
             b.quad({top, 0.75f, z0}, {top, 0.75f, z1}, {foot, -0.4f, z1}, {foot, -0.4f, z0}, shade(grass, 0.95f));
         }
     }
@@ -82,7 +83,8 @@ void water(Builder& b, Vec3 s, const std::vector<Material>& m) {
 void boat(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color hull = matColor(m, 0, {0.60f, 0.18f, 0.14f, 1});
     float w = s.x, h = s.y, l = s.z;
-    Vec3 p[6] = {{-w / 2, h * 0.35f, -l / 2}, {w / 2, h * 0.35f, -l / 2}, {0, h * 0.35f, l / 2}, {-w * 0.3f, 0, -l / 2 + 0.3f}, {w * 0.3f, 0, -l / 2 + 0.3f}, {0, 0, l / 2 - 1}};
+    Vec3 p[6] = {{-w / 2, h * 0.35f, -l / 2},   {w / 2, h * 0.35f, -l / 2},   {0, h * 0.35f, l / 2},
+                 {-w * 0.3f, 0, -l / 2 + 0.3f}, {w * 0.3f, 0, -l / 2 + 0.3f}, {0, 0, l / 2 - 1}};
     b.quad(p[0], p[3], p[5], p[2], hull);
     b.quad(p[1], p[2], p[5], p[4], shade(hull, 0.85f));
     b.quad(p[0], p[1], p[4], p[3], shade(hull, 0.7f));
@@ -103,7 +105,6 @@ void aircraft(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-r * 0.9f, r * 0.3f, l * 0.25f}, {r * 0.9f, r * 0.95f, l * 0.36f}, kGlass);
     b.box({-0.9f, -0.1f, l / 2}, {0.9f, 0.1f, l / 2 + 0.05f}, kDark);  // propeller
 }
-
 
 void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color stone = matColor(m, 0, {0.50f, 0.47f, 0.44f, 1});
@@ -131,16 +132,19 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color inner{0.16f, 0.15f, 0.14f, 1};
     for (std::size_t i = 0; i + 1 < prof.size(); ++i) {
         Vec2 p = prof[i], q = prof[i + 1];
-        b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2}, shade(inner, 0.9f + 0.1f * (i % 2)));
+        b.quad({p.x, p.y, -l / 2}, {p.x, p.y, l / 2}, {q.x, q.y, l / 2}, {q.x, q.y, -l / 2},
+               shade(inner, 0.9f + 0.1f * (i % 2)));
     }
     // The floor, just under the ballast.
-    b.quad({-r, -0.05f, -l / 2}, {-r, -0.05f, l / 2}, {r, -0.05f, l / 2}, {r, -0.05f, -l / 2}, {0.12f, 0.11f, 0.10f, 1});
+    b.quad({-r, -0.05f, -l / 2}, {-r, -0.05f, l / 2}, {r, -0.05f, l / 2}, {r, -0.05f, -l / 2},
+           {0.12f, 0.11f, 0.10f, 1});
     // Lamps along the walls, one side then the other.
     int lamps = std::max(1, static_cast<int>(l / 12));
     for (int i = 0; i < lamps; ++i) {
         float z = -l / 2 + (static_cast<float>(i) + 0.5f) * l / static_cast<float>(lamps);
         float x = i % 2 ? r - 0.08f : -r + 0.08f, dx = i % 2 ? -0.12f : 0.12f;
-        b.box({std::min(x, x + dx), spring * 0.75f, z - 0.35f}, {std::max(x, x + dx), spring * 0.75f + 0.22f, z + 0.35f}, {1.0f, 0.86f, 0.55f, 1}, 1);
+        b.box({std::min(x, x + dx), spring * 0.75f, z - 0.35f},
+              {std::max(x, x + dx), spring * 0.75f + 0.22f, z + 0.35f}, {1.0f, 0.86f, 0.55f, 1}, 1);
     }
     // Portals: a stone face between the arch and a rectangle, a coping stone on top.
     for (float z : {-l / 2, l / 2}) {
@@ -150,22 +154,25 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
             auto outer = [&](Vec2 v) {
                 float t = (v.y <= spring) ? 0.0f : 1.0f;
                 Vec2 o{v.x < 0 ? -ow : ow, v.y};
-                if (t > 0) o = {v.x / r * ow, v.y + (oh - v.y) * std::fabs(std::sin(std::acos(std::clamp(v.x / r, -1.0f, 1.0f))))};
+                if (t > 0)
+                    o = {v.x / r * ow,
+                         v.y + (oh - v.y) * std::fabs(std::sin(std::acos(std::clamp(v.x / r, -1.0f, 1.0f))))};
                 return o;
             };
             Vec2 po = outer(p), qo = outer(q);
             b.quad({p.x, p.y, z}, {q.x, q.y, z}, {qo.x, qo.y, z}, {po.x, po.y, z}, stone);
         }
         b.box({-ow - 0.3f, oh - 0.3f, z - 0.4f}, {ow + 0.3f, oh + 0.4f, z + 0.4f}, shade(stone, 1.1f));
-        for (float sx : {-1.0f, 1.0f}) b.box({sx * ow - 0.5f, 0, z - 0.5f}, {sx * ow + 0.5f, oh - 0.3f, z + 0.5f}, shade(stone, 0.95f));
+        for (float sx : {-1.0f, 1.0f})
+            b.box({sx * ow - 0.5f, 0, z - 0.5f}, {sx * ow + 0.5f, oh - 0.3f, z + 0.5f}, shade(stone, 0.95f));
     }
     // The hill over the tube: a ridge from the portals' top up to the hill's height, its
     // slopes down to the land on both sides.
     Color grass{0.33f, 0.50f, 0.23f, 1};
     auto ridge = [&](float c) {
         float foot = ow + 6 + c * 2.2f;
-        return std::array<Vec2, 6>{Vec2{-foot, -0.5f}, Vec2{-ow - c * 0.7f, c * 0.7f}, Vec2{-ow * 0.6f, c}, Vec2{ow * 0.6f, c},
-                                   Vec2{ow + c * 0.7f, c * 0.7f}, Vec2{foot, -0.5f}};
+        return std::array<Vec2, 6>{Vec2{-foot, -0.5f}, Vec2{-ow - c * 0.7f, c * 0.7f}, Vec2{-ow * 0.6f, c},
+                                   Vec2{ow * 0.6f, c}, Vec2{ow + c * 0.7f, c * 0.7f},  Vec2{foot, -0.5f}};
     };
     auto pb = ridge(coverBack), pf = ridge(coverFront);
     for (std::size_t i = 0; i + 1 < pb.size(); ++i) {
@@ -191,7 +198,6 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
     }
 }
 
-
 // The far outline of a tree.
 void farTree(Builder& b, Vec3 size, const std::vector<Material>& m) {
     Vec3 s = withDefault(size, {4, 8, 4});
@@ -204,19 +210,29 @@ void farTree(Builder& b, Vec3 size, const std::vector<Material>& m) {
 }  // namespace
 
 void registerLandMeshes(MeshKindRegistry& r) {
-    r.add(std::string(mesh::kTree), {[](Builder& b, const MeshInput& in) { tree(b, withDefault(in.size, {4, 8, 4}), in.materials); },
+    r.add(std::string(mesh::kTree), {[](Builder& b, const MeshInput& in) {
+                                         tree(b, withDefault(in.size, {4, 8, 4}), in.materials);
+                                     },
                                      [](Builder& b, const MeshInput& in) { farTree(b, in.size, in.materials); }});
-    r.add(std::string(mesh::kHill),
-          {[](Builder& b, const MeshInput& in) { hill(b, withDefault(in.size, {80, 25, 80}), in.materials); },
-           [](Builder& b, const MeshInput& in) { hill(b, withDefault(in.size, {80, 25, 80}), in.materials, true); }});
-    r.add(std::string(mesh::kWater),
-          {[](Builder& b, const MeshInput& in) { water(b, withDefault(in.size, {100, 1, 100}), in.materials); }, nullptr,
-           false, GroundRole::Water});
-    r.add(std::string(mesh::kBoat), {[](Builder& b, const MeshInput& in) { boat(b, withDefault(in.size, {3, 3, 9}), in.materials); }});
-    r.add(std::string(mesh::kAircraft),
-          {[](Builder& b, const MeshInput& in) { aircraft(b, withDefault(in.size, {12, 3, 10}), in.materials); }});
-    r.add(std::string(mesh::kTunnel),
-          {[](Builder& b, const MeshInput& in) { tunnel(b, withDefault(in.size, {9, 8, 60}), in.materials); }});
+    r.add(std::string(mesh::kHill), {[](Builder& b, const MeshInput& in) {
+                                         hill(b, withDefault(in.size, {80, 25, 80}), in.materials);
+                                     },
+                                     [](Builder& b, const MeshInput& in) {
+                                         hill(b, withDefault(in.size, {80, 25, 80}), in.materials, true);
+                                     }});
+    r.add(std::string(mesh::kWater), {[](Builder& b, const MeshInput& in) {
+                                          water(b, withDefault(in.size, {100, 1, 100}), in.materials);
+                                      },
+                                      nullptr, false, GroundRole::Water});
+    r.add(std::string(mesh::kBoat), {[](Builder& b, const MeshInput& in) {
+              boat(b, withDefault(in.size, {3, 3, 9}), in.materials);
+          }});
+    r.add(std::string(mesh::kAircraft), {[](Builder& b, const MeshInput& in) {
+              aircraft(b, withDefault(in.size, {12, 3, 10}), in.materials);
+          }});
+    r.add(std::string(mesh::kTunnel), {[](Builder& b, const MeshInput& in) {
+              tunnel(b, withDefault(in.size, {9, 8, 60}), in.materials);
+          }});
 }
 
 }  // namespace ml::meshes

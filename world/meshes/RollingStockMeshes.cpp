@@ -1,6 +1,4 @@
 // Engines and coaches. Sections: underframe and cab shell · engines · coach · far outline · registration.
-#include "world/meshes/WorldMeshKinds.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,6 +6,7 @@
 #include "platform/render/MeshKindRegistry.h"
 #include "platform/render/MeshShape.h"
 #include "world/meshes/MeshKinds.h"
+#include "world/meshes/WorldMeshKinds.h"
 
 namespace ml::meshes {
 
@@ -20,7 +19,8 @@ void bogies(Builder& b, float w, float l, Color frame) {
         b.box({-w * 0.40f, 0.35f, zc - 1.4f}, {w * 0.40f, 0.95f, zc + 1.4f}, kDark);
         for (float dz : {-0.85f, 0.85f})
             for (float sx : {-1.0f, 1.0f}) {
-                b.box({sx * w * 0.43f - 0.06f, 0.05f, zc + dz - 0.45f}, {sx * w * 0.43f + 0.06f, 0.95f, zc + dz + 0.45f}, shade(frame, 0.7f));
+                b.box({sx * w * 0.43f - 0.06f, 0.05f, zc + dz - 0.45f},
+                      {sx * w * 0.43f + 0.06f, 0.95f, zc + dz + 0.45f}, shade(frame, 0.7f));
             }
     }
 }
@@ -76,15 +76,15 @@ void engineIndia(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color paint = paintOf(m, {0.72f, 0.12f, 0.10f, 1});
     bogies(b, w, l, frame);
     b.box({-w / 2, 0.95f, -l / 2}, {w / 2, 1.35f, l / 2}, frame);                            // frame
-    b.box({-w * 0.36f, 1.35f, -l / 2 + 0.4f}, {w * 0.36f, h * 0.78f, l / 2 - 3.6f}, paint);   // long hood
+    b.box({-w * 0.36f, 1.35f, -l / 2 + 0.4f}, {w * 0.36f, h * 0.78f, l / 2 - 3.6f}, paint);  // long hood
     b.box({-w * 0.365f, h * 0.46f, -l / 2 + 0.5f}, {w * 0.365f, h * 0.52f, l / 2 - 3.7f}, kStripe);
     cabShell(b, {-w / 2, 1.35f, l / 2 - 3.6f}, {w / 2, h, l / 2 - 1.2f}, paint, h * 0.645f, h * 0.845f);
     b.box({-w / 2 + 0.1f, h - 0.02f, l / 2 - 3.7f}, {w / 2 - 0.1f, h + 0.15f, l / 2 - 1.1f}, shade(paint, 0.7f));
-    b.box({-w * 0.40f, 1.35f, l / 2 - 1.2f}, {w * 0.40f, h * 0.55f, l / 2 - 0.1f}, paint);    // short nose
+    b.box({-w * 0.40f, 1.35f, l / 2 - 1.2f}, {w * 0.40f, h * 0.55f, l / 2 - 0.1f}, paint);  // short nose
     b.box({-w * 0.41f, h * 0.40f, l / 2 - 1.15f}, {w * 0.41f, h * 0.45f, l / 2 - 0.05f}, kStripe);
     b.discZ({0, h * 0.50f, l / 2 - 0.08f}, 0.22f, 10, kHeadLamp, 1);
     for (float sx : {-1.0f, 1.0f}) b.discZ({sx * w * 0.3f, 1.15f, l / 2 + 0.01f}, 0.12f, 8, {1, 0.9f, 0.6f, 1}, 1);
-    b.box({-w * 0.5f, 0.5f, l / 2}, {w * 0.5f, 0.95f, l / 2 + 0.3f}, kDark);                // buffer beam
+    b.box({-w * 0.5f, 0.5f, l / 2}, {w * 0.5f, 0.95f, l / 2 + 0.3f}, kDark);  // buffer beam
     b.box({-w * 0.5f, 0.5f, -l / 2 - 0.3f}, {w * 0.5f, 0.95f, -l / 2}, kDark);
     // Roof fans on the hood.
     for (int i = 0; i < 3; ++i) {
@@ -102,11 +102,14 @@ void enginePakistan(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-w / 2, 1.35f, -l / 2 + 0.2f}, {w / 2, h * 0.9f, l / 2 - 2.6f}, paint);
     cabShell(b, {-w / 2, 1.35f, l / 2 - 2.6f}, {w / 2, h * 0.9f, l / 2 - 0.2f}, paint, h * 0.645f, h * 0.84f);
     b.box({-w * 0.44f, h * 0.9f, -l / 2 + 0.5f}, {w * 0.44f, h, l / 2 - 0.5f}, shade(paint, 0.75f));
-    b.box({-w / 2 - 0.02f, h * 0.40f, -l / 2 + 0.3f}, {w / 2 + 0.02f, h * 0.47f, l / 2 - 0.3f}, {0.93f, 0.90f, 0.82f, 1});
+    b.box({-w / 2 - 0.02f, h * 0.40f, -l / 2 + 0.3f}, {w / 2 + 0.02f, h * 0.47f, l / 2 - 0.3f},
+          {0.93f, 0.90f, 0.82f, 1});
     // The rear cab's windows (closed: nobody drives from there).
     b.box({-w * 0.40f, h * 0.60f, -l / 2 + 0.15f}, {w * 0.40f, h * 0.84f, -l / 2 + 0.2f}, kGlass);
     b.box({-w / 2 - 0.02f, h * 0.60f, -l / 2 + 0.6f}, {w / 2 + 0.02f, h * 0.82f, -l / 2 + 2.0f}, kGlass);
-    for (float end : {-1.0f, 1.0f}) b.box({-w * 0.5f, 0.5f, end > 0 ? l / 2 : -l / 2 - 0.3f}, {w * 0.5f, 0.95f, end > 0 ? l / 2 + 0.3f : -l / 2}, kDark);
+    for (float end : {-1.0f, 1.0f})
+        b.box({-w * 0.5f, 0.5f, end > 0 ? l / 2 : -l / 2 - 0.3f}, {w * 0.5f, 0.95f, end > 0 ? l / 2 + 0.3f : -l / 2},
+              kDark);
     // Grilles along the sides.
     for (int i = 0; i < 4; ++i) {
         float z = -l / 2 + 3.0f + i * (l - 6.0f) / 4;
@@ -125,20 +128,22 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-w / 2, 1.25f, -l / 2 + 0.3f}, {w / 2, h * 0.9f, l / 2 - 0.3f}, paint);
     b.box({-w * 0.47f, h * 0.9f, -l / 2 + 0.4f}, {w * 0.47f, h * 0.97f, l / 2 - 0.4f}, roof);
     b.box({-w * 0.36f, h * 0.97f, -l / 2 + 0.5f}, {w * 0.36f, h, l / 2 - 0.5f}, shade(roof, 1.1f));
-    b.box({-w / 2 - 0.02f, h * 0.42f, -l / 2 + 0.4f}, {w / 2 + 0.02f, h * 0.46f, l / 2 - 0.4f}, {0.93f, 0.88f, 0.70f, 1});
+    b.box({-w / 2 - 0.02f, h * 0.42f, -l / 2 + 0.4f}, {w / 2 + 0.02f, h * 0.46f, l / 2 - 0.4f},
+          {0.93f, 0.88f, 0.70f, 1});
     int nWin = std::max(3, static_cast<int>((l - 4) / 1.8f));
     float span = (l - 4.0f) / nWin;
     for (int i = 0; i < nWin; ++i) {
         float z = -l / 2 + 2.0f + i * span + span * 0.2f;
-        b.box({-w / 2 - 0.03f, h * 0.55f, z}, {w / 2 + 0.03f, h * 0.78f, z + span * 0.6f}, {0.55f, 0.62f, 0.55f, 1}, 0.35f);
+        b.box({-w / 2 - 0.03f, h * 0.55f, z}, {w / 2 + 0.03f, h * 0.78f, z + span * 0.6f}, {0.55f, 0.62f, 0.55f, 1},
+              0.35f);
     }
     for (float end : {-1.0f, 1.0f}) {  // doors and gangways
         float z0 = end > 0 ? l / 2 - 1.6f : -l / 2 + 0.6f;
         b.box({-w / 2 - 0.03f, 1.3f, z0}, {w / 2 + 0.03f, h * 0.82f, z0 + 1.0f}, shade(paint, 0.6f));
-        b.box({-w * 0.3f, 1.25f, end > 0 ? l / 2 - 0.3f : -l / 2}, {w * 0.3f, h * 0.85f, end > 0 ? l / 2 : -l / 2 + 0.3f}, kDark);
+        b.box({-w * 0.3f, 1.25f, end > 0 ? l / 2 - 0.3f : -l / 2},
+              {w * 0.3f, h * 0.85f, end > 0 ? l / 2 : -l / 2 + 0.3f}, kDark);
     }
 }
-
 
 // Rolling stock stands on the rail tops, which are this far above the waypoint line.
 void onRails(Builder& b) {
@@ -155,18 +160,30 @@ void farBody(Builder& b, Vec3 s, const std::vector<Material>& m) {
 }  // namespace
 
 void registerRollingStockMeshes(MeshKindRegistry& r) {
-    r.add(std::string(mesh::kEngineIndia),
-          {[](Builder& b, const MeshInput& in) { onRails(b); engineIndia(b, withDefault(in.size, {3, 4, 16}), in.materials); },
-           [](Builder& b, const MeshInput& in) { farBody(b, withDefault(in.size, {3, 4, 16}), in.materials); }, false,
-           GroundRole::Settles});
-    r.add(std::string(mesh::kEnginePakistan),
-          {[](Builder& b, const MeshInput& in) { onRails(b); enginePakistan(b, withDefault(in.size, {3, 4, 16}), in.materials); },
-           [](Builder& b, const MeshInput& in) { farBody(b, withDefault(in.size, {3, 4, 16}), in.materials); }, false,
-           GroundRole::Settles});
-    r.add(std::string(mesh::kCoach),
-          {[](Builder& b, const MeshInput& in) { onRails(b); coach(b, withDefault(in.size, {3, 4, 22}), in.materials); },
-           [](Builder& b, const MeshInput& in) { farBody(b, withDefault(in.size, {3, 4, 22}), in.materials); }, false,
-           GroundRole::Settles});
+    r.add(std::string(mesh::kEngineIndia), {[](Builder& b, const MeshInput& in) {
+                                                onRails(b);
+                                                engineIndia(b, withDefault(in.size, {3, 4, 16}), in.materials);
+                                            },
+                                            [](Builder& b, const MeshInput& in) {
+                                                farBody(b, withDefault(in.size, {3, 4, 16}), in.materials);
+                                            },
+                                            false, GroundRole::Settles});
+    r.add(std::string(mesh::kEnginePakistan), {[](Builder& b, const MeshInput& in) {
+                                                   onRails(b);
+                                                   enginePakistan(b, withDefault(in.size, {3, 4, 16}), in.materials);
+                                               },
+                                               [](Builder& b, const MeshInput& in) {
+                                                   farBody(b, withDefault(in.size, {3, 4, 16}), in.materials);
+                                               },
+                                               false, GroundRole::Settles});
+    r.add(std::string(mesh::kCoach), {[](Builder& b, const MeshInput& in) {
+                                          onRails(b);
+                                          coach(b, withDefault(in.size, {3, 4, 22}), in.materials);
+                                      },
+                                      [](Builder& b, const MeshInput& in) {
+                                          farBody(b, withDefault(in.size, {3, 4, 22}), in.materials);
+                                      },
+                                      false, GroundRole::Settles});
 }
 
 }  // namespace ml::meshes

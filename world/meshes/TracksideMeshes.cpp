@@ -1,6 +1,4 @@
 // Beside the line: platforms, stations, signal posts, speed boards, level crossings, buffer stops.
-#include "world/meshes/WorldMeshKinds.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,6 +6,7 @@
 #include "platform/render/MeshKindRegistry.h"
 #include "platform/render/MeshShape.h"
 #include "world/meshes/MeshKinds.h"
+#include "world/meshes/WorldMeshKinds.h"
 
 namespace ml::meshes {
 
@@ -21,8 +20,10 @@ void platformSlab(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-s.x / 2, s.y, -s.z / 2}, {-s.x / 2 + 0.35f, s.y + 0.02f, s.z / 2}, {0.95f, 0.80f, 0.15f, 1});
     // Lamp posts and benches along the slab.
     for (float z = -s.z / 2 + 8; z < s.z / 2 - 4; z += 16) {
-        b.box({s.x * 0.1f - 0.08f, s.y, z - 0.08f}, {s.x * 0.1f + 0.08f, s.y + 4.2f, z + 0.08f}, {0.2f, 0.22f, 0.25f, 1});
-        b.box({s.x * 0.1f - 0.25f, s.y + 4.1f, z - 0.25f}, {s.x * 0.1f + 0.25f, s.y + 4.3f, z + 0.25f}, {1, 0.95f, 0.8f, 1}, 0.8f);
+        b.box({s.x * 0.1f - 0.08f, s.y, z - 0.08f}, {s.x * 0.1f + 0.08f, s.y + 4.2f, z + 0.08f},
+              {0.2f, 0.22f, 0.25f, 1});
+        b.box({s.x * 0.1f - 0.25f, s.y + 4.1f, z - 0.25f}, {s.x * 0.1f + 0.25f, s.y + 4.3f, z + 0.25f},
+              {1, 0.95f, 0.8f, 1}, 0.8f);
         b.box({s.x * 0.25f, s.y, z + 3}, {s.x * 0.25f + 0.5f, s.y + 0.5f, z + 5}, {0.5f, 0.32f, 0.18f, 1});
     }
 }
@@ -35,7 +36,8 @@ void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
     int style = m.empty() ? 0 : static_cast<int>(m[0].floatProperty) % 3;
     if (style == 1) {
         b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
-        b.box({-w / 2 - 0.2f, h, -l / 2 - 0.2f}, {w / 2 + 0.2f, h + 0.5f, l / 2 + 0.2f}, shade(wall, 0.85f));  // parapet
+        b.box({-w / 2 - 0.2f, h, -l / 2 - 0.2f}, {w / 2 + 0.2f, h + 0.5f, l / 2 + 0.2f},
+              shade(wall, 0.85f));  // parapet
         float tw = std::min(w, 5.0f);
         b.box({-tw / 2, h, -tw / 2}, {tw / 2, h * 1.9f, tw / 2}, shade(wall, 0.95f));  // tower
         b.discZ({0, h * 1.65f, -tw / 2 - 0.02f}, tw * 0.3f, 16, {0.95f, 0.95f, 0.9f, 1}, 0.3f);
@@ -45,7 +47,8 @@ void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
         b.box({-w / 2, 0, -l / 2}, {w / 2, h * 0.8f, l / 2}, wall);
         // Hipped roof: four slopes to a short ridge.
         float y0 = h * 0.8f, y1 = h * 1.25f, o = 0.7f, r = l / 4;
-        Vec3 a{-w / 2 - o, y0, -l / 2 - o}, c{w / 2 + o, y0, -l / 2 - o}, d{w / 2 + o, y0, l / 2 + o}, e{-w / 2 - o, y0, l / 2 + o};
+        Vec3 a{-w / 2 - o, y0, -l / 2 - o}, c{w / 2 + o, y0, -l / 2 - o}, d{w / 2 + o, y0, l / 2 + o},
+            e{-w / 2 - o, y0, l / 2 + o};
         Vec3 r0{0, y1, -r}, r1{0, y1, r};
         b.quad(a, e, r1, r0, roof);
         b.quad(c, r0, r1, d, shade(roof, 0.8f));
@@ -56,7 +59,8 @@ void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
     }
     if (style != 0) {
         b.box({-w / 2 - 4.5f, h * 0.62f, -l / 2 + 1}, {-w / 2, h * 0.66f, l / 2 - 1}, shade(roof, 0.9f));
-        for (float z = -l / 2 + 2; z <= l / 2 - 2; z += 6) b.box({-w / 2 - 4.2f, 0, z - 0.1f}, {-w / 2 - 4.0f, h * 0.62f, z + 0.1f}, {0.9f, 0.9f, 0.88f, 1});
+        for (float z = -l / 2 + 2; z <= l / 2 - 2; z += 6)
+            b.box({-w / 2 - 4.2f, 0, z - 0.1f}, {-w / 2 - 4.0f, h * 0.62f, z + 0.1f}, {0.9f, 0.9f, 0.88f, 1});
         return;
     }
     b.box({-w / 2, 0, -l / 2}, {w / 2, h, l / 2}, wall);
@@ -70,7 +74,8 @@ void station(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.tri(a2, b2, c2, shade(wall, 0.9f));
     // Canopy towards the track (-x) on posts.
     b.box({-w / 2 - 4.5f, h * 0.72f, -l / 2 + 1}, {-w / 2, h * 0.76f, l / 2 - 1}, shade(roof, 0.9f));
-    for (float z = -l / 2 + 2; z <= l / 2 - 2; z += 6) b.box({-w / 2 - 4.2f, 0, z - 0.1f}, {-w / 2 - 4.0f, h * 0.72f, z + 0.1f}, {0.9f, 0.9f, 0.88f, 1});
+    for (float z = -l / 2 + 2; z <= l / 2 - 2; z += 6)
+        b.box({-w / 2 - 4.2f, 0, z - 0.1f}, {-w / 2 - 4.0f, h * 0.72f, z + 0.1f}, {0.9f, 0.9f, 0.88f, 1});
     // Doors and windows on the track side.
     for (float z = -l / 2 + 2.5f; z < l / 2 - 2; z += 4) {
         bool door = static_cast<int>((z + l) / 4) % 3 == 1;
@@ -115,7 +120,6 @@ void signalPost(Builder& b, Vec3 s, const std::vector<Material>& m) {
     b.box({-0.3f, h + 0.1f, -0.2f}, {0.3f, h + 0.18f, 0.2f}, kDark);  // the cap
 }
 
-
 void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::string& name) {
     Color board = matColor(m, 0, {0.97f, 0.84f, 0.12f, 1});
     float w = s.x, h = s.y;
@@ -143,17 +147,18 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
         b.box({-w * 0.38f, h + bh * 0.4f, 0.1f}, {w * 0.38f, h + bh * 0.6f, 0.12f}, {0.97f, 0.97f, 0.97f, 1});
         return;
     }
-    std::size_t digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+    std::size_t digits = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
     float dh = std::min(bh * 0.6f, w * 0.9f / std::max<std::size_t>(1, digits) / 0.72f);
     b.digitsZ(text, {0, h + bh / 2, 0.12f}, dh, {0.05f, 0.05f, 0.05f, 1});
 }
-
 
 void levelCrossing(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color road = matColor(m, 0, {0.28f, 0.28f, 0.30f, 1});
     float w = s.x, l = s.z;
     b.box({-w / 2, 0, -l / 2}, {w / 2, 0.55f, l / 2}, road);
-    for (float z = -l / 2 + 1; z < l / 2 - 1; z += 3) b.box({-0.08f, 0.55f, z}, {0.08f, 0.56f, z + 1.5f}, {0.95f, 0.95f, 0.9f, 1});
+    for (float z = -l / 2 + 1; z < l / 2 - 1; z += 3)
+        b.box({-0.08f, 0.55f, z}, {0.08f, 0.56f, z + 1.5f}, {0.95f, 0.95f, 0.9f, 1});
     for (float side : {-1.0f, 1.0f}) {
         float zb = side * 4.5f;
         float xp = side * (w / 2 + 0.6f);
@@ -168,7 +173,8 @@ void barrierArm(Builder& b, Vec3 s) {
     float l = s.x;
     for (int i = 0; i < 6; ++i) {
         float x0 = l * i / 6, x1 = l * (i + 1) / 6;
-        b.box({x0, -0.07f, -0.05f}, {x1, 0.07f, 0.05f}, i % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.1f, 0.1f, 1});
+        b.box({x0, -0.07f, -0.05f}, {x1, 0.07f, 0.05f},
+              i % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.1f, 0.1f, 1});
     }
     b.box({-0.9f, -0.14f, -0.12f}, {-0.1f, 0.14f, 0.12f}, {0.3f, 0.3f, 0.32f, 1});  // counterweight
 }
@@ -183,7 +189,6 @@ void bufferStop(Builder& b, Vec3 s, const std::vector<Material>& m) {
     }
     b.box({-w / 2, 0, -d}, {w / 2, 0.3f, 0}, shade(c, 0.4f));
 }
-
 
 // The far outlines.
 void farPlatform(Builder& b, Vec3 size, const std::vector<Material>& m) {
@@ -213,24 +218,33 @@ void farSignalPost(Builder& b, Vec3 size, const std::vector<Material>& m) {
 
 void registerTracksideMeshes(MeshKindRegistry& r) {
     r.add(std::string(mesh::kPlatform),
-          {[](Builder& b, const MeshInput& in) { platformSlab(b, withDefault(in.size, {5, 1, 120}), in.materials); },
+          {[](Builder& b, const MeshInput& in) {
+               platformSlab(b, withDefault(in.size, {5, 1, 120}), in.materials);
+           },
            [](Builder& b, const MeshInput& in) { farPlatform(b, in.size, in.materials); }, false, GroundRole::Settles});
-    r.add(std::string(mesh::kStation),
-          {[](Builder& b, const MeshInput& in) { station(b, withDefault(in.size, {10, 6, 30}), in.materials); },
-           [](Builder& b, const MeshInput& in) { farStation(b, in.size, in.materials); }});
+    r.add(std::string(mesh::kStation), {[](Builder& b, const MeshInput& in) {
+                                            station(b, withDefault(in.size, {10, 6, 30}), in.materials);
+                                        },
+                                        [](Builder& b, const MeshInput& in) { farStation(b, in.size, in.materials); }});
     r.add(std::string(mesh::kSignalPost),
-          {[](Builder& b, const MeshInput& in) { signalPost(b, withDefault(in.size, {1, 6, 1}), in.materials); },
+          {[](Builder& b, const MeshInput& in) {
+               signalPost(b, withDefault(in.size, {1, 6, 1}), in.materials);
+           },
            [](Builder& b, const MeshInput& in) { farSignalPost(b, in.size, in.materials); }});
-    r.add(std::string(mesh::kSpeedBoard), {[](Builder& b, const MeshInput& in) {
-                                              speedBoard(b, withDefault(in.size, {1.2f, 3, 1}), in.materials, in.objectName);
-                                          },
-                                          nullptr, true});
-    r.add(std::string(mesh::kLevelCrossing),
-          {[](Builder& b, const MeshInput& in) { levelCrossing(b, withDefault(in.size, {6, 1, 10}), in.materials); }});
-    r.add(std::string(mesh::kBarrierArm),
-          {[](Builder& b, const MeshInput& in) { barrierArm(b, withDefault(in.size, {6, 0.15f, 0.1f})); }});
-    r.add(std::string(mesh::kBufferStop),
-          {[](Builder& b, const MeshInput& in) { bufferStop(b, withDefault(in.size, {3, 1.5f, 2}), in.materials); }});
+    r.add(std::string(mesh::kSpeedBoard),
+          {[](Builder& b, const MeshInput& in) {
+               speedBoard(b, withDefault(in.size, {1.2f, 3, 1}), in.materials, in.objectName);
+           },
+           nullptr, true});
+    r.add(std::string(mesh::kLevelCrossing), {[](Builder& b, const MeshInput& in) {
+              levelCrossing(b, withDefault(in.size, {6, 1, 10}), in.materials);
+          }});
+    r.add(std::string(mesh::kBarrierArm), {[](Builder& b, const MeshInput& in) {
+              barrierArm(b, withDefault(in.size, {6, 0.15f, 0.1f}));
+          }});
+    r.add(std::string(mesh::kBufferStop), {[](Builder& b, const MeshInput& in) {
+              bufferStop(b, withDefault(in.size, {3, 1.5f, 2}), in.materials);
+          }});
 }
 
 }  // namespace ml::meshes
