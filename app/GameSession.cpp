@@ -71,6 +71,12 @@ GameSession::~GameSession() {
     // However the run ended, the game hears that the app quits (it stamps the time of leaving).
     if (runtime_) runtime_->applicationQuit();
     runtime_.reset();  // before the services it stands on
+    if (app_ && ready_ && !app_->store().saveNow()) {
+        const auto& problems = app_->store().problems();
+        err_ << "mainline: progress of this run could not be saved"
+             << (problems.empty() ? std::string() : " (" + problems.back().reason + ")")
+             << " and is lost now that the game closes\n";
+    }
 }
 
 bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* audio) {
@@ -97,6 +103,9 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
     });
     rt.store().setProblemListener([this](const SaveProblem& p) {
         if (runtime_) runtime_->device().showNotice(p.message);
+    });
+    rt.store().setRecoveryListener([this](const std::string& message) {
+        if (runtime_) runtime_->device().showNotice(message);
     });
     rt.onSceneActivated = [this](Scene& s) { watch_->sceneActivated(s); };
 

@@ -8,21 +8,15 @@
 //
 // Durability: WAL journal with synchronous=NORMAL, every write (or batch of
 // writes, see SettingsStore::Batch) its own transaction, committed by the
-// store's writer thread. When setX() returns, the write survives the process
-// being killed (SIGKILL, a crash, the OS ending the app): either its transaction
-// is in the WAL file through write(2), or, when the writer has not committed it
-// within kWaitForCommit (a WAL restart syncing its header, a checkpoint forced
-// by a full WAL, the disk busy with writeback), it is in the store's PendingLog,
-// a file in memory that the next start replays; the kill tests in tests/backends
-// and tools/soak-kills check exactly that. So the main loop never waits for the
-// disk longer than that. A power cut may lose the writes since the last
-// checkpoint but never corrupts the file (WAL with NORMAL syncs at every
-// checkpoint and each WAL restart). synchronous=FULL would add an fsync to every
-// write: 4 ms median and 11 ms p99 on our disks, against a budget of 1 ms on the
-// main loop (bench/store_bench.cpp); NORMAL is about 20 us.
-//
-// Without a pending log (no tmpfs, or another process holds this profile's) a
-// write waits for its commit, however long it takes.
+// store's writer thread while setX() waits. When setX() returns, the write is
+// committed: its transaction went to the WAL file through write(2), so it is in
+// the kernel's page cache and survives the process being killed (SIGKILL, a
+// crash, the OS ending the app); the kill tests in tests/backends and
+// tools/soak-kills check exactly that. A power cut or an OS crash may lose the
+// commits since the last checkpoint but never corrupts the file (WAL with
+// NORMAL syncs at every checkpoint). NORMAL commits in tens of microseconds;
+// synchronous=FULL would add an fsync to every write, milliseconds on our disks
+// (bench/store_bench.cpp).
 //
 // The WAL checkpoint runs on a thread of its own (WalCheckpointer) once the WAL
 // holds 1000 pages, never inside a write; the writer checkpoints by itself only
@@ -36,15 +30,18 @@
 //   not ours is moved aside to `<file>.damaged-YYYYMMDD-HHMMSS` (with its -wal,
 //   -shm and -journal companions) and a fresh store starts;
 // - a file or folder that cannot be opened or written (read-only, vanished,
-//   locked) leaves the store running from memory. A write that did not reach
-//   the file is kept pending and written again with the next write. If the file
+//   locked, full) leaves the store running from memory. A write that did not
+//   reach the file is kept pending and written again with the next write and
+//   once more when the store closes. A file that could not be opened at start is
+//   tried again with each write, and written once it opens, as long as what it
+//   holds is what the store showed (else it is left alone). If the file
 //   vanished while open (its folder was removed, say), the next write creates it
 //   again from the memory copy, but only where no file stands: a file this store
 //   has not loaded is never overwritten.
 // Each cause of failure (full, read-only, in use, unavailable) is also reported
-// once as a SaveProblem in words for the player. Failures are told on the calling
-// thread: with the write that failed when it waited for its commit, else with the
-// next write or durable().
+// once as a SaveProblem in words for the player, and the end of an outage as
+// reportRecovered(). Failures are told on the calling thread, with the write that
+// met them.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -66,7 +63,6 @@ struct sqlite3_stmt;
 
 namespace ml {
 
-class PendingLog;
 class WalCheckpointer;
 
 class SqliteStore final : public SettingsStore {
@@ -74,17 +70,14 @@ public:
     using LogFn = std::function<void(const std::string&)>;
 
     static constexpr const char* kFileName = "progress.db";
-    // How long a write waits for the writer thread to commit it before it goes to the pending log.
-    static constexpr std::chrono::microseconds kWaitForCommit{50};
+    // How long a write spins for its commit before it sleeps until the writer wakes it: most
+    // commits take tens of microseconds, and waking a sleeping thread costs as much again.
+    static constexpr std::chrono::microseconds kSpinForCommit{500};
     // How long the writer thread looks for the next write before it sleeps: waking a sleeping
     // thread costs tens of microseconds on a busy machine, and writes come in bursts.
     static constexpr std::chrono::microseconds kWriterSpin{2000};
-    // A writer that never lets the writer thread catch up waits for it once the log holds this
-    // much, which bounds the memory it takes.
-    static constexpr std::int64_t kPendingLogLimit = 1 << 20;
 
-    // `pendingFolder`: where the pending log is kept (tests); empty for the default tmpfs.
-    explicit SqliteStore(std::string path, LogFn log = {}, const std::string& pendingFolder = {});
+    explicit SqliteStore(std::string path, LogFn log = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -99,10 +92,9 @@ public:
     // writing and no write is waiting to be retried.
     bool durable() const override;
     void poll() override;
+    bool saveNow() override;
     // WAL checkpoints run to their end on the checkpoint thread of the file open now (for tests).
     int checkpoints() const;
-    // The writes that went to the pending log so far, because their commit took too long (for tests).
-    int writesLogged() const;
     // Where the damaged file went on opening, or empty.
     const std::string& movedAsideTo() const { return movedAside_; }
 
@@ -113,13 +105,14 @@ protected:
 private:
     enum class OpenResult { Ok, Damaged, Failed };
     // ReadWrite: open or create, load the rows. Create: a file that did not exist, nothing to
-    // load. ReadOnly: only fill the memory copy from a file we cannot write.
-    enum class OpenMode { ReadWrite, Create, ReadOnly };
+    // load. ReadOnly: only fill the memory copy from a file we cannot write. Late: open for
+    // writing a file that could not be opened at start, its rows read into lateRows_.
+    enum class OpenMode { ReadWrite, Create, ReadOnly, Late };
     OpenResult openFile(OpenMode mode, std::string& why);
     bool prepare();
     void closeFile();
     void moveAside(const std::string& why);
-    void openPendingLog(const std::string& folder, bool replay);
+    bool openLate();
     bool writeOne(const std::string& key, const StoredValue& value);
     bool writePending();
     void noteFailure();
@@ -143,6 +136,9 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     std::set<std::string> pending_;  // keys whose last write did not reach the file
     bool failing_ = false;           // a write failure was logged and not yet recovered
+    bool everOpened_ = false;        // the file was opened for writing once (else each write tries)
+    bool lateRefused_ = false;       // it opened later holding progress we never read
+    std::map<std::string, StoredValue> lateRows_;
     std::string movedAside_;
     int lastRc_ = 0;  // the SQLite code and errno of the last failure to open or write
     int lastErrno_ = 0;
@@ -169,10 +165,9 @@ private:
     std::atomic<std::uint64_t> doneId_{0};
     std::atomic<bool> outboxFull_{false};
     std::atomic<bool> failingNow_{false};  // failing_, for the caller's thread
-    int logged_ = 0;
     std::vector<std::string> outLines_;
     std::vector<std::string> outCauses_;
-    std::unique_ptr<PendingLog> pendingLog_;
+    bool outRecovered_ = false;
     std::thread writer_;
 };
 
