@@ -9,12 +9,14 @@
 #include <iomanip>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Tools.h"
 #include "backends/glfw/WindowFrontEnd.h"
 #include "backends/native/NativeDevice.h"
 #include "backends/openal/OpenAlAudio.h"
+#include "platform/NamedOutputFile.h"
 
 namespace ml {
 
@@ -97,6 +99,24 @@ private:
 }  // namespace
 
 int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
+    NamedOutputFile::Options shotOptions;
+    shotOptions.force = o.force;
+    shotOptions.guarded = profileFiles(profileDir(o));
+    if (o.screenshot) {
+        // Refused before the run, not after it.
+        if (std::string why = NamedOutputFile::check(*o.screenshot, shotOptions); !why.empty()) {
+            err << "mainline: --screenshot " << *o.screenshot << ": " << why << "\n";
+            return kExitBadArguments;
+        }
+    }
+    auto writeShot = [&](WindowFrontEnd& window) {
+        std::string why;
+        const std::string png = window.screenshotPng();
+        if (png.empty()) why = "the picture could not be made";
+        if (why.empty() && NamedOutputFile::write(*o.screenshot, png, shotOptions, why)) return true;
+        err << "mainline: --screenshot " << *o.screenshot << ": " << why << "\n";
+        return false;
+    };
     if (!haveDisplay() && !o.screenshot) {
         out << "mainline: no display found; playing the autopilot demo headless instead\n";
         return runHeadless(headlessDemo(o), out, err);
@@ -172,13 +192,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (!open) break;
         double now = elapsed(frame + 1);
-        if (o.screenshot && now >= *o.screenshotAt - 1e-9) {
-            if (!window.screenshot(*o.screenshot)) {
-                err << "mainline: --screenshot: cannot write " << *o.screenshot << "\n";
-                return 1;
-            }
-            return 0;
-        }
+        if (o.screenshot && now >= *o.screenshotAt - 1e-9) return writeShot(window) ? 0 : kExitBadArguments;
         if (!session.afterFrame(now)) break;
     }
     if (o.bench) {
@@ -190,10 +204,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         // The run ended before --at: the picture is the last frame, and the run says so.
         err << "mainline: the run ended before --at " << *o.screenshotAt << "; " << *o.screenshot
             << " shows its last frame\n";
-        if (!window.screenshot(*o.screenshot)) {
-            err << "mainline: --screenshot: cannot write " << *o.screenshot << "\n";
-            return 1;
-        }
+        if (!writeShot(window)) return kExitBadArguments;
     }
     return session.exitCode();
 }

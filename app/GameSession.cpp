@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/ExitSignals.h"
 #include "app/JourneyStart.h"
 #include "app/RunFile.h"
 #include "backends/null/HeadlessDevice.h"
@@ -171,7 +172,7 @@ void GameSession::beforeFrame(double now) {
 
 bool GameSession::afterFrame(double now) {
     watch_->afterFrame();
-    if (runtime_->quitRequested()) return false;
+    if (runtime_->quitRequested() || ExitSignals::received() != 0) return false;
     if (now >= limit_ - 1e-9) return false;
     bool scriptDone = !script_ || script_->finished();
     auto ended = watch_->journeyEndedAt();
@@ -186,6 +187,7 @@ bool GameSession::afterFrame(double now) {
 
 int GameSession::exitCode() const {
     if (!ready_) return kExitBadArguments;
+    if (ExitSignals::received() != 0) return 128 + ExitSignals::received();  // as the shell counts a signal
     if (watch_->outcome() == StateWatch::Outcome::Completed) return kExitCompleted;
     if (watch_->outcome() == StateWatch::Outcome::Failed) return kExitFailed;
     if (runtime_->quitRequested()) return kExitCompleted;

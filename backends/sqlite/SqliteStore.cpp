@@ -338,10 +338,7 @@ std::string SqliteStore::defaultProfileDir() {
         }
         base = home && *home ? fs::path(home) / ".local" / "share" : fs::temp_directory_path();
     }
-    fs::path dir = base / "mainline";
-    std::error_code ec;
-    fs::create_directories(dir, ec);  // a failure shows when the store opens the file
-    return dir.string() + "/";
+    return (base / "mainline").string() + "/";
 }
 
 std::string SqliteStore::fileIn(const std::string& profileDir) {

@@ -82,7 +82,7 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // `$XDG_DATA_HOME/mainline/` or `~/.local/share/mainline/`, created if missing.
+    // `$XDG_DATA_HOME/mainline/` or `~/.local/share/mainline/` (whoever writes creates it).
     static std::string defaultProfileDir();
     // The database file of a profile folder.
     static std::string fileIn(const std::string& profileDir);

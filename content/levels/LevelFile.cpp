@@ -2,6 +2,7 @@
 // references between parts, the route) is checked afterwards by LevelValidator.
 #include "content/levels/LevelFile.h"
 
+#include "platform/NamedInputFile.h"
 #include <fstream>
 #include <sstream>
 
@@ -404,14 +405,13 @@ std::optional<LevelDef> parseLevelText(const std::string& text, const std::strin
 }
 
 std::optional<LevelDef> loadLevelFile(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot be read; check that the file exists and is readable");
+    std::string why;
+    auto text = NamedInputFile::read(path, kMaxLevelFileBytes, why);
+    if (!text) {
+        errors.push_back(path + ": " + why + "; name a level file");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevelText(text.str(), path, errors);
+    return parseLevelText(*text, path, errors);
 }
 
 }  // namespace ml

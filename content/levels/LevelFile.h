@@ -195,6 +195,8 @@ struct LevelDef {
 
 // Reads, parses and validates. On any error returns nothing and appends one
 // message per fault: "FILE: $.json.path: what is wrong; how to mend it".
+// A shipped level file is a few kilobytes; a larger one is refused before it is read.
+constexpr std::size_t kMaxLevelFileBytes = 1 << 20;
 std::optional<LevelDef> loadLevelFile(const std::string& path, std::vector<std::string>& errors);
 // The same from text already in memory (`file` names it in messages).
 std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file,

@@ -197,7 +197,7 @@ TEST(Replay, AFileThatIsNotARecordedRunIsRefusedInOneLine) {
     RunRecord elsewhere = sound;
     elsewhere.level = 99;
     std::string error;
-    ASSERT_TRUE(writeRunFile(tmp.file("elsewhere"), elsewhere, error)) << error;
+    ASSERT_TRUE(writeRunFile(tmp.file("elsewhere"), elsewhere, {}, error)) << error;
     test::writeBytes(tmp.file("empty"), "");
     test::writeBytes(tmp.file("text"), "0.5 tap LBtn\n");
     test::writeBytes(tmp.file("cut"), std::string(bytes.begin(), bytes.begin() + 9));
@@ -207,8 +207,8 @@ TEST(Replay, AFileThatIsNotARecordedRunIsRefusedInOneLine) {
         const char* file;
         const char* says;
     };
-    for (const Case& c : {Case{"missing", "cannot be read"}, Case{"empty", "not a recorded run"},
-                          Case{"text", "not a recorded run"}, Case{"cut", "damaged"}, Case{"huge", "at most"},
+    for (const Case& c : {Case{"missing", "cannot be opened"}, Case{"empty", "not a recorded run"},
+                          Case{"text", "not a recorded run"}, Case{"cut", "damaged"}, Case{"huge", "more than the 12000"},
                           Case{"folder", "folder"}, Case{"elsewhere", "no journey 99"}}) {
         RunOptions o = headless();
         o.replay = tmp.file(c.file);

@@ -398,13 +398,12 @@ TEST(SqliteStore, DefaultProfileDirFollowsXdgDataHome) {
     std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
     setenv("XDG_DATA_HOME", tmp.file("data").c_str(), 1);
     EXPECT_EQ(SqliteStore::defaultProfileDir(), tmp.file("data") + "/mainline/");
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("data/mainline")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("data/mainline"))) << "naming the folder makes nothing";
     setenv("HOME", tmp.file("home").c_str(), 1);
     for (const char* ignored : {"", "relative/path"}) {
         setenv("XDG_DATA_HOME", ignored, 1);
         EXPECT_EQ(SqliteStore::defaultProfileDir(), tmp.file("home") + "/.local/share/mainline/");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("home/.local/share/mainline")));
     EXPECT_EQ(SqliteStore::fileIn(tmp.file("home")), tmp.file("home") + "/progress.db");
     if (oldXdg)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

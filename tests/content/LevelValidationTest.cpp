@@ -280,7 +280,7 @@ TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
     std::ostringstream out2, err2;
     EXPECT_EQ(runLevelsCommand({"check", good, bad, "/nonexistent/x.json"}, out2, err2), 2);
     EXPECT_NE(err2.str().find("broken_level.json: line 1"), std::string::npos) << err2.str();
-    EXPECT_NE(err2.str().find("/nonexistent/x.json: cannot be read"), std::string::npos);
+    EXPECT_NE(err2.str().find("/nonexistent/x.json: cannot be opened"), std::string::npos);
     std::ostringstream out3, err3;
     EXPECT_EQ(runLevelsCommand({}, out3, err3), 2);
     EXPECT_NE(err3.str().find("usage: mainline levels check"), std::string::npos);
