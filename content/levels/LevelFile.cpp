@@ -4,6 +4,7 @@
 
 #include "platform/NamedInputFile.h"
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "content/levels/LevelReader.h"
@@ -372,6 +373,56 @@ public:
     }
 };
 
+// A member given twice in one object: the JSON reader would keep the last one silently.
+class DuplicateMemberFinder final : public Json::json_sax_t {
+public:
+    std::string path;  // "$.lines[0].id" of the first member given twice, or empty
+    std::string name;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        Frame& f = stack_.back();
+        f.key = k;
+        if (f.keys.insert(k).second) return true;
+        name = k;
+        for (const Frame& up : stack_) path += up.isArray ? "[" + std::to_string(up.index) + "]" : "." + up.key;
+        path.insert(0, "$");
+        return false;  // the first one is enough
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool isArray = false;
+        std::size_t index = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    bool value() {
+        if (!stack_.empty() && stack_.back().isArray) ++stack_.back().index;
+        return true;
+    }
+    bool open(bool isArray) {
+        stack_.push_back({isArray, 0, {}, {}});
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return value();
+    }
+    std::vector<Frame> stack_;
+};
+
 }  // namespace
 
 std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file,
@@ -396,6 +447,12 @@ std::optional<LevelDef> parseLevelText(const std::string& text, const std::strin
         if (cut != std::string::npos) what = what.substr(cut);
         r.error("line " + std::to_string(line) + ", column " + std::to_string(col), "not valid JSON (" + what + ")",
                 "check for a missing comma, bracket or quote near there");
+        return std::nullopt;
+    }
+    DuplicateMemberFinder twice;
+    Json::sax_parse(text, &twice);
+    if (!twice.path.empty()) {
+        r.error(twice.path, "member \"" + twice.name + "\" is given twice", "keep one of them");
         return std::nullopt;
     }
     auto level = parse(root, r, file);

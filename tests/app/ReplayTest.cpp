@@ -239,6 +239,9 @@ TEST(RecordExport, SaysWhyItWroteNothing) {
         {{"record", "export", "0", "--country", "india", "--profile", profile}, "usage"},
         {{"record", "export", "-1", "--country", "india", "--out", out}, "number from 0"},
         {{"record", "import", "0"}, "export"},
+        {{"record", "export", "0", "--country", "india", "--out", out, "--out", out}, "--out is given twice"},
+        {{"record", "export", "0", "--country", "india", "--out", out, "--profile", profile, "--profile", profile},
+         "--profile is given twice"},
     };
     for (const Case& c : cases) {
         std::string err;
