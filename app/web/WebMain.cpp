@@ -65,6 +65,9 @@ struct WebGame {
 
 WebGame* gGame = nullptr;
 
+// 1 once another tab took over playing (index.html's tab lock): this one stops.
+EM_JS(int, ml_tab_lost, (), { return (window.mainlineTab && window.mainlineTab.lost) ? 1 : 0; });
+
 // Sets the canvas's drawing buffer and tells the GLFW port, which reads its window and
 // framebuffer size from its own record. (Its glfwSetWindowSize asks for full screen, and
 // leaves the size as it was, when the size asked for is the screen's.)
@@ -102,6 +105,11 @@ void fitCanvas(WebGame& g) {
 
 void frame() {
     WebGame& g = *gGame;
+    if (ml_tab_lost()) {
+        // The other tab plays on the saved progress now; nothing more runs or is written here.
+        emscripten_cancel_main_loop();
+        return;
+    }
 #if MAINLINE_WEB_WINDOW
     // Not before the first frame is on screen (it shows when this callback returns).
     if (g.audio && g.framesRun > 0) g.audio->prepareNext(kWarmClipSeconds);
