@@ -1,7 +1,7 @@
 // Files at paths a person names: what is written never replaces what it may not, and
 // what is read is a regular file of a sane size, refused in one line otherwise.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +48,8 @@ std::string profileWithABestRun(const test::ScratchDir& tmp) {
 }
 
 std::vector<std::string> exportTo(const std::string& profile, const std::string& file, bool force) {
-    std::vector<std::string> args = {"record", "export", "0", "--country", "india", "--out", file, "--profile", profile};
+    std::vector<std::string> args = {"record", "export", "0",         "--country", "india",
+                                     "--out",  file,     "--profile", profile};
     if (force) args.push_back("--force");
     return args;
 }
