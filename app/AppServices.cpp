@@ -16,7 +16,8 @@ std::string profileDir(const RunOptions& o) { return o.profile ? *o.profile : Sq
 
 std::vector<std::string> profileFiles(const std::string& dir) {
     const std::string db = SqliteStore::fileIn(dir);
-    return {db, db + "-wal", db + "-shm", db + "-journal", (std::filesystem::path(dir) / ProfileLock::kFileName).string()};
+    return {db, db + "-wal", db + "-shm", db + "-journal",
+            (std::filesystem::path(dir) / ProfileLock::kFileName).string()};
 }
 
 AppServices::AppServices(const RunOptions& o, std::string& error) {

@@ -1,7 +1,6 @@
 // The game in a window: GLFW + OpenGL ES 3 + OpenAL on the session of GameSession.
-#include <sys/resource.h>
-
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>

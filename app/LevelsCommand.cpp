@@ -86,7 +86,8 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return runLevelsCommand(all, out, err);
     }
     if (args.empty() || args[0] != "check" || args.size() < 2) {
-        err << "usage: mainline levels check [FILE...]\n       mainline levels draw FILE --out FILE.png [--width N] [--force]\n"
+        err << "usage: mainline levels check [FILE...]\n       mainline levels draw FILE --out FILE.png [--width N] "
+               "[--force]\n"
                "  parses and validates each level file; exit code 0 when all are valid, 2 otherwise\n";
         return 2;
     }

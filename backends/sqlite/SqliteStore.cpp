@@ -136,8 +136,7 @@ bool decodeRow(sqlite3_stmt* st, StoredValue& out) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, LogFn log)
-    : path_(std::move(path)), log_(std::move(log)) {
+SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
     std::string why;
     OpenResult r = openFile(OpenMode::ReadWrite, why);
     if (r == OpenResult::Damaged) {
@@ -316,8 +315,8 @@ void SqliteStore::runWriter() {
                 pending_.insert(key);
             }
         flush(jobs.size() == 1 ? jobs.front().what
-                                               : jobs.front().what + " and " + std::to_string(jobs.size() - 1) +
-                                                     " more writes made while the disk was busy");
+                               : jobs.front().what + " and " + std::to_string(jobs.size() - 1) +
+                                     " more writes made while the disk was busy");
         lock.lock();
         busy_ = false;
         doneId_.store(taken);

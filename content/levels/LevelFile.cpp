@@ -2,13 +2,13 @@
 // references between parts, the route) is checked afterwards by LevelValidator.
 #include "content/levels/LevelFile.h"
 
-#include "platform/NamedInputFile.h"
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "content/levels/LevelReader.h"
 #include "content/levels/LevelValidator.h"
+#include "platform/NamedInputFile.h"
 
 namespace ml {
 

@@ -207,9 +207,10 @@ TEST(Replay, AFileThatIsNotARecordedRunIsRefusedInOneLine) {
         const char* file;
         const char* says;
     };
-    for (const Case& c : {Case{"missing", "cannot be opened"}, Case{"empty", "not a recorded run"},
-                          Case{"text", "not a recorded run"}, Case{"cut", "damaged"}, Case{"huge", "more than the 12000"},
-                          Case{"folder", "folder"}, Case{"elsewhere", "no journey 99"}}) {
+    for (const Case& c :
+         {Case{"missing", "cannot be opened"}, Case{"empty", "not a recorded run"}, Case{"text", "not a recorded run"},
+          Case{"cut", "damaged"}, Case{"huge", "more than the 12000"}, Case{"folder", "folder"},
+          Case{"elsewhere", "no journey 99"}}) {
         RunOptions o = headless();
         o.replay = tmp.file(c.file);
         Played p = play(o);
