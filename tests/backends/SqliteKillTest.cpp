@@ -70,6 +70,12 @@ TEST(SqliteStoreKill, EveryReturnedWriteSurvivesSigkill) {
         if (delay > 50) {
             EXPECT_GT(last, 0) << "the writer never got going";
         }
+        // What the next game writes after the kill stays, reached by another spelling of the
+        // path too: nothing of the killed run comes back over it.
+        const std::string link = tmp.file("link.db");
+        std::filesystem::create_symlink(tmp.file(), link);
+        { SqliteStore(link).setInt("TOTAL_XP", 4242); }
+        EXPECT_EQ(SqliteStore(tmp.file()).getInt("TOTAL_XP"), 4242);
     }
 }
 
