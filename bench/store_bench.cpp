@@ -5,7 +5,7 @@
 // the disk that holds the profile to measure that disk.
 //
 // Targets at the game's pace (BM_DurableWritePaced): write p99 under 0.1 ms, worst write
-// under 2 ms (a write waits for its commit on the store's writer thread; WAL with
+// under 2 ms on a machine that is not overloaded (a write returns once committed: WAL with
 // synchronous=NORMAL commits without an fsync, and the checkpoint runs on a thread of its
 // own); read under 100 ns.
 #include <benchmark/benchmark.h>

@@ -167,161 +167,36 @@ SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), 
         say(line + "progress made now is kept in memory only until the file can be written");
         reportProblem(causeOf(rc, sysErrno), reasonOf(causeOf(rc, sysErrno)), playerMessage(causeOf(rc, sysErrno)));
         failing_ = true;
-        failingNow_.store(true);
     }
     for (const auto& [key, value] : entries()) saved_[key] = value;
     everOpened_ = r == OpenResult::Ok;
-    threaded_ = true;
-    writer_ = std::thread([this] { runWriter(); });
 }
 
 SqliteStore::~SqliteStore() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    work_.notify_one();
-    if (writer_.joinable()) writer_.join();  // commits what it was handed first, and retries what failed
-    deliver();
+    // Closing: what failed before gets one more try.
+    if (!pending_.empty()) flush("the progress not saved yet");
     closeFile();
 }
 
 void SqliteStore::say(const std::string& line) {
-    if (!threaded_) {
-        if (log_) log_(line);
-        return;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    outLines_.push_back(line);
-    outboxFull_.store(true);
-}
-
-void SqliteStore::tellProblem(const std::string& cause) {
-    if (!threaded_) {
-        reportProblem(cause, reasonOf(cause), playerMessage(cause));
-        return;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    outCauses_.push_back(cause);
-    outboxFull_.store(true);
-}
-
-void SqliteStore::deliver() {
-    if (!outboxFull_.load()) return;  // the usual case, without touching the lock
-    std::vector<std::string> lines, causes;
-    bool recovered = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines.swap(outLines_);
-        causes.swap(outCauses_);
-        std::swap(recovered, outRecovered_);
-        outboxFull_.store(false);
-    }
-    // Outside the lock: a listener may write to the store.
-    for (const auto& line : lines)
-        if (log_) log_(line);
-    for (const auto& cause : causes) reportProblem(cause, reasonOf(cause), playerMessage(cause));
-    if (recovered) reportRecovered("Progress is being saved again.");
-}
-
-void SqliteStore::drain() const {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return !busy_ && queue_.empty(); });
+    if (log_) log_(line);
 }
 
 bool SqliteStore::durable() const {
-    drain();
-    // Telling what the writer found is part of answering; the memory copy is not changed.
-    const_cast<SqliteStore*>(this)->deliver();
-    std::lock_guard<std::mutex> lock(mutex_);
     return db_ != nullptr && pending_.empty();
 }
 
-void SqliteStore::poll() {
-    deliver();
-}
-
 bool SqliteStore::saveNow() {
-    submit({}, "the progress not saved yet");  // an empty job writes what is pending
+    if (!pending_.empty()) flush("the progress not saved yet");
     return durable();
 }
 
-namespace {
-
-void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-// The writer holds the lock for a few instructions at a time. A thread that sleeps on it
-// instead may, on a busy machine, wait milliseconds for a CPU once it is woken.
-std::unique_lock<std::mutex> lockSpinning(std::mutex& m) {
-    std::unique_lock<std::mutex> lock(m, std::defer_lock);
-    for (int i = 0; i < 4000 && !lock.try_lock(); ++i) cpuRelax();
-    if (!lock.owns_lock()) lock.lock();
-    return lock;
-}
-
-}  // namespace
-
-void SqliteStore::submit(std::vector<std::pair<std::string, StoredValue>> entries, std::string what) {
-    std::uint64_t id = 0;
-    {
-        auto lock = lockSpinning(mutex_);
-        id = lastId_.load() + 1;
-        queue_.push_back({std::move(entries), std::move(what), id});
-        lastId_.store(id);
+void SqliteStore::submit(std::vector<std::pair<std::string, StoredValue>> entries, const std::string& what) {
+    for (auto& [key, value] : entries) {
+        saved_[key] = std::move(value);
+        pending_.insert(key);
     }
-    work_.notify_one();
-    // Returning means committed: spin through the usual commit (no wake-up to pay), then sleep.
-    const auto until = std::chrono::steady_clock::now() + kSpinForCommit;
-    while (doneId_.load() < id && std::chrono::steady_clock::now() < until) cpuRelax();
-    if (doneId_.load() < id) {
-        auto lock = lockSpinning(mutex_);
-        done_.wait(lock, [this, id] { return doneId_.load() >= id; });
-    }
-    deliver();
-}
-
-void SqliteStore::runWriter() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    std::uint64_t taken = 0;
-    for (;;) {
-        if (queue_.empty() && !stop_.load()) {
-            lock.unlock();
-            const auto until = std::chrono::steady_clock::now() + kWriterSpin;
-            while (lastId_.load() == taken && !stop_.load() && std::chrono::steady_clock::now() < until) cpuRelax();
-            lock.lock();
-        }
-        work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) {
-            // Closing: what failed before gets one more try.
-            if (!pending_.empty()) {
-                lock.unlock();
-                flush("the progress not saved yet");
-            }
-            return;
-        }
-        std::deque<Job> jobs;
-        jobs.swap(queue_);
-        taken = jobs.back().id;
-        busy_ = true;
-        lock.unlock();
-        // All jobs waiting go in one transaction: each write or batch stays whole.
-        for (auto& job : jobs)
-            for (auto& [key, value] : job.entries) {
-                saved_[key] = std::move(value);
-                pending_.insert(key);
-            }
-        flush(jobs.size() == 1 ? jobs.front().what
-                               : jobs.front().what + " and " + std::to_string(jobs.size() - 1) +
-                                     " more writes made while the disk was busy");
-        lock.lock();
-        busy_ = false;
-        doneId_.store(taken);
-        done_.notify_all();
-    }
+    flush(what);
 }
 
 std::string SqliteStore::defaultProfileDir() {
@@ -481,8 +356,6 @@ int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
 }
 
 int SqliteStore::checkpoints() const {
-    drain();
-    std::lock_guard<std::mutex> lock(mutex_);
     return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
@@ -680,12 +553,9 @@ bool SqliteStore::flush(const std::string& what) {
         lastMessage_.clear();
         if (failing_) {
             say("saved progress: writing to " + inQuotes(path_) + " works again");
-            std::lock_guard<std::mutex> lock(mutex_);
-            outRecovered_ = true;
-            outboxFull_.store(true);
+            reportRecovered("Progress is being saved again.");
         }
         failing_ = false;
-        failingNow_.store(false);
         return true;
     }
     const std::string cause = causeOf(lastRc_, lastErrno_);
@@ -695,9 +565,8 @@ bool SqliteStore::flush(const std::string& what) {
         say("saved progress: cannot write " + what + " to " + inQuotes(path_) + " (" + why +
             "); kept in memory and written again with the next change");
     }
-    tellProblem(cause);
+    reportProblem(cause, reasonOf(cause), playerMessage(cause));
     failing_ = true;
-    failingNow_.store(true);
     return false;
 }
 

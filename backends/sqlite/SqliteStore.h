@@ -7,21 +7,21 @@
 // a string as TEXT (bytes kept as given).
 //
 // Durability: WAL journal with synchronous=NORMAL, every write (or batch of
-// writes, see SettingsStore::Batch) its own transaction, committed by the
-// store's writer thread while setX() waits. When setX() returns, the write is
-// committed: its transaction went to the WAL file through write(2), so it is in
-// the kernel's page cache and survives the process being killed (SIGKILL, a
-// crash, the OS ending the app); the kill tests in tests/backends and
+// writes, see SettingsStore::Batch) its own transaction, committed before setX()
+// returns. A commit goes to the WAL file through write(2) without an fsync: it
+// is in the kernel's page cache and survives the process being killed (SIGKILL,
+// a crash, the OS ending the app); the kill tests in tests/backends and
 // tools/soak-kills check exactly that. A power cut or an OS crash may lose the
 // commits since the last checkpoint but never corrupts the file (WAL with
-// NORMAL syncs at every checkpoint). NORMAL commits in tens of microseconds;
-// synchronous=FULL would add an fsync to every write, milliseconds on our disks
-// (bench/store_bench.cpp).
+// NORMAL syncs at every checkpoint). Such a commit takes about 12 us (p99 under
+// 50 us, bench/store_bench.cpp), so it runs on the caller's thread; handing it to
+// a thread of its own cost more in wake-ups than the commit itself.
+// synchronous=FULL would add an fsync to every write, milliseconds on our disks.
 //
-// The WAL checkpoint runs on a thread of its own (WalCheckpointer) once the WAL
-// holds 1000 pages, never inside a write; the writer checkpoints by itself only
-// if the WAL still reached 4096 pages (16 MiB), which bounds it whatever happens
-// to the thread.
+// The WAL checkpoint, which syncs, runs on a thread of its own (WalCheckpointer)
+// once the WAL holds 1000 pages, never inside a write; a write checkpoints by
+// itself only if the WAL still reached 4096 pages (16 MiB), which bounds it
+// whatever happens to the thread.
 //
 // Opening reads every row into memory; reads never touch the file.
 //
@@ -39,21 +39,14 @@
 //   again from the memory copy, but only where no file stands: a file this store
 //   has not loaded is never overwritten.
 // Each cause of failure (full, read-only, in use, unavailable) is also reported
-// once as a SaveProblem in words for the player, and the end of an outage as
-// reportRecovered(). Failures are told on the calling thread, with the write that
-// met them.
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
+// once as a SaveProblem in words for the player, with the write that met it, and
+// the end of an outage as reportRecovered().
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/SettingsStore.h"
@@ -70,12 +63,6 @@ public:
     using LogFn = std::function<void(const std::string&)>;
 
     static constexpr const char* kFileName = "progress.db";
-    // How long a write spins for its commit before it sleeps until the writer wakes it: most
-    // commits take tens of microseconds, and waking a sleeping thread costs as much again.
-    static constexpr std::chrono::microseconds kSpinForCommit{500};
-    // How long the writer thread looks for the next write before it sleeps: waking a sleeping
-    // thread costs tens of microseconds on a busy machine, and writes come in bursts.
-    static constexpr std::chrono::microseconds kWriterSpin{2000};
 
     explicit SqliteStore(std::string path, LogFn log = {});
     ~SqliteStore() override;
@@ -88,10 +75,8 @@ public:
     static std::string fileIn(const std::string& profileDir);
 
     const std::string& path() const { return path_; }
-    // Waits for the writer to commit what it was handed; then true while the file is open for
-    // writing and no write is waiting to be retried.
+    // True while the file is open for writing and no write is waiting to be retried.
     bool durable() const override;
-    void poll() override;
     bool saveNow() override;
     // WAL checkpoints run to their end on the checkpoint thread of the file open now (for tests).
     int checkpoints() const;
@@ -119,13 +104,8 @@ private:
     bool flush(const std::string& what);
     static int walHook(void* self, sqlite3* db, const char* name, int pages);
     bool reconnectIfMoved();
-    // Lines and problems of the writer thread wait in the outbox for the caller's thread.
     void say(const std::string& line);
-    void tellProblem(const std::string& cause);
-    void deliver();
-    void drain() const;
-    void submit(std::vector<std::pair<std::string, StoredValue>> entries, std::string what);
-    void runWriter();
+    void submit(std::vector<std::pair<std::string, StoredValue>> entries, const std::string& what);
 
     std::string path_;
     LogFn log_;
@@ -145,30 +125,8 @@ private:
     std::string lastMessage_;  // SQLite's words for the last failed write, before any rollback
     std::unique_ptr<WalCheckpointer> checkpointer_;
 
-    // Only the writer thread touches the file once it runs; it keeps its own copy of every
-    // value (the memory copy of SettingsStore belongs to the caller's thread).
+    // What was written, as this store last tried to save it (the file is written from here).
     std::map<std::string, StoredValue> saved_;
-    struct Job {
-        std::vector<std::pair<std::string, StoredValue>> entries;
-        std::string what;
-        std::uint64_t id = 0;
-    };
-    mutable std::mutex mutex_;  // guards what follows
-    std::condition_variable work_;
-    mutable std::condition_variable done_;
-    std::deque<Job> queue_;
-    bool busy_ = false;
-    std::atomic<bool> stop_{false};  // also read by the spinning writer
-    bool threaded_ = false;
-    // Written under the mutex, read by the spinning side without it.
-    std::atomic<std::uint64_t> lastId_{0};
-    std::atomic<std::uint64_t> doneId_{0};
-    std::atomic<bool> outboxFull_{false};
-    std::atomic<bool> failingNow_{false};  // failing_, for the caller's thread
-    std::vector<std::string> outLines_;
-    std::vector<std::string> outCauses_;
-    bool outRecovered_ = false;
-    std::thread writer_;
 };
 
 }  // namespace ml

@@ -165,9 +165,9 @@ TEST(NamedFiles, FilesThatAreReadAreRefusedBeforeReadingUnlessRegularAndSmall) {
     }
 }
 
-// Run as root, the test makes a second user, who plants a link where the export's
-// temporary file used to go and a stale log where the old pending log was looked for;
-// neither reaches the player's save.
+// Run as root, the test makes a second user, who plants a link at FILE.part in a shared
+// folder and a log of made-up progress in a runtime folder of theirs; neither reaches the
+// player's save, and the game makes nothing in the other user's folder.
 TEST(NamedFiles, FilesPlantedByAnotherUserReachNothing) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a second user";
     const std::string user = "mlplant" + std::to_string(getpid() % 100000);

@@ -240,7 +240,7 @@ TEST(SqliteStore, UnreadableRowIsSkippedNotTheFile) {
     EXPECT_FALSE(s.has("TOO_BIG"));
     EXPECT_EQ(log.lines.size(), 3u) << log.all();
     s.setInt("BAD_INT", 5);  // the next write mends it
-    ASSERT_TRUE(s.durable());  // committed (another connection sees the file, not the pending log)
+    ASSERT_TRUE(s.durable());  // committed: another connection sees it in the file
     SqliteStore again(tmp.file());
     EXPECT_EQ(again.getInt("BAD_INT"), 5);
 }
