@@ -69,7 +69,9 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
     ads_ = houseAds_.get();
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices() {
+    store_.reset();  // closing may still log: before the sink it logs to
+}
 
 void AppServices::setStoreLogSink(std::function<void(const std::string&)> sink) {
     storeSink_ = std::move(sink);

@@ -21,6 +21,8 @@ public:
 
     Services services();
     SettingsStore& store() { return *store_; }
+    // False when the profile could not be used (the constructor's `error`).
+    bool hasStore() const { return store_ != nullptr; }
     DeviceServices& device() { return *device_; }
     class HeadlessDevice* headlessDevice() { return headless_; }
     void setAudio(AudioBackend* audio) { audio_ = audio; }

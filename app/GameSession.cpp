@@ -78,6 +78,12 @@ GameSession::~GameSession() {
              << (problems.empty() ? std::string() : " (" + problems.back().reason + ")")
              << " and is lost now that the game closes\n";
     }
+    // The store closes after this session's members are gone: it tells nobody any more.
+    if (app_ && app_->hasStore()) {
+        app_->store().setProblemListener({});
+        app_->store().setRecoveryListener({});
+        app_->setStoreLogSink({});
+    }
 }
 
 bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* audio) {
