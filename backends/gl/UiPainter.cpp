@@ -705,7 +705,7 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
         }
         if (auto* raw = o.getComponent<RawImage>(); raw && raw->enabled) picture(raw->texture, r, look(raw->color));
         if (auto* label = o.getComponent<Label>(); label && label->enabled)
-            text(label->text(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
+            text(label->shownText(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
                  rt->zoom());
     }
 }
