@@ -187,6 +187,17 @@ int Font::ensureScriptFace(Script s) {
     return slot;
 }
 
+bool Font::fetching() const {
+    for (int slot : scriptFace_)
+        if (slot == -2) return true;
+    return false;
+}
+
+void Font::retryFetches() {
+    for (Script s : {Script::Devanagari, Script::Arabic})
+        if (scriptFace_[static_cast<int>(s)] == -2) ensureScriptFace(s);
+}
+
 bool Font::hasGlyph(int face, std::uint32_t cp) const {
     return face >= 0 && face < static_cast<int>(faces_.size()) &&
            stbtt_FindGlyphIndex(&faces_[static_cast<std::size_t>(face)]->info, static_cast<int>(cp)) != 0;

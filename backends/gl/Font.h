@@ -48,6 +48,9 @@ public:
     // the face of the text before it: spaces, digits and punctuation stay in it when it has them.
     int faceFor(std::uint32_t codepoint, int previous);
     bool hasGlyph(int face, std::uint32_t codepoint) const;
+    // A script's face is still being fetched (the web build); retry looks again for those.
+    bool fetching() const;
+    void retryFetches();
 
     // Shapes cps[begin, end) (the rest of cps is context for joining) in one face and direction.
     // Glyphs come in visual order, left to right. With shaping off: one glyph per code point.

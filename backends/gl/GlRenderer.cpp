@@ -739,6 +739,15 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     };
     std::vector<LampItem> lamps;
 
+    // Name boards lettered while their script's face was still on its way: once it is here,
+    // everything is made again, with the lettering.
+    if (letteringIncomplete()) {
+        font.retryFetches();
+        if (!font.fetching()) {
+            clearLetteringIncomplete();
+            groundScene = nullptr;
+        }
+    }
     if (scenes[0] != groundScene || (rt.activeScene() && rt.activeScene()->name() != groundSceneName)) {
         groundScene = scenes[0];
         groundSceneName = rt.activeScene() ? rt.activeScene()->name() : "";
@@ -1230,6 +1239,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
 GlRenderer::GlRenderer(std::string fontPath) : impl_(std::make_unique<Impl>()) { impl_->fontPath = std::move(fontPath); }
 
 GlRenderer::~GlRenderer() {
+    if (letteringFont() == &impl_->font) setLetteringFont(nullptr);
     if (!impl_->ready) return;
     for (auto& [k, c] : impl_->meshes)
         for (GpuMesh& g : c.gpu) g.release();
@@ -1247,6 +1257,7 @@ bool GlRenderer::init() {
     Impl& m = *impl_;
     m.error.clear();
     if (!m.font.load(m.fontPath, m.error)) return false;
+    setLetteringFont(&m.font);
     return createGpuObjects();
 }
 

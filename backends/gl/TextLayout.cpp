@@ -3,6 +3,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/RichText.h"
 
@@ -175,6 +176,53 @@ LaidText TextLayout::lay(Font& font, const std::string& rich, float size, Color 
             start = i + 1;
         }
     }
+    return out;
+}
+
+Ink TextLayout::ink(Font& font, const std::string& text, float pixels) {
+    Ink out;
+    for (std::size_t i = 0; i < text.size();)
+        if (font.faceFor(nextCodepoint(text, i), -1) < 0) out.complete = false;
+    LaidText t = lay(font, text, pixels, {}, false, 0);
+    if (t.lines.empty()) return out;
+    const LaidLine& line = t.lines[0];
+    int w = static_cast<int>(std::ceil(line.width + pixels)), h = static_cast<int>(std::ceil(pixels * 2.2f));
+    float baseline = pixels * 1.5f, half = pixels * 0.5f;
+    std::vector<std::uint8_t> cov(static_cast<std::size_t>(w) * h, 0);
+    const auto& atlas = font.atlas();
+    const float n = Font::kAtlasSize;
+    for (const LaidGlyph& lg : line.glyphs) {
+        const Glyph* g = font.glyph(lg.face, lg.id);
+        if (!g || g->x1 <= g->x0 || g->y1 <= g->y0) continue;
+        float k = lg.size / Font::kBakedSize;
+        float qx0 = half + lg.x + g->x0 * k, qx1 = half + lg.x + g->x1 * k;
+        float qy0 = baseline + lg.dy + g->y0 * k, qy1 = baseline + lg.dy + g->y1 * k;
+        for (int y = std::max(0, static_cast<int>(qy0)); y < std::min(h, static_cast<int>(std::ceil(qy1))); ++y)
+            for (int x = std::max(0, static_cast<int>(qx0)); x < std::min(w, static_cast<int>(std::ceil(qx1))); ++x) {
+                float fu = (static_cast<float>(x) + 0.5f - qx0) / (qx1 - qx0), fv = (static_cast<float>(y) + 0.5f - qy0) / (qy1 - qy0);
+                if (fu < 0 || fu >= 1 || fv < 0 || fv >= 1) continue;
+                int ax = static_cast<int>((g->u0 + fu * (g->u1 - g->u0)) * n), ay = static_cast<int>((g->v0 + fv * (g->v1 - g->v0)) * n);
+                std::uint8_t a = atlas[static_cast<std::size_t>(ay) * Font::kAtlasSize + ax];
+                auto& c = cov[static_cast<std::size_t>(y) * w + x];
+                c = std::max(c, a);
+            }
+    }
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            if (cov[static_cast<std::size_t>(y) * w + x] < 128) {
+                ++x;
+                continue;
+            }
+            int x0 = x;
+            while (x < w && cov[static_cast<std::size_t>(y) * w + x] >= 128) ++x;
+            out.spans.push_back({y, x0, x});
+            top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x0), right = std::max(right, x);
+        }
+    if (out.spans.empty()) return out;
+    for (InkSpan& s : out.spans) s.row -= top, s.x0 -= left, s.x1 -= left;
+    out.width = right - left;
+    out.height = bottom - top + 1;
     return out;
 }
 

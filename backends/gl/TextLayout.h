@@ -33,6 +33,17 @@ struct LaidText {
     float width = 0, height = 0;  // the widest line; the lines' heights added up
 };
 
+// A row of ink of a line drawn at some pixel size: pixel rows from the top, columns from the left.
+struct InkSpan {
+    int row, x0, x1;
+};
+
+struct Ink {
+    std::vector<InkSpan> spans;
+    int width = 0, height = 0;  // pixels
+    bool complete = true;       // false while a face it needs is still being fetched
+};
+
 class TextLayout {
 public:
     // `size`: the text's own size (tags may change it), `zoom`: every size drawn this much
@@ -40,6 +51,9 @@ public:
     static LaidText lay(Font& font, const std::string& rich, float size, Color color, bool bold, float maxWidth,
                         float zoom = 1);
     static Vec2 measure(Font& font, const std::string& rich, float size, float maxWidth = 0, float zoom = 1);
+    // One line of plain text as rows of ink (coverage over one half), cropped to the ink: for
+    // lettering in 3-D, where shapes carry colour and no texture.
+    static Ink ink(Font& font, const std::string& text, float pixels);
 };
 
 }  // namespace ml::gl
