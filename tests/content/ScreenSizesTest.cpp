@@ -27,9 +27,28 @@
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
+#ifdef MAINLINE_SHAPED_TEXT
+#include "backends/gl/Font.h"
+#include "backends/gl/TextLayout.h"
+#endif
 
 namespace ml {
 namespace {
+
+// Texts are measured shaped, as the renderer lays them out (Hindi's joined letters, Urdu's
+// joined forms), where the build has the renderer; otherwise by the estimate.
+void measureShaped() {
+#ifdef MAINLINE_SHAPED_TEXT
+    static gl::Font font;
+    static bool loaded = [] {
+        std::string error;
+        return font.load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
+    }();
+    if (loaded)
+        TextMetrics::setMeasurer(
+            [](const std::string& line, float size, bool) { return gl::TextLayout::measure(font, line, size).x; });
+#endif
+}
 
 struct ScreenSize {
     const char* name;
@@ -227,7 +246,11 @@ std::vector<Comfort> allComforts() {
             for (int scale : {100, 125, 150}) out.push_back({left, scale, lang});
     return out;
 }
-class ScreenSizesWith : public testing::TestWithParam<Comfort> {};
+class ScreenSizesWith : public testing::TestWithParam<Comfort> {
+public:
+    static void SetUpTestSuite() { measureShaped(); }
+    static void TearDownTestSuite() { TextMetrics::setMeasurer({}); }
+};
 INSTANTIATE_TEST_SUITE_P(Comfort, ScreenSizesWith, testing::ValuesIn(allComforts()), comfortName);
 
 TEST_P(ScreenSizesWith, HomeSceneEveryPanel) {
