@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #ifndef MAINLINE_PO_DIR
 #define MAINLINE_PO_DIR "po"
@@ -76,8 +77,15 @@ const std::vector<std::string>& Translator::languages() {
 
 void Translator::setLanguage(const std::string& code) {
     const std::string lang = std::find(languages().begin(), languages().end(), code) != languages().end() ? code : "en";
-    if (lang != "en" && !catalogs_.count(lang)) {
-        catalogs_[lang] = dir_.empty() ? PoCatalog{} : PoCatalog::load(dir_ + "/" + lang + ".po");
+    if (lang != "en" && !catalogs_.count(lang) && !fetching_.count(lang)) {
+        const std::string path = dir_ + "/" + lang + ".po";
+        struct stat st {};
+        if (fetch_ && !dir_.empty() && ::stat(path.c_str(), &st) != 0) {
+            fetching_.insert(lang);
+            fetch_(lang, path);
+        } else {
+            catalogs_[lang] = dir_.empty() ? PoCatalog{} : PoCatalog::load(path);
+        }
     }
     if (lang == language_) return;
     language_ = lang;
@@ -86,6 +94,7 @@ void Translator::setLanguage(const std::string& code) {
 }
 
 void Translator::setCatalog(const std::string& code, PoCatalog catalog) {
+    fetching_.erase(code);
     catalogs_[code] = std::move(catalog);
     shown_.clear();
     ++generation_;

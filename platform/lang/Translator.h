@@ -4,7 +4,9 @@
 // for the words to draw. A text is looked up whole; failing that with its numbers taken out
 // ("Level 3" is the message "Level {0}"); failing that line by line; else it is shown as it is.
 // Numbers stay in Western digits in every language, as phones in India and Pakistan show them.
+#include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -24,8 +26,13 @@ public:
     // "en", "hi" or "ur"; anything else is English. A language's messages are read when it is
     // first chosen.
     void setLanguage(const std::string& code);
-    // Gives a language its messages directly (tests, or a build that embeds them).
+    // Gives a language its messages directly (tests, or a front end that fetched them).
     void setCatalog(const std::string& code, PoCatalog catalog);
+    // Where the messages are not at hand yet (the phone build fetches a language's file the first
+    // time it is chosen), `fetch` is asked once to bring the file to `path` and hand its messages
+    // over with setCatalog; the game's own words show meanwhile.
+    using Fetch = std::function<void(const std::string& code, const std::string& path)>;
+    void setFetcher(Fetch fetch) { fetch_ = std::move(fetch); }
     const std::string& language() const { return language_; }
     bool rightToLeft() const { return language_ == "ur"; }
     // Counts language changes, for whatever caches a laid-out text.
@@ -52,6 +59,8 @@ private:
     std::map<std::string, PoCatalog> catalogs_;
     int generation_ = 0;
     mutable std::unordered_map<std::string, std::string> shown_;
+    Fetch fetch_;
+    std::set<std::string> fetching_;
 };
 
 }  // namespace ml

@@ -3,6 +3,8 @@
 // read without a fault and hold the messages of po/mainline.pot, no more and no fewer.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -140,6 +142,29 @@ TEST_P(Translations, EveryTextAPlayerMeetsIsTranslated) {
             std::cout << "MISSING\t" << line << "\n";
         }
         ADD_FAILURE() << GetParam() << ": no message for \"" << t << "\"";
+    }
+}
+
+// The web page says its few words before the game runs, from a table of its own: the same as
+// the message files.
+TEST_P(Translations, ThePageSaysWhatTheMessageFileSays) {
+    std::ifstream in(std::string(MAINLINE_SOURCE_DIR) + "/web/index.html");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string page = ss.str();
+    const std::string open = "<script id=\"pageWords\" type=\"application/json\">";
+    const std::size_t from = page.find(open);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = page.find("</script>", from);
+    auto words = nlohmann::json::parse(page.substr(from + open.size(), to - from - open.size()));
+    PoCatalog po = PoCatalog::load(kPo + GetParam() + ".po");
+    ASSERT_TRUE(words.contains(GetParam()));
+    EXPECT_GE(words[GetParam()].size(), 4u);
+    for (auto it = words[GetParam()].begin(); it != words[GetParam()].end(); ++it) {
+        const std::string* want = po.find(it.key());
+        ASSERT_TRUE(want) << "\"" << it.key() << "\" is not in " << GetParam() << ".po";
+        EXPECT_EQ(it.value().get<std::string>(), *want) << it.key();
+        EXPECT_NE(page.find("say('" + it.key() + "')"), std::string::npos) << "the page never says \"" << it.key() << "\"";
     }
 }
 
