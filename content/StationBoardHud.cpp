@@ -42,10 +42,10 @@ void addStationBoardHud(Scene& scene, GameObject& canvas, const std::vector<Stat
              .kind = UiKind::Empty,
              .place = fill(),
              .active = i == 0,
-             .children = {label("stationBoardName" + n, two ? at(kTop, {0, 8}, {284, 56}) : fill(8, 8, 8, 8),
-                                i < names.size() ? names[i] : "", 38, kInk),
-                          label("stationBoardLatin" + n, at(kBottom, {0, -6}, {284, 30}), two ? latin[i] : "", 22,
-                                kInk)}});
+             .children = {
+                 label("stationBoardName" + n, two ? at(kTop, {0, 8}, {284, 56}) : fill(8, 8, 8, 8),
+                       i < names.size() ? names[i] : "", 38, kInk),
+                 label("stationBoardLatin" + n, at(kBottom, {0, -6}, {284, 30}), two ? latin[i] : "", 22, kInk)}});
     }
     UiNode board = card("stationBoard", at(kTopLeft, {kM, 280}, {300, 104}), std::move(inside), kBoard);
     board.active = false;

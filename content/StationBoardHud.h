@@ -19,7 +19,7 @@ public:
     struct Station {
         Ref<GameObject> centre;  // the station object, at the platform centre
         float halfLength = 60;
-        Ref<GameObject> names;   // its names on the board
+        Ref<GameObject> names;  // its names on the board
     };
     Ref<GameObject> board;
     Ref<GameObject> train;

@@ -10,7 +10,9 @@
 namespace ml {
 
 namespace {
-bool known(const std::string& code) { return code == "en" || code == "hi" || code == "ur"; }
+bool known(const std::string& code) {
+    return code == "en" || code == "hi" || code == "ur";
+}
 }  // namespace
 
 std::string Language::fromDevice(const std::vector<std::string>& tags) {
@@ -47,7 +49,9 @@ void Language::apply() {
     if (Runtime::exists()) rt().ui().invalidate();  // a right-to-left language lays the menus out again
 }
 
-std::string Language::next(const std::string& code) { return code == "en" ? "hi" : code == "hi" ? "ur" : "en"; }
+std::string Language::next(const std::string& code) {
+    return code == "en" ? "hi" : code == "hi" ? "ur" : "en";
+}
 
 std::string Language::nativeName(const std::string& code) {
     if (code == "hi") return "हिन्दी";

@@ -3,10 +3,9 @@
 // animation frame of the browser (emscripten_set_main_loop yields to it).
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
-#include <sys/stat.h>
-
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +144,9 @@ void messagesFetched(const char* path) {
     const std::string code = p.substr(slash + 1, p.size() - slash - 1 - 3);  // "/po/hi.po" -> "hi"
     ml::Translator::current().setCatalog(code, ml::PoCatalog::load(p));
 }
-void messagesFailed(const char* path) { say(std::string("messages ") + path + " could not be fetched; English shows"); }
+void messagesFailed(const char* path) {
+    say(std::string("messages ") + path + " could not be fetched; English shows");
+}
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "backends/web/WebDevice.h"
 
-#include "platform/lang/Translator.h"
-
 #include <emscripten.h>
 
 #include <cctype>
 #include <cstdlib>
+
+#include "platform/lang/Translator.h"
 
 namespace {
 

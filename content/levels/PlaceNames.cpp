@@ -1,8 +1,9 @@
 #include "content/levels/PlaceNames.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace ml {
 
@@ -26,8 +27,12 @@ std::vector<char32_t> codePoints(const std::string& s) {
     return out;
 }
 
-bool latinLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool devanagari(char32_t c) { return c >= 0x0900 && c <= 0x097F; }
+bool latinLetter(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool devanagari(char32_t c) {
+    return c >= 0x0900 && c <= 0x097F;
+}
 bool arabicScript(char32_t c) {
     return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
            (c >= 0xFE70 && c <= 0xFEFF);
@@ -175,7 +180,8 @@ LevelPlaces LevelPlaces::ofFile(const std::string& path) {
     std::vector<std::string> stations;
     if (root.contains("stations") && root["stations"].is_array())
         for (const Json& s : root["stations"])
-            if (s.is_object() && s.contains("name") && s["name"].is_string()) stations.push_back(s["name"].get<std::string>());
+            if (s.is_object() && s.contains("name") && s["name"].is_string())
+                stations.push_back(s["name"].get<std::string>());
     std::vector<std::string> errors;
     Reader r(path, errors);
     LevelPlaces out;

@@ -1,8 +1,9 @@
 #include "platform/lang/Translator.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #ifndef MAINLINE_PO_DIR
 #define MAINLINE_PO_DIR "po"
@@ -12,7 +13,9 @@ namespace ml {
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 struct Piece {
     bool blank;
@@ -37,7 +40,9 @@ std::vector<Piece> piecesOf(const std::string& message) {
     return out;
 }
 
-bool numeric(const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), digit); }
+bool numeric(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), digit);
+}
 
 // Matches `text` from `at` against pieces[k...]; blanks take what lies between the literals
 // (a number's blank only digits and their separators).
@@ -45,10 +50,12 @@ bool match(const std::vector<Piece>& pieces, std::size_t k, const std::string& t
            std::map<std::string, std::string>& got) {
     if (k == pieces.size()) return at == text.size();
     const Piece& p = pieces[k];
-    if (!p.blank) return text.compare(at, p.text.size(), p.text) == 0 && match(pieces, k + 1, text, at + p.text.size(), got);
+    if (!p.blank)
+        return text.compare(at, p.text.size(), p.text) == 0 && match(pieces, k + 1, text, at + p.text.size(), got);
     for (std::size_t end = at + 1; end <= text.size(); ++end) {
         std::string v = text.substr(at, end - at);
-        if (numeric(p.text) && !std::all_of(v.begin(), v.end(), [](char c) { return digit(c) || c == '.' || c == ',' || c == ':'; }))
+        if (numeric(p.text) &&
+            !std::all_of(v.begin(), v.end(), [](char c) { return digit(c) || c == '.' || c == ',' || c == ':'; }))
             break;
         if (match(pieces, k + 1, text, end, got)) {
             got[p.text] = v;
@@ -116,7 +123,7 @@ std::string Translator::withoutNumbers(const std::string& text, std::vector<std:
         }
         std::size_t j = i;
         while (j < text.size() && (digit(text[j]) || ((text[j] == '.' || text[j] == ',' || text[j] == ':') &&
-                                                       j + 1 < text.size() && digit(text[j + 1]) && j > i)))
+                                                      j + 1 < text.size() && digit(text[j + 1]) && j > i)))
             ++j;
         if (numbers) numbers->push_back(text.substr(i, j - i));
         out += "{" + std::to_string(n++) + "}";

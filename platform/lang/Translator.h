@@ -7,8 +7,8 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/lang/PoCatalog.h"

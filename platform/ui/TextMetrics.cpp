@@ -13,8 +13,9 @@ TextMetrics::Measurer& measurer() {
 
 // Marks drawn on or beside the letter before them: vowel signs, virama, nukta, harakat.
 bool joining(char32_t c) {
-    return (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) || (c >= 0x0951 && c <= 0x0957) ||
-           (c >= 0x0962 && c <= 0x0963) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || c == 0x200C || c == 0x200D;
+    return (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
+           (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0963) || (c >= 0x064B && c <= 0x065F) ||
+           c == 0x0670 || c == 0x200C || c == 0x200D;
 }
 
 }  // namespace
@@ -49,9 +50,8 @@ bool TextMetrics::readsFromRight(const std::string& text) {
             rtl = !(c >= 0x0660 && c <= 0x0669) && !(c >= 0x06F0 && c <= 0x06F9);  // its digits are neutral
             return !rtl;
         }
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c < 0x2000 && c != 0xD7 &&
-                                                                                  c != 0xF7) ||
-                            (c >= 0x3000);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7) || (c >= 0x3000);
         return !letter;  // a left-to-right letter decides too
     });
     return rtl;
@@ -62,8 +62,12 @@ float TextMetrics::lineWidth(const std::string& line, float size, bool bold) {
     return estimate(line, size);
 }
 
-void TextMetrics::setMeasurer(Measurer m) { measurer() = std::move(m); }
+void TextMetrics::setMeasurer(Measurer m) {
+    measurer() = std::move(m);
+}
 
-bool TextMetrics::hasMeasurer() { return static_cast<bool>(measurer()); }
+bool TextMetrics::hasMeasurer() {
+    return static_cast<bool>(measurer());
+}
 
 }  // namespace ml

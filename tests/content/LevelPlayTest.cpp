@@ -266,8 +266,8 @@ TEST(LevelStations, NameBoardsAndAFewBuildings) {
         t.store.setInt(SaveKeys::kTrainType, india ? 1 : 2);
         t.store.setString(SaveKeys::kLanguage, language);
         std::vector<std::string> errors;
-        auto level =
-            loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n % 12) + ".json", errors);
+        auto level = loadLevelFile(
+            std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n % 12) + ".json", errors);
         ASSERT_TRUE(level);
         LevelDef def = *level;
         Scene& s = t.scene("Journey", [def](Scene& sc) { buildLevelScene(def, sc); });

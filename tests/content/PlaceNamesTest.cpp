@@ -89,7 +89,8 @@ TEST(PlaceNames, MalformedNamesAreRefusedSayingWhereAndHow) {
         EXPECT_FALSE(level) << c.places;
         bool found = false;
         for (const std::string& e : errors)
-            found = found || (e.rfind(std::string("names.json: ") + c.where + ":", 0) == 0 && e.find(c.says) != std::string::npos);
+            found = found || (e.rfind(std::string("names.json: ") + c.where + ":", 0) == 0 &&
+                              e.find(c.says) != std::string::npos);
         EXPECT_TRUE(found) << c.places << " gave: " << (errors.empty() ? "nothing" : errors[0]);
     }
 }

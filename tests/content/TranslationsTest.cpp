@@ -3,11 +3,10 @@
 // read without a fault and hold the messages of po/mainline.pot, no more and no fewer.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -76,7 +75,8 @@ std::set<std::string> sceneTexts(const std::string& language) {
         GameManager::resetToInitialValues();
         test::TestRuntime t;
         std::vector<std::string> errors;
-        auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
+        auto level =
+            loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
         if (!level) continue;
         t.store.setInt(SaveKeys::kTrainType, n % 2 ? 1 : 2);  // both countries' names
         t.store.setString(SaveKeys::kLanguage, language);
@@ -92,9 +92,19 @@ std::set<std::string> sceneTexts(const std::string& language) {
 // Texts the game puts together while it is played: endings, messages, verdicts, debrief lines,
 // toasts and notices (one of each form).
 const std::vector<std::string> kPlayedTexts = {
-    "Time Over", "Train Crash", "Signal Missed", "Game Over", "Station Missed", "You are on 2<size=25>nd</size> rank",
-    "You are on 1<size=25>st</size> rank", "Signal Ahead", "Left Turn Ahead", "Right Turn Ahead", "You May Proceed",
-    "No internet connection!", "Nothing was recorded on this journey.",
+    "Time Over",
+    "Train Crash",
+    "Signal Missed",
+    "Game Over",
+    "Station Missed",
+    "You are on 2<size=25>nd</size> rank",
+    "You are on 1<size=25>st</size> rank",
+    "Signal Ahead",
+    "Left Turn Ahead",
+    "Right Turn Ahead",
+    "You May Proceed",
+    "No internet connection!",
+    "Nothing was recorded on this journey.",
     "Upgrade your train & complete this level",
 };
 
@@ -138,7 +148,8 @@ TEST_P(Translations, EveryTextAPlayerMeetsIsTranslated) {
     for (const std::string& t : missing) {
         if (dump) {
             std::string line = Translator::withoutNumbers(t);
-            for (std::size_t i = line.find('\n'); i != std::string::npos; i = line.find('\n', i)) line.replace(i, 1, "\\n");
+            for (std::size_t i = line.find('\n'); i != std::string::npos; i = line.find('\n', i))
+                line.replace(i, 1, "\\n");
             std::cout << "MISSING\t" << line << "\n";
         }
         ADD_FAILURE() << GetParam() << ": no message for \"" << t << "\"";
@@ -164,7 +175,8 @@ TEST_P(Translations, ThePageSaysWhatTheMessageFileSays) {
         const std::string* want = po.find(it.key());
         ASSERT_TRUE(want) << "\"" << it.key() << "\" is not in " << GetParam() << ".po";
         EXPECT_EQ(it.value().get<std::string>(), *want) << it.key();
-        EXPECT_NE(page.find("say('" + it.key() + "')"), std::string::npos) << "the page never says \"" << it.key() << "\"";
+        EXPECT_NE(page.find("say('" + it.key() + "')"), std::string::npos)
+            << "the page never says \"" << it.key() << "\"";
     }
 }
 

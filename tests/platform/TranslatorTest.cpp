@@ -75,14 +75,15 @@ TEST_F(TranslatorTest, FindsTheMessageOfATextOfTheGame) {
     };
     const Case cases[] = {
         {"Time Over", "समय ख़त्म"},
-        {"Level 12", "लेवल 12"},                                   // its number kept
+        {"Level 12", "लेवल 12"},  // its number kept
         {"01:20 at 1.5 km: held at a red signal for 12 s", "01:20, 1.5 कि.मी. पर: लाल सिग्नल पर 12 सेकंड रुके"},
         {"Stopped on the mark: precise", "रुके: निशान पर: एकदम सही"},  // the most specific message
         {"Stopped on the mark", "रुके: निशान पर"},
-        {"Download Mainline from https://x.example/a?id=1&hl=en", "Mainline डाउनलोड करें: https://x.example/a?id=1&hl=en"},
+        {"Download Mainline from https://x.example/a?id=1&hl=en",
+         "Mainline डाउनलोड करें: https://x.example/a?id=1&hl=en"},
         {"two lines\njoined", "दो\nपंक्तियाँ"},
-        {"Time Over\nLevel 3", "समय ख़त्म\nलेवल 3"},                // line by line
-        {"Untranslated", "Untranslated"},                            // an empty msgstr is no translation
+        {"Time Over\nLevel 3", "समय ख़त्म\nलेवल 3"},  // line by line
+        {"Untranslated", "Untranslated"},          // an empty msgstr is no translation
         {"Something new", "Something new"},
     };
     for (const Case& c : cases) EXPECT_EQ(tr.display(c.text), c.shown) << c.text;

@@ -16,9 +16,14 @@ TEST(Language, TheDevicesLanguageTags) {
         const char* language;
     };
     const Case cases[] = {
-        {{"ur-PK", "en-GB"}, "ur"},  {{"hi_IN.UTF-8"}, "hi"}, {{"fr-FR", "hi"}, "hi"},
-        {{"en_US.UTF-8"}, "en"},     {{"C.UTF-8"}, ""},       {{"HI-in"}, "hi"},
-        {{}, ""},                    {{"urdu"}, ""},
+        {{"ur-PK", "en-GB"}, "ur"},
+        {{"hi_IN.UTF-8"}, "hi"},
+        {{"fr-FR", "hi"}, "hi"},
+        {{"en_US.UTF-8"}, "en"},
+        {{"C.UTF-8"}, ""},
+        {{"HI-in"}, "hi"},
+        {{}, ""},
+        {{"urdu"}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Language::fromDevice(c.tags), c.language) << testing::PrintToString(c.tags);
 }
