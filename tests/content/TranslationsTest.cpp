@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RateUS_Share.h"
 #include "content/GameScenes.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScenes.h"
@@ -154,6 +155,29 @@ TEST_P(Translations, EveryTextAPlayerMeetsIsTranslated) {
         }
         ADD_FAILURE() << GetParam() << ": no message for \"" << t << "\"";
     }
+}
+
+// The share text goes out in the player's language, its address as it is; the debrief's lines
+// and the stop verdicts, put together while playing, read whole.
+TEST_P(Translations, TextsPutTogetherReadWhole) {
+    Translator& tr = Translator::current();
+    tr.setLanguage(GetParam());
+    const std::string share = RateUS_Share::shareTextFor("Mainline", "com.mainline.trainsim");
+    const std::string shown = tr.display(share);
+    const std::string address = RateUS_Share::appDetailsUrl() + "com.mainline.trainsim&hl=en";
+    EXPECT_NE(shown, share);
+    EXPECT_NE(shown.find(address), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Download"), std::string::npos) << shown;
+    for (const char* text :
+         {"01:20 at 1.5 km: took the second left turn", "02:05 at 3.0 km: over the 80 limit 3 times until 02:20, -21",
+          "Time Over at 02:10, 0.4 km short of the end", "Stopped 1.2 m short: -7 accuracy",
+          "DIFFICULTY: EXPERT - best here: 2 stars"}) {
+        const std::string t = tr.display(text);
+        int latin = 0;
+        for (char c : t) latin += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        EXPECT_EQ(latin, 0) << text << " -> " << t;
+    }
+    tr.setLanguage("en");
 }
 
 // The web page says its few words before the game runs, from a table of its own: the same as
