@@ -45,9 +45,11 @@ void LanguageKeys::update() {
     shown_ = now;
     Scene* s = gameObject().scene();
     if (!s) return;
-    if (Label* l = comp<Label>(*s, "languageBtn_Text")) l->setText(Language::nativeName(now));
-    for (const Choice& c : kChoices)
+    if (Label* l = comp<Label>(*s, "languageBtn_Text")) l->setText(Language::keyName(now, now));
+    for (const Choice& c : kChoices) {
         if (Image* i = comp<Image>(*s, c.key)) i->color = now == c.code ? kGo : kQuiet;
+        if (Label* l = comp<Label>(*s, std::string(c.key) + "_Text")) l->setText(Language::keyName(c.code, now));
+    }
 }
 
 LanguageKeys& LanguageKeys::build(Scene& s) {
@@ -57,7 +59,7 @@ LanguageKeys& LanguageKeys::build(Scene& s) {
         for (int i = 0; i < 3; ++i)
             buildUi(s, *page,
                     button(kChoices[i].key, at(kBottom, {-220.0f + 220.0f * static_cast<float>(i), -24}, {200, 90}),
-                           Language::nativeName(kChoices[i].code), kQuiet, 30));
+                           Language::keyName(kChoices[i].code, Language::current()), kQuiet, 30));
     auto& keys = s.create("LanguageKeys").addComponent<LanguageKeys>();
     onClick(s, "languageBtn", [] {
         click();

@@ -1,5 +1,6 @@
 #pragma once
-// The keys that choose the game's language (state/Language.h), each shown in its own script:
+// The keys that choose the game's language (state/Language.h), each in its own script (in Latin
+// letters while the game speaks English: Language::keyName):
 //   "languageBtn" on the settings panel: English -> हिन्दी -> اردو -> English, at once;
 //   "langEnBtn", "langHiBtn", "langUrBtn" under the first visit's country choice: the chosen one lit.
 // A choice is stored at once; every label, and the menus' reading direction, follow next frame.

@@ -59,4 +59,9 @@ std::string Language::nativeName(const std::string& code) {
     return "English";
 }
 
+std::string Language::keyName(const std::string& code, const std::string& current) {
+    if (current != "en") return nativeName(code);
+    return code == "hi" ? "Hindi" : code == "ur" ? "Urdu" : "English";
+}
+
 }  // namespace ml

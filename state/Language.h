@@ -21,6 +21,10 @@ public:
     static std::string next(const std::string& code);
     // Its own name, as its readers write it ("English", "हिन्दी", "اردو").
     static std::string nativeName(const std::string& code);
+    // Its name on a key while the game speaks `current`: in its own script, but in Latin letters
+    // while the game speaks English ("Hindi", "Urdu"), so that an English screen needs no other
+    // script's font (the phone build would fetch it).
+    static std::string keyName(const std::string& code, const std::string& current);
 };
 
 }  // namespace ml

@@ -34,7 +34,7 @@ const std::string kPo = std::string(MAINLINE_SOURCE_DIR) + "/po/";
 // Texts that read the same in every language: the language names on their keys, the game's
 // name, and texts without a word in them (numbers, signs).
 bool sameEverywhere(const std::string& text) {
-    static const std::set<std::string> kept = {"English", "MAINLINE", "XP", "km/h"};
+    static const std::set<std::string> kept = {"English", "Hindi", "Urdu", "MAINLINE", "XP", "km/h"};
     if (kept.count(text) || text == Language::nativeName("hi") || text == Language::nativeName("ur")) return true;
     const std::string words = Translator::withoutNumbers(stripRichText(text));
     int letters = 0;
@@ -107,6 +107,16 @@ const std::vector<std::string> kPlayedTexts = {
     "No internet connection!",
     "Nothing was recorded on this journey.",
     "Upgrade your train & complete this level",
+    // The game's own ad cards (backends/null/HouseAds.cpp).
+    "Journey 2 is waiting: reach the end point before the clock runs out!",
+    "New in the garage: train 2, faster and with better brakes",
+    "Three stars on every journey unlock the whole level map",
+    "Journey 5: race the rival train to the last station",
+    "Upgrade your train's speed, brake and control with XP",
+    "Train 3 is the fastest on the line. Can you earn it?",
+    "Free XP video",
+    "Watch to the end and the XP is yours.",
+    "Reward in 5",
 };
 
 class Translations : public testing::TestWithParam<const char*> {};

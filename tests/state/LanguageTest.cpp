@@ -47,6 +47,10 @@ TEST(Language, ChosenElseDeviceElseEnglishAndNothingWrittenUntilChosen) {
     EXPECT_EQ(Language::next("en"), "hi");
     EXPECT_EQ(Language::next("hi"), "ur");
     EXPECT_EQ(Language::next("ur"), "en");
+    // An English screen names the languages in Latin letters (no other script's font to fetch).
+    EXPECT_EQ(Language::keyName("ur", "en"), "Urdu");
+    EXPECT_EQ(Language::keyName("ur", "hi"), "اردو");
+    EXPECT_EQ(Language::keyName("hi", "hi"), "हिन्दी");
     t.device.languages = {};
     t.store.setString(SaveKeys::kLanguage, "en");
     Language::apply();
