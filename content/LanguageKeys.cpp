@@ -55,10 +55,11 @@ void LanguageKeys::update() {
 LanguageKeys& LanguageKeys::build(Scene& s) {
     if (GameObject* box = s.findAny("settingBox"))
         buildUi(s, *box, button("languageBtn", at(kBottomRight, {-16, -24}, {176, 90}), "English", kBlue, 28));
+    // Above the banner strip that the first visit's country choice shows.
     if (GameObject* page = s.findAny("trainSelect"))
         for (int i = 0; i < 3; ++i)
             buildUi(s, *page,
-                    button(kChoices[i].key, at(kBottom, {-220.0f + 220.0f * static_cast<float>(i), -24}, {200, 90}),
+                    button(kChoices[i].key, at(kBottom, {-220.0f + 220.0f * static_cast<float>(i), -66}, {200, 90}),
                            Language::keyName(kChoices[i].code, Language::current()), kQuiet, 30));
     auto& keys = s.create("LanguageKeys").addComponent<LanguageKeys>();
     onClick(s, "languageBtn", [] {
