@@ -31,6 +31,8 @@ namespace ml::gl {
 
 namespace {
 
+std::uint64_t gGenerations = 0;  // shared by every font, so that no two fonts' generations meet
+
 constexpr int kPad = 2;                     // empty texels around each glyph, so mipmaps don't bleed
 constexpr std::size_t kMaxFontBytes = 16u << 20;  // no font of ours is near this
 
@@ -145,6 +147,7 @@ bool Font::load(const std::string& path, std::string& error) {
     stbtt_GetFontVMetrics(&latin->info, &asc, &desc, &gap);
     ascent_ = static_cast<float>(asc) * latin->scale;
     faces_.push_back(std::move(latin));
+    generation_ = ++gGenerations;
     if (const char* s = std::getenv("MAINLINE_TEXT_SHAPING")) shaping = std::strcmp(s, "off") != 0;
 
     atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -178,12 +181,14 @@ int Font::ensureScriptFace(Script s) {
     if (!openFace(*f, path, error)) {
         std::fprintf(stderr, "%s: that script's text falls back to the Latin font\n", error.c_str());
         slot = kLatinFace;
+        generation_ = ++gGenerations;
         return slot;
     }
     const Face& latin = *faces_[kLatinFace];
     f->scale = latin.scale * static_cast<float>(latin.upem) / static_cast<float>(f->upem) * scriptZoom(s);
     faces_.push_back(std::move(f));
     slot = static_cast<int>(faces_.size()) - 1;
+    generation_ = ++gGenerations;
     return slot;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/ui/RichText.h"
 
@@ -112,8 +113,50 @@ void visualOrder(std::vector<Run>& runs) {
 
 }  // namespace
 
+namespace {
+
+// Labels are drawn every frame and mostly stay the same: their layouts are kept, keyed by
+// everything that shapes them, and all dropped now and then.
+std::unordered_map<std::string, LaidText>& laidCache() {
+    static std::unordered_map<std::string, LaidText> cache;
+    return cache;
+}
+
+template <typename T>
+void addBytes(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+LaidText layNow(Font& font, const std::string& rich, float size, Color col, bool bold, float maxWidth, float zoom);
+
+}  // namespace
+
 LaidText TextLayout::lay(Font& font, const std::string& rich, float size, Color col, bool bold, float maxWidth,
                          float zoom) {
+    std::string key;
+    key.reserve(rich.size() + 48);
+    addBytes(key, font.generation());
+    addBytes(key, font.shaping);
+    addBytes(key, size);
+    addBytes(key, col);
+    addBytes(key, bold);
+    addBytes(key, maxWidth);
+    addBytes(key, zoom);
+    key += rich;
+    auto& cache = laidCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    LaidText t = layNow(font, rich, size, col, bold, maxWidth, zoom);
+    // Text still waiting for its face is laid out again next time.
+    if (!font.fetching()) {
+        if (cache.size() > 2048) cache.clear();
+        cache.emplace(std::move(key), t);
+    }
+    return t;
+}
+
+namespace {
+
+LaidText layNow(Font& font, const std::string& rich, float size, Color col, bool bold, float maxWidth, float zoom) {
     LaidText out;
     std::vector<Style> styles;
     std::vector<Paragraph> paras(1);
@@ -178,6 +221,8 @@ LaidText TextLayout::lay(Font& font, const std::string& rich, float size, Color 
     }
     return out;
 }
+
+}  // namespace
 
 Ink TextLayout::ink(Font& font, const std::string& text, float pixels) {
     Ink out;
