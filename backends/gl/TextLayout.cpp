@@ -1,6 +1,6 @@
 #include "backends/gl/TextLayout.h"
 
-#include <fribidi.h>
+#include "backends/gl/ShapingEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,19 +33,10 @@ struct Paragraph {
 void resolve(Font& font, Paragraph& p) {
     std::size_t n = p.cps.size();
     p.level.assign(n, 0);
-    if (font.shaping && n > 0) {
-        std::vector<FriBidiCharType> types(n);
-        std::vector<FriBidiBracketType> brackets(n);
-        std::vector<FriBidiLevel> levels(n);
-        auto len = static_cast<FriBidiStrIndex>(n);
-        fribidi_get_bidi_types(p.cps.data(), len, types.data());
-        fribidi_get_bracket_types(p.cps.data(), len, types.data(), brackets.data());
-        FriBidiParType base = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) > 0) {
-            p.rtl = FRIBIDI_DIR_TO_LEVEL(base) == 1;
-            for (std::size_t i = 0; i < n; ++i) p.level[i] = static_cast<std::uint8_t>(levels[i]);
-        }
-    }
+    // Text with nothing right to left in it is one left-to-right run: no bidi pass needed.
+    bool bidi = false;
+    for (std::uint32_t c : p.cps) bidi = bidi || needsBidi(c);
+    if (font.shaping && bidi && !ShapingEngine::instance().levels(p.cps, p.level, p.rtl)) p.level.assign(n, 0);
     // Letters pick their script's face; spaces, digits and marks join a neighbouring face that has them.
     p.face.assign(n, kUndecided);
     for (std::size_t i = 0; i < n; ++i) {
@@ -226,9 +217,8 @@ LaidText layNow(Font& font, const std::string& rich, float size, Color col, bool
 
 Ink TextLayout::ink(Font& font, const std::string& text, float pixels) {
     Ink out;
-    for (std::size_t i = 0; i < text.size();)
-        if (font.faceFor(nextCodepoint(text, i), -1) < 0) out.complete = false;
     LaidText t = lay(font, text, pixels, {}, false, 0);
+    out.complete = !font.fetching();
     if (t.lines.empty()) return out;
     const LaidLine& line = t.lines[0];
     int w = static_cast<int>(std::ceil(line.width + pixels)), h = static_cast<int>(std::ceil(pixels * 2.2f));

@@ -35,7 +35,7 @@ async function firstVisit(encoding) {
 
 // A first visit from a phone set to this language (its locale, and the saved choice too):
 // everything sent until the game has drawn a few seconds and the worker has installed. The
-// language's font and strings are fetched only now, so this is the English visit plus them.
+// language's font, strings and the shaper are fetched only now: the English visit plus them.
 async function languageVisit(lang) {
   const server = await serveSite({encoding: 'gzip'});
   const context = await launch(undefined, {locale: lang === 'hi' ? 'hi-IN' : 'ur-PK'});
@@ -139,7 +139,7 @@ async function main() {
   for (const lang of ['hi', 'ur']) {
     const sent = await languageVisit(lang);
     const total = sent.reduce((n, r) => n + r.bytes, 0);
-    const onDemand = sent.filter((r) => /^\/(fonts|lang)\//.test(r.path));
+    const onDemand = sent.filter((r) => /^\/(fonts|lang|shaper)\//.test(r.path));
     console.log(`first visit in ${lang}, gzip -9 as sent:`.padEnd(46) + kb(total) +
                 (onDemand.length ? '  of which ' + onDemand.map((r) => `${r.path} ${(r.bytes / 1024).toFixed(1)} KB`).join(', ')
                                  : '  (no font or strings of its own were fetched)'));
