@@ -29,9 +29,9 @@ int scriptNumber(Script s) { return s == Script::Devanagari ? 1 : s == Script::A
 
 // clang-format off
 // The shaper module: fetched once, beside the page (web/build-site.js keeps it out of the
-// files cached on install). States: 1 loading, 2 ready, 3 failed.
-EM_JS(int, ml_shaper_state, (), {
-    if (Module.mainlineShaperState === undefined) {
+// files cached on install). States: 0 not asked for, 1 loading, 2 ready, 3 failed.
+EM_JS(int, ml_shaper_state, (int start), {
+    if (start && Module.mainlineShaperState === undefined) {
         Module.mainlineShaperState = 1;
         var script = document.createElement("script");
         script.src = "shaper/shaper.js";
@@ -42,7 +42,7 @@ EM_JS(int, ml_shaper_state, (), {
         script.onerror = function() { Module.mainlineShaperState = 3; };
         document.head.appendChild(script);
     }
-    return Module.mainlineShaperState;
+    return Module.mainlineShaperState || 0;
 });
 
 EM_JS(int, ml_shaper_add_face, (const unsigned char* data, int size), {
@@ -80,8 +80,8 @@ EM_JS(int, ml_shaper_levels, (const unsigned* cps, int count, unsigned char* out
 });
 // clang-format on
 
-bool ShapingEngine::ready() { return ml_shaper_state() == 2; }
-bool ShapingEngine::loading() { return ml_shaper_state() == 1; }
+bool ShapingEngine::ready() { return ml_shaper_state(1) == 2; }
+bool ShapingEngine::loading() { return ml_shaper_state(0) == 1; }
 
 int ShapingEngine::addFace(const std::vector<unsigned char>& ttf) {
     return ready() ? ml_shaper_add_face(ttf.data(), static_cast<int>(ttf.size())) : -1;
