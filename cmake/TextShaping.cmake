@@ -12,10 +12,13 @@ if(EMSCRIPTEN)
       message(FATAL_ERROR "tools/web-text-libs failed (it needs Debian's deb-src entry: run tools/install-deps)")
     endif()
   endif()
+  # The game's module only has the headers: the libraries go into the shaper module
+  # (app/web), which the page fetches the first time a text needs shaping.
   target_include_directories(mainline_textshaping SYSTEM INTERFACE ${MAINLINE_TEXT_LIBS_DIR}/include/harfbuzz
                                                                     ${MAINLINE_TEXT_LIBS_DIR}/include/fribidi)
-  target_link_libraries(mainline_textshaping INTERFACE ${MAINLINE_TEXT_LIBS_DIR}/lib/libharfbuzz.a
-                                                       ${MAINLINE_TEXT_LIBS_DIR}/lib/libfribidi.a)
+  add_library(mainline_textshaping_libs INTERFACE)
+  target_link_libraries(mainline_textshaping_libs INTERFACE mainline_textshaping
+                        ${MAINLINE_TEXT_LIBS_DIR}/lib/libharfbuzz.a ${MAINLINE_TEXT_LIBS_DIR}/lib/libfribidi.a)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MAINLINE_HB_FRIBIDI REQUIRED IMPORTED_TARGET harfbuzz fribidi)

@@ -58,7 +58,7 @@ for (const f of cached) {
 // downloaded on install, so an English visit never pays for Hindi or Urdu, but kept in the
 // cache once fetched, for offline play.
 const lazyHashes = {};
-for (const dir of ['fonts', 'lang']) {
+for (const dir of ['fonts', 'lang', 'shaper']) {
   const d = path.join(siteDir, dir);
   if (!fs.existsSync(d)) continue;
   for (const f of fs.readdirSync(d).sort()) {

@@ -1,6 +1,6 @@
 #include "backends/gl/Font.h"
 
-#include <hb.h>
+#include "backends/gl/ShapingEngine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +31,8 @@ namespace ml::gl {
 
 namespace {
 
+std::uint64_t gGenerations = 0;  // shared by every font, so that no two fonts' generations meet
+
 constexpr int kPad = 2;                     // empty texels around each glyph, so mipmaps don't bleed
 constexpr std::size_t kMaxFontBytes = 16u << 20;  // no font of ours is near this
 
@@ -53,12 +55,13 @@ void fetchFailed(const char* path) { std::fprintf(stderr, "font %s could not be 
 struct Font::Face {
     std::vector<unsigned char> ttf;
     stbtt_fontinfo info{};
-    hb_font_t* hb = nullptr;
+    int shaper = -1;  // its number in the shaping engine, once it has been given there
     float scale = 1;  // baked pixels per font unit
     int upem = 1000;
-    ~Face() {
-        if (hb) hb_font_destroy(hb);
-    }
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() { ShapingEngine::instance().removeFace(shaper); }
 };
 
 Script scriptOf(std::uint32_t c) {
@@ -119,14 +122,7 @@ bool Font::openFace(Face& f, const std::string& path, std::string& error) {
         error = "the file " + path + " is not a TrueType font";
         return false;
     }
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(f.ttf.data()), static_cast<unsigned>(f.ttf.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* face = hb_face_create(blob, 0);
-    hb_blob_destroy(blob);
-    f.upem = static_cast<int>(hb_face_get_upem(face));
-    f.hb = hb_font_create(face);
-    hb_face_destroy(face);
-    hb_font_set_scale(f.hb, f.upem, f.upem);  // positions in font units
+    f.upem = std::max(1, static_cast<int>(ttUSHORT(f.ttf.data() + f.info.head + 18)));
     return true;
 }
 
@@ -145,6 +141,7 @@ bool Font::load(const std::string& path, std::string& error) {
     stbtt_GetFontVMetrics(&latin->info, &asc, &desc, &gap);
     ascent_ = static_cast<float>(asc) * latin->scale;
     faces_.push_back(std::move(latin));
+    generation_ = ++gGenerations;
     if (const char* s = std::getenv("MAINLINE_TEXT_SHAPING")) shaping = std::strcmp(s, "off") != 0;
 
     atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -178,19 +175,21 @@ int Font::ensureScriptFace(Script s) {
     if (!openFace(*f, path, error)) {
         std::fprintf(stderr, "%s: that script's text falls back to the Latin font\n", error.c_str());
         slot = kLatinFace;
+        generation_ = ++gGenerations;
         return slot;
     }
     const Face& latin = *faces_[kLatinFace];
     f->scale = latin.scale * static_cast<float>(latin.upem) / static_cast<float>(f->upem) * scriptZoom(s);
     faces_.push_back(std::move(f));
     slot = static_cast<int>(faces_.size()) - 1;
+    generation_ = ++gGenerations;
     return slot;
 }
 
 bool Font::fetching() const {
     for (int slot : scriptFace_)
         if (slot == -2) return true;
-    return false;
+    return ShapingEngine::instance().loading();
 }
 
 void Font::retryFetches() {
@@ -217,7 +216,10 @@ std::vector<ShapedGlyph> Font::shape(int face, const std::vector<std::uint32_t>&
     std::vector<ShapedGlyph> out;
     if (face < 0 || face >= static_cast<int>(faces_.size()) || begin >= end) return out;
     Face& f = *faces_[static_cast<std::size_t>(face)];
-    if (!shaping) {
+    Script s = Script::Latin;
+    for (std::size_t i = begin; i < end && s == Script::Latin; ++i) s = scriptOf(cps[i]);
+    // Latin text needs no shaper: one glyph a letter, as it always was drawn.
+    if (!shaping || s == Script::Latin) {
         for (std::size_t i = begin; i < end; ++i) {
             int id = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cps[i]));
             int adv = 0, lsb = 0;
@@ -227,31 +229,11 @@ std::vector<ShapedGlyph> Font::shape(int face, const std::vector<std::uint32_t>&
         }
         return out;
     }
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_codepoints(buf, cps.data(), static_cast<int>(cps.size()), static_cast<unsigned>(begin),
-                             static_cast<int>(end - begin));
-    hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    Script s = scriptOf(cps[begin]);
-    for (std::size_t i = begin; i < end && s == Script::Latin; ++i) s = scriptOf(cps[i]);
-    if (s == Script::Devanagari) {
-        hb_buffer_set_script(buf, HB_SCRIPT_DEVANAGARI);
-        hb_buffer_set_language(buf, hb_language_from_string("hi", -1));
-    } else if (s == Script::Arabic) {
-        hb_buffer_set_script(buf, HB_SCRIPT_ARABIC);
-        hb_buffer_set_language(buf, hb_language_from_string("ur", -1));
-    } else {
-        hb_buffer_guess_segment_properties(buf);
-    }
-    hb_shape(f.hb, buf, nullptr, 0);
-    unsigned n = 0;
-    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-    out.reserve(n);
-    for (unsigned k = 0; k < n; ++k)
-        out.push_back({face, info[k].codepoint, static_cast<float>(pos[k].x_advance) * f.scale,
-                       static_cast<float>(pos[k].x_offset) * f.scale, -static_cast<float>(pos[k].y_offset) * f.scale,
-                       info[k].cluster});
-    hb_buffer_destroy(buf);
+    ShapingEngine& engine = ShapingEngine::instance();
+    if (f.shaper < 0 && engine.ready()) f.shaper = engine.addFace(f.ttf);
+    for (const EngineGlyph& g : engine.shape(f.shaper, cps, begin, end, rtl, s))
+        out.push_back({face, g.id, static_cast<float>(g.advance) * f.scale, static_cast<float>(g.dx) * f.scale,
+                       -static_cast<float>(g.dy) * f.scale, g.cluster});
     return out;
 }
 

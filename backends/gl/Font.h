@@ -74,6 +74,10 @@ public:
     // The environment variable MAINLINE_TEXT_SHAPING=off turns it off at load.
     bool shaping = true;
 
+    // Changes whenever what text lays out as may change (a face loaded, another font); laid-out
+    // text is kept under it.
+    std::uint64_t generation() const { return generation_; }
+
     // Where a script's face is read from (the web build fetches it there first).
     static std::string scriptFontPath(Script script);
 
@@ -88,6 +92,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     int dirtyFrom_ = -1, dirtyTo_ = -1;
     float ascent_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 // Next code point of a UTF-8 string; invalid bytes read as U+FFFD.

@@ -1,9 +1,10 @@
 #include "backends/gl/TextLayout.h"
 
-#include <fribidi.h>
+#include "backends/gl/ShapingEngine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/ui/RichText.h"
 
@@ -32,19 +33,10 @@ struct Paragraph {
 void resolve(Font& font, Paragraph& p) {
     std::size_t n = p.cps.size();
     p.level.assign(n, 0);
-    if (font.shaping && n > 0) {
-        std::vector<FriBidiCharType> types(n);
-        std::vector<FriBidiBracketType> brackets(n);
-        std::vector<FriBidiLevel> levels(n);
-        auto len = static_cast<FriBidiStrIndex>(n);
-        fribidi_get_bidi_types(p.cps.data(), len, types.data());
-        fribidi_get_bracket_types(p.cps.data(), len, types.data(), brackets.data());
-        FriBidiParType base = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) > 0) {
-            p.rtl = FRIBIDI_DIR_TO_LEVEL(base) == 1;
-            for (std::size_t i = 0; i < n; ++i) p.level[i] = static_cast<std::uint8_t>(levels[i]);
-        }
-    }
+    // Text with nothing right to left in it is one left-to-right run: no bidi pass needed.
+    bool bidi = false;
+    for (std::uint32_t c : p.cps) bidi = bidi || needsBidi(c);
+    if (font.shaping && bidi && !ShapingEngine::instance().levels(p.cps, p.level, p.rtl)) p.level.assign(n, 0);
     // Letters pick their script's face; spaces, digits and marks join a neighbouring face that has them.
     p.face.assign(n, kUndecided);
     for (std::size_t i = 0; i < n; ++i) {
@@ -112,8 +104,50 @@ void visualOrder(std::vector<Run>& runs) {
 
 }  // namespace
 
+namespace {
+
+// Labels are drawn every frame and mostly stay the same: their layouts are kept, keyed by
+// everything that shapes them, and all dropped now and then.
+std::unordered_map<std::string, LaidText>& laidCache() {
+    static std::unordered_map<std::string, LaidText> cache;
+    return cache;
+}
+
+template <typename T>
+void addBytes(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+LaidText layNow(Font& font, const std::string& rich, float size, Color col, bool bold, float maxWidth, float zoom);
+
+}  // namespace
+
 LaidText TextLayout::lay(Font& font, const std::string& rich, float size, Color col, bool bold, float maxWidth,
                          float zoom) {
+    std::string key;
+    key.reserve(rich.size() + 48);
+    addBytes(key, font.generation());
+    addBytes(key, font.shaping);
+    addBytes(key, size);
+    addBytes(key, col);
+    addBytes(key, bold);
+    addBytes(key, maxWidth);
+    addBytes(key, zoom);
+    key += rich;
+    auto& cache = laidCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    LaidText t = layNow(font, rich, size, col, bold, maxWidth, zoom);
+    // Text still waiting for its face is laid out again next time.
+    if (!font.fetching()) {
+        if (cache.size() > 2048) cache.clear();
+        cache.emplace(std::move(key), t);
+    }
+    return t;
+}
+
+namespace {
+
+LaidText layNow(Font& font, const std::string& rich, float size, Color col, bool bold, float maxWidth, float zoom) {
     LaidText out;
     std::vector<Style> styles;
     std::vector<Paragraph> paras(1);
@@ -179,11 +213,12 @@ LaidText TextLayout::lay(Font& font, const std::string& rich, float size, Color 
     return out;
 }
 
+}  // namespace
+
 Ink TextLayout::ink(Font& font, const std::string& text, float pixels) {
     Ink out;
-    for (std::size_t i = 0; i < text.size();)
-        if (font.faceFor(nextCodepoint(text, i), -1) < 0) out.complete = false;
     LaidText t = lay(font, text, pixels, {}, false, 0);
+    out.complete = !font.fetching();
     if (t.lines.empty()) return out;
     const LaidLine& line = t.lines[0];
     int w = static_cast<int>(std::ceil(line.width + pixels)), h = static_cast<int>(std::ceil(pixels * 2.2f));

@@ -4,14 +4,13 @@
 // off, which must not, so the check shows it is the shaping that makes the text legible.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/Ocr.h"
 #include "support/StbImage.h"
 
 #include "backends/glfw/WindowFrontEnd.h"
@@ -40,48 +39,6 @@ const Line kLines[] = {
 
 std::string binPath(const std::string& name) { return std::string(MAINLINE_BINARY_DIR) + "/" + name; }
 
-bool haveTesseract(const char* lang) {
-    std::string cmd = std::string("tesseract --list-langs 2>/dev/null | grep -qx ") + lang;
-    return std::system(cmd.c_str()) == 0;
-}
-
-// Bright pixels (the white text) to black on white: tesseract reads that best.
-bool writeThresholded(const std::string& png, const std::string& pgm) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 3);
-    if (!data) return false;
-    std::ofstream out(pgm, std::ios::binary);
-    out << "P5\n" << w << " " << h << "\n255\n";
-    for (int i = 0; i < w * h; ++i) {
-        const unsigned char* p = data + static_cast<std::size_t>(i) * 3;
-        out.put(static_cast<char>(p[0] > 150 && p[1] > 150 && p[2] > 150 ? 0 : 255));
-    }
-    stbi_image_free(data);
-    return static_cast<bool>(out);
-}
-
-std::string ocr(const std::string& image, const char* lang) {
-    std::string cmd = "tesseract '" + image + "' stdout -l " + lang + " --psm 7 2>/dev/null";
-    std::string text;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        std::array<char, 512> buf{};
-        while (fgets(buf.data(), static_cast<int>(buf.size()), f)) text += buf.data();
-        pclose(f);
-    }
-    // Spaces and line ends are tesseract's guess; the letters are what is checked.
-    std::string letters;
-    for (char c : text)
-        if (c != ' ' && c != '\n' && c != '\f') letters += c;
-    return letters;
-}
-
-std::string withoutSpaces(std::string s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ') out += c;
-    return out;
-}
-
 // Draws one line of text on a dark card in a real window and returns what OCR reads from it.
 std::string drawAndRead(const Line& line, const std::string& tag) {
     test::TestRuntime t;
@@ -103,8 +60,15 @@ std::string drawAndRead(const Line& line, const std::string& tag) {
     for (int i = 0; i < 3; ++i)
         if (!window.frame()) return "(no frame)";
     std::string png = binPath("shaped_text_" + tag + ".png"), pgm = binPath("shaped_text_" + tag + ".pgm");
-    if (!window.screenshot(png) || !writeThresholded(png, pgm)) return "(no screenshot)";
-    return ocr(pgm, line.lang);
+    if (!window.screenshot(png)) return "(no screenshot)";
+    int w = 0, h = 0, n = 0;
+    unsigned char* rgb = stbi_load(png.c_str(), &w, &h, &n, 3);
+    if (!rgb) return "(unreadable screenshot)";
+    // The white text (bright in all three channels) as ink.
+    bool written = test::writeInk(pgm, rgb, w, 16, 16, w - 16, h - 16,
+                                  [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; });
+    stbi_image_free(rgb);
+    return written ? test::readLine(pgm, line.lang) : "(no image)";
 }
 
 class ShapedText : public ::testing::Test {
@@ -112,7 +76,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
         for (const char* lang : {"hin", "urd"})
-            if (!haveTesseract(lang)) GTEST_SKIP() << "tesseract with " << lang << " data is missing (tools/install-deps)";
+            if (!test::haveOcr(lang)) GTEST_SKIP() << "tesseract with " << lang << " data is missing (tools/install-deps)";
     }
     void TearDown() override { unsetenv("MAINLINE_TEXT_SHAPING"); }
 };
@@ -122,7 +86,7 @@ protected:
 TEST_F(ShapedText, HindiAndUrduReadBackAsWrittenAndNotWithoutShaping) {
     int n = 0;
     for (const Line& line : kLines) {
-        std::string want = withoutSpaces(line.text), tag = std::to_string(n++);
+        std::string want = test::withoutSpaces(line.text), tag = std::to_string(n++);
         unsetenv("MAINLINE_TEXT_SHAPING");
         EXPECT_EQ(drawAndRead(line, tag), want) << line.lang << " drawn shaped: see " << binPath("shaped_text_" + tag + ".png");
         setenv("MAINLINE_TEXT_SHAPING", "off", 1);
