@@ -1,7 +1,8 @@
 #pragma once
-// The station board of the driving HUD: while the train runs up to and through a platform, a
-// yellow board names the station as the player reads it: in their language, and under it in
-// English (as the boards on the platforms of India and Pakistan carry both). Hidden elsewhere.
+// The station board of the driving HUD: while the train runs up to and through a platform it
+// stops at, a yellow board names the station as the player reads it: in their language, and
+// under it in English (as the boards on the platforms of India and Pakistan carry both).
+// Hidden elsewhere.
 #include <string>
 #include <vector>
 

@@ -853,7 +853,8 @@ private:
         return n;
     }
 
-    // The HUD's station board: each station's name in the player's language, and in English.
+    // The HUD's station board: each station stopped at, named in the player's language and in
+    // English.
     void stationBoard() {
         GameObject* canvas = S.findAny("LevelCanvas");
         if (!canvas) return;
@@ -863,6 +864,7 @@ private:
         std::vector<std::string> names, latin;
         for (std::size_t i = 0; i < L.stations.size() && i < stationObjs.size(); ++i) {
             const StationDef& st = L.stations[i];
+            if (!st.stop) continue;  // it announces the stations the train stops at
             boards.push_back({stationObjs[i], st.length / 2, {}});
             names.push_back(L.places.station(india, lang, st.name));
             const std::string en = L.places.station(india, "en", st.name);
