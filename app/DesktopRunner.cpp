@@ -16,6 +16,7 @@
 #include "backends/native/NativeDevice.h"
 #include "backends/openal/OpenAlAudio.h"
 #include "platform/NamedOutputFile.h"
+#include "platform/lang/Translator.h"
 
 namespace ml {
 
@@ -147,12 +148,13 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (o.fullscreen) window.setFullscreen(true);
     window.overlay() = [native] {
         gl::DeviceOverlay overlay;
-        overlay.toast = native->currentToast();
-        overlay.notice = native->currentNotice();
+        const Translator& tr = Translator::current();
+        overlay.toast = tr.display(native->currentToast());
+        overlay.notice = tr.display(native->currentNotice());
         if (const auto& d = native->progressDialog()) {
             overlay.progress = true;
-            overlay.progressTitle = d->title;
-            overlay.progressMessage = d->message;
+            overlay.progressTitle = tr.display(d->title);
+            overlay.progressMessage = tr.display(d->message);
         }
         return overlay;
     };

@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "content/GameScenes.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/lang/Translator.h"
 #include "platform/ui/UiSystem.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
@@ -142,12 +144,28 @@ void frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// A language's messages come from site/lang/ the first time it is chosen, so that an English
+// visit never downloads them.
+void messagesFetched(const char* path) {
+    const std::string p = path;
+    const std::size_t slash = p.find_last_of('/');
+    const std::string code = p.substr(slash + 1, p.size() - slash - 1 - 3);  // "/po/hi.po" -> "hi"
+    ml::Translator::current().setCatalog(code, ml::PoCatalog::load(p));
+}
+void messagesFailed(const char* path) {
+    say(std::string("messages ") + path + " could not be fetched; English shows");
+}
+
 }  // namespace
 
 int main() {
     gGame = new WebGame();  // lives as long as the page: the main loop never returns here
     WebGame& g = *gGame;
     g.store = std::make_unique<ml::LocalStorageStore>("mainline:", say);
+    ml::Translator::current().setFetcher([](const std::string& code, const std::string& path) {
+        mkdir("/po", 0755);
+        emscripten_async_wget(("lang/" + code + ".po").c_str(), path.c_str(), messagesFetched, messagesFailed);
+    });
     g.random = std::make_unique<ml::SeededRandom>(static_cast<std::uint32_t>(emscripten_get_now() * 1000.0));
     g.device = std::make_unique<ml::WebDevice>(
         ml::WebDevice::Identity{MAINLINE_PACKAGE_ID, MAINLINE_PRODUCT_NAME, MAINLINE_COMPANY_NAME});

@@ -12,6 +12,7 @@
 #include "content/SceneryDressing.h"
 #include "content/Shapes.h"
 #include "content/StartSignal.h"
+#include "content/StationBoardHud.h"
 #include "content/UiLayout.h"
 #include "content/levels/Ambience.h"
 #include "content/levels/JourneyLook.h"
@@ -29,6 +30,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/TriggerVolume.h"
+#include "platform/lang/Translator.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKinds.h"
@@ -36,6 +38,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "state/ComfortSettings.h"
+#include "state/Language.h"
 #include "state/SaveKeys.h"
 #include "trackside/CrossingDetector.h"
 #include "trackside/Crossing_Barrier.h"
@@ -515,7 +518,7 @@ private:
                 board.transform().localRotation = yaw(st.side < 0 ? 90.0f : -90.0f);
                 auto& r = mesh(board, mesh::kNameBoard, {4, 2.2f, 1}, Color{1, 1, 1, 1});
                 auto bm = r.materials();
-                bm[0].texture = st.name;
+                bm[0].texture = L.places.station(SaveKeys::isIndia(), Translator::current().language(), st.name);
                 r.setMaterials(bm);
             }
             levels::addPlatformPeople(S, obj, st.side, st.length, static_cast<int>(stationObjs.size()));
@@ -823,6 +826,7 @@ private:
         auto* label = findComponent<Label>("ObservationLbl");
         for (auto* h : hints) h->msg = label;
         progressWidgets();
+        stationBoard();
         auto& progress = S.create("RouteProgress");
         auto& sdc = progress.addComponent<Station_Distance_Count>();
         sdc.Station = stationObjs;
@@ -849,6 +853,26 @@ private:
         return n;
     }
 
+    // The HUD's station board: each station stopped at, named in the player's language and in
+    // English.
+    void stationBoard() {
+        GameObject* canvas = S.findAny("LevelCanvas");
+        if (!canvas) return;
+        const bool india = SaveKeys::isIndia();
+        const std::string lang = Translator::current().language();
+        std::vector<StationBoardHud::Station> boards;
+        std::vector<std::string> names, latin;
+        for (std::size_t i = 0; i < L.stations.size() && i < stationObjs.size(); ++i) {
+            const StationDef& st = L.stations[i];
+            if (!st.stop) continue;  // it announces the stations the train stops at
+            boards.push_back({stationObjs[i], st.length / 2, {}});
+            names.push_back(L.places.station(india, lang, st.name));
+            const std::string en = L.places.station(india, "en", st.name);
+            latin.push_back(en == names.back() ? "" : en);
+        }
+        addStationBoardHud(S, *canvas, boards, names, latin);
+    }
+
     // Route progress under the speed panel: the distance to the next station, the
     // journey's XP and the progress bars of the player's train and the opponent.
     void progressWidgets() {
@@ -858,7 +882,7 @@ private:
         panel.sprite = "card";
         panel.color = Color{0.04f, 0.07f, 0.12f, 0.62f};
         panel.raycast = false;
-        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 8}, {130, 34}));
+        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 8}, {124, 34}));  // clear of the XP icon
         dist.fontSize = 24;
         dist.align = TextAlign::Left;
         UiNode xp = node("LVL_XP_TXT", UiKind::Label, at(kTopRight, {-14, 8}, {64, 34}));
@@ -910,6 +934,7 @@ private:
 }  // namespace
 
 void buildLevelScene(const LevelDef& level, Scene& scene) {
+    Language::apply();  // the stored or the device's language, for everything built here
     Compiler(level, scene).run();
 }
 

@@ -213,7 +213,7 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     if (!r.isObject(root, "$")) return std::nullopt;
     r.onlyKeys(root, "$", {"title",     "route", "timer",   "spacing", "train",    "startView", "lines",    "paths",
                            "junctions", "end",   "markers", "signals", "stations", "tunnels",   "aiTrains", "boat",
-                           "aircraft",  "racer", "props",   "time",    "weather",  "landscape"});
+                           "aircraft",  "racer", "props",   "time",    "weather",  "landscape", "places"});
     r.text(root, "title", "$", level.title);
     r.text(root, "route", "$", level.route, true);
     r.integer(root, "timer", "$", level.timer, true);
@@ -273,6 +273,11 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
         r.boolean(j, "stop", at, s.stop);
         readView(r, j, "view", at, s.view);
     });
+    {
+        std::vector<std::string> names;
+        for (const StationDef& st : level.stations) names.push_back(st.name);
+        LevelPlaces::read(r, root, names, level.places);
+    }
     readList(r, root, "tunnels", level.tunnels, [&](const Json& j, const std::string& at, TunnelDef& t) {
         r.onlyKeys(j, at, {"from", "length"});
         r.number(j, "from", at, t.from, true);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/levels/LevelLook.h"
+#include "content/levels/PlaceNames.h"
 #include "platform/Math.h"
 
 namespace ml {
@@ -187,6 +188,7 @@ struct LevelDef {
     std::optional<RacerDef> racer;
     std::vector<PropDef> props;
     levels::LevelLook look;  // "time", "weather", "landscape"
+    LevelPlaces places;      // "places": route and station names per country and language
 
     const LineDef* line(const std::string& id) const;
 };
