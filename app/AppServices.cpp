@@ -6,12 +6,19 @@
 #include "backends/native/SystemClock.h"
 #include "backends/null/HeadlessDevice.h"
 #include "backends/null/HouseAds.h"
+#include "backends/sqlite/ProfileLock.h"
 #include "backends/sqlite/SqliteStore.h"
 #include "platform/DateTime.h"
 
 namespace ml {
 
 std::string profileDir(const RunOptions& o) { return o.profile ? *o.profile : SqliteStore::defaultProfileDir(); }
+
+std::vector<std::string> profileFiles(const std::string& dir) {
+    const std::string db = SqliteStore::fileIn(dir);
+    return {db, db + "-wal", db + "-shm", db + "-journal",
+            (std::filesystem::path(dir) / ProfileLock::kFileName).string()};
+}
 
 AppServices::AppServices(const RunOptions& o, std::string& error) {
     if (o.throwawayStore) {
@@ -22,6 +29,12 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
         std::filesystem::create_directories(dir, ec);
         if (ec) {
             error = "--profile: cannot create the folder '" + dir + "': " + ec.message();
+            return;
+        }
+        // One game per profile: a second one would write from its own copy and undo the first's.
+        lock_ = std::make_unique<ProfileLock>(dir);
+        if (lock_->state() == ProfileLock::State::InUse) {
+            error = "the profile '" + dir + "' is in use in another window; play there, or close that game first";
             return;
         }
         store_ = std::make_unique<SqliteStore>((std::filesystem::path(dir) / "progress.db").string(),
@@ -56,7 +69,9 @@ AppServices::AppServices(const RunOptions& o, std::string& error) {
     ads_ = houseAds_.get();
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices() {
+    store_.reset();  // closing may still log: before the sink it logs to
+}
 
 void AppServices::setStoreLogSink(std::function<void(const std::string&)> sink) {
     storeSink_ = std::move(sink);

@@ -21,6 +21,8 @@ public:
 
     Services services();
     SettingsStore& store() { return *store_; }
+    // False when the profile could not be used (the constructor's `error`).
+    bool hasStore() const { return store_ != nullptr; }
     DeviceServices& device() { return *device_; }
     class HeadlessDevice* headlessDevice() { return headless_; }
     void setAudio(AudioBackend* audio) { audio_ = audio; }
@@ -31,6 +33,7 @@ public:
     void setStoreLogSink(std::function<void(const std::string&)> sink);
 
 private:
+    std::unique_ptr<class ProfileLock> lock_;  // before the store: released after it closes
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Random> random_;
@@ -45,5 +48,8 @@ private:
 
 // The profile folder of a run: --profile, or the user's data folder.
 std::string profileDir(const RunOptions& options);
+// The files of the saved progress in a profile folder (database, its companions, the lock):
+// files a person names for output may never be one of them.
+std::vector<std::string> profileFiles(const std::string& dir);
 
 }  // namespace ml

@@ -36,13 +36,14 @@ std::string usageText() {
     return "usage: mainline [--headless] [--scene NAME | --level N | --level-file FILE] [--country india|pakistan]\n"
            "                [--train N] [--script FILE] [--events] [--now YYYY-MM-DDTHH:MM:SS] [--seed S]\n"
            "                [--seconds S] [--fps N] [--profile DIR] [--offline] [--autopilot]\n"
-           "                [--screenshot FILE.png --at SECONDS] [--bench FRAMES] [--size WxH] [--fullscreen]\n"
+           "                [--screenshot FILE.png --at SECONDS [--force]] [--bench FRAMES] [--size WxH] "
+           "[--fullscreen]\n"
            "       mainline [--headless] --replay FILE [--events] [--seconds S] [--fps N]\n"
-           "                [--screenshot FILE.png --at SECONDS]\n"
+           "                [--screenshot FILE.png --at SECONDS [--force]]\n"
            "       mainline settings list|get KEY|set KEY int|float|string VALUE [--profile DIR]\n"
            "       mainline levels check FILE...\n"
-           "       mainline record export N --country india|pakistan --out FILE [--profile DIR]\n"
-           "       mainline levels draw FILE --out FILE.png\n";
+           "       mainline record export N --country india|pakistan --out FILE [--force] [--profile DIR]\n"
+           "       mainline levels draw FILE --out FILE.png [--force]\n";
 }
 
 ParseResult parseRunOptions(const std::vector<std::string>& args) {
@@ -52,8 +53,17 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         r.error = msg;
         return r;
     };
+    // Options naming a file or folder: a second one would silently win.
+    static const char* const kOnce[] = {"--profile", "--replay", "--script", "--screenshot", "--level-file"};
+    std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        for (const char* once : kOnce)
+            if (a == once) {
+                for (const auto& s : seen)
+                    if (s == a) return fail(a + " is given twice; name one");
+                seen.push_back(a);
+            }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -72,6 +82,8 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
             o.autopilot = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
@@ -141,10 +153,12 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
     if (o.country && o.train && (*o.country == "india") != (*o.train <= 3))
         return fail("--train " + std::to_string(*o.train) + " is not a train of " + *o.country +
                     " (india has trains 1 to 3, pakistan 4 to 6)");
-    if (o.screenshot && !o.screenshotAt) o.screenshotAt = 0;
-    if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
     if (o.bench && o.headless) return fail("--bench measures the window; it cannot run with --headless");
     if (o.bench && o.screenshot) return fail("--bench and --screenshot exclude each other");
+    if (o.screenshot && !o.screenshotAt) return fail("--screenshot needs --at SECONDS (when to take the picture)");
+    if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
+    if (o.screenshot && o.headless) return fail("--screenshot draws the window; it cannot run with --headless");
+    if (o.force && !o.screenshot) return fail("--force replaces the file of --screenshot; there is none");
     return r;
 }
 

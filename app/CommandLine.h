@@ -28,6 +28,7 @@ struct RunOptions {
     std::optional<int> width, height;       // --size WxH
     std::optional<int> bench;               // --bench N: N frames at a fixed frame time, then the render figures
     bool fullscreen = false;
+    bool force = false;    // --force: --screenshot may replace an existing file
     bool narrate = false;  // plain-text commentary of the run (the headless demo)
     bool throwawayStore = false;  // progress kept in memory only (the demo leaves the player's save alone)
 };

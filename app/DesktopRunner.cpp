@@ -1,7 +1,6 @@
 // The game in a window: GLFW + OpenGL ES 3 + OpenAL on the session of GameSession.
-#include <sys/resource.h>
-
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,12 +8,15 @@
 #include <iomanip>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Tools.h"
 #include "backends/glfw/WindowFrontEnd.h"
 #include "backends/native/NativeDevice.h"
 #include "backends/openal/OpenAlAudio.h"
+#include "platform/NamedOutputFile.h"
+#include "platform/lang/Translator.h"
 #include "world/meshes/WorldMeshKinds.h"
 
 namespace ml {
@@ -98,6 +100,24 @@ private:
 }  // namespace
 
 int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
+    NamedOutputFile::Options shotOptions;
+    shotOptions.force = o.force;
+    shotOptions.guarded = profileFiles(profileDir(o));
+    if (o.screenshot) {
+        // Refused before the run, not after it.
+        if (std::string why = NamedOutputFile::check(*o.screenshot, shotOptions); !why.empty()) {
+            err << "mainline: --screenshot " << *o.screenshot << ": " << why << "\n";
+            return kExitBadArguments;
+        }
+    }
+    auto writeShot = [&](WindowFrontEnd& window) {
+        std::string why;
+        const std::string png = window.screenshotPng();
+        if (png.empty()) why = "the picture could not be made";
+        if (why.empty() && NamedOutputFile::write(*o.screenshot, png, shotOptions, why)) return true;
+        err << "mainline: --screenshot " << *o.screenshot << ": " << why << "\n";
+        return false;
+    };
     if (!haveDisplay() && !o.screenshot) {
         out << "mainline: no display found; playing the autopilot demo headless instead\n";
         return runHeadless(headlessDemo(o), out, err);
@@ -130,12 +150,13 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (o.fullscreen) window.setFullscreen(true);
     window.overlay() = [native] {
         gl::DeviceOverlay overlay;
-        overlay.toast = native->currentToast();
-        overlay.notice = native->currentNotice();
+        const Translator& tr = Translator::current();
+        overlay.toast = tr.display(native->currentToast());
+        overlay.notice = tr.display(native->currentNotice());
         if (const auto& d = native->progressDialog()) {
             overlay.progress = true;
-            overlay.progressTitle = d->title;
-            overlay.progressMessage = d->message;
+            overlay.progressTitle = tr.display(d->title);
+            overlay.progressMessage = tr.display(d->message);
         }
         return overlay;
     };
@@ -174,13 +195,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (!open) break;
         double now = elapsed(frame + 1);
-        if (o.screenshot && now >= *o.screenshotAt - 1e-9) {
-            if (!window.screenshot(*o.screenshot)) {
-                err << "mainline: --screenshot: cannot write " << *o.screenshot << "\n";
-                return 1;
-            }
-            return 0;
-        }
+        if (o.screenshot && now >= *o.screenshotAt - 1e-9) return writeShot(window) ? 0 : kExitBadArguments;
         if (!session.afterFrame(now)) break;
     }
     if (o.bench) {
@@ -192,10 +207,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         // The run ended before --at: the picture is the last frame, and the run says so.
         err << "mainline: the run ended before --at " << *o.screenshotAt << "; " << *o.screenshot
             << " shows its last frame\n";
-        if (!window.screenshot(*o.screenshot)) {
-            err << "mainline: --screenshot: cannot write " << *o.screenshot << "\n";
-            return 1;
-        }
+        if (!writeShot(window)) return kExitBadArguments;
     }
     return session.exitCode();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/ExitSignals.h"
 #include "app/JourneyStart.h"
 #include "app/RunFile.h"
 #include "backends/null/HeadlessDevice.h"
@@ -72,6 +73,18 @@ GameSession::~GameSession() {
     // However the run ended, the game hears that the app quits (it stamps the time of leaving).
     if (runtime_) runtime_->applicationQuit();
     runtime_.reset();  // before the services it stands on
+    if (app_ && ready_ && !app_->store().saveNow()) {
+        const auto& problems = app_->store().problems();
+        err_ << "mainline: progress of this run could not be saved"
+             << (problems.empty() ? std::string() : " (" + problems.back().reason + ")")
+             << " and is lost now that the game closes\n";
+    }
+    // The store closes after this session's members are gone: it tells nobody any more.
+    if (app_ && app_->hasStore()) {
+        app_->store().setProblemListener({});
+        app_->store().setRecoveryListener({});
+        app_->setStoreLogSink({});
+    }
 }
 
 bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* audio) {
@@ -98,6 +111,9 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
     });
     rt.store().setProblemListener([this](const SaveProblem& p) {
         if (runtime_) runtime_->device().showNotice(p.message);
+    });
+    rt.store().setRecoveryListener([this](const std::string& message) {
+        if (runtime_) runtime_->device().showNotice(message);
     });
     rt.onSceneActivated = [this](Scene& s) { watch_->sceneActivated(s); };
 
@@ -163,7 +179,7 @@ void GameSession::beforeFrame(double now) {
 
 bool GameSession::afterFrame(double now) {
     watch_->afterFrame();
-    if (runtime_->quitRequested()) return false;
+    if (runtime_->quitRequested() || ExitSignals::received() != 0) return false;
     if (now >= limit_ - 1e-9) return false;
     bool scriptDone = !script_ || script_->finished();
     auto ended = watch_->journeyEndedAt();
@@ -178,6 +194,7 @@ bool GameSession::afterFrame(double now) {
 
 int GameSession::exitCode() const {
     if (!ready_) return kExitBadArguments;
+    if (ExitSignals::received() != 0) return 128 + ExitSignals::received();  // as the shell counts a signal
     if (watch_->outcome() == StateWatch::Outcome::Completed) return kExitCompleted;
     if (watch_->outcome() == StateWatch::Outcome::Failed) return kExitFailed;
     if (runtime_->quitRequested()) return kExitCompleted;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AppServices.h"
 #include "app/LevelDrive.h"
 #include "world/levels/JourneyChecks.h"
 #include "world/levels/LevelFile.h"
@@ -69,7 +70,8 @@ bool driveJourney(const LevelDef& level, const std::string& file, std::string& s
 }  // namespace
 
 int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && args[0] == "draw") return levels::runLevelsDraw({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "draw")
+        return levels::runLevelsDraw({args.begin() + 1, args.end()}, out, err, profileFiles(profileDir(RunOptions{})));
     if (args.size() == 1 && args[0] == "check") {
         // No files named: every level file of the game.
         std::vector<std::string> all{"check"};
@@ -84,7 +86,8 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return runLevelsCommand(all, out, err);
     }
     if (args.empty() || args[0] != "check" || args.size() < 2) {
-        err << "usage: mainline levels check [FILE...]\n       mainline levels draw FILE --out FILE.png [--width N]\n"
+        err << "usage: mainline levels check [FILE...]\n       mainline levels draw FILE --out FILE.png [--width N] "
+               "[--force]\n"
                "  parses and validates each level file; exit code 0 when all are valid, 2 otherwise\n";
         return 2;
     }

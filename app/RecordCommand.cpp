@@ -16,7 +16,7 @@ namespace ml {
 namespace {
 constexpr const char* kUsage =
     "usage: mainline record export N --country india|pakistan [--difficulty relaxed|standard|expert] --out FILE "
-    "[--profile DIR]";
+    "[--force] [--profile DIR]";
 }
 
 int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -30,9 +30,12 @@ int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::string difficultyName = "standard";
     int difficulty = Difficulty::kStandard;
     RunOptions o;
+    NamedOutputFile::Options outOptions;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
+        if ((a == "--out" && file) || (a == "--profile" && o.profile))
+            return fail("export: " + a + " is given twice; name one");
         if (a == "--country") {
             if (!hasValue || (args[i + 1] != "india" && args[i + 1] != "pakistan"))
                 return fail("export: --country must be india or pakistan");
@@ -51,6 +54,8 @@ int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
         } else if (a == "--out") {
             if (!hasValue || args[i + 1].empty()) return fail("export: --out needs a file");
             file = args[++i];
+        } else if (a == "--force") {
+            outOptions.force = true;
         } else if (a == "--profile") {
             if (!hasValue || args[i + 1].empty()) return fail("export: --profile needs a folder");
             o.profile = args[++i];
@@ -69,6 +74,9 @@ int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::string dir = profileDir(o);
     if (!std::filesystem::exists(std::filesystem::path(dir) / "progress.db"))
         return fail("export: there is no saved progress in " + dir);
+    outOptions.guarded = profileFiles(dir);
+    if (std::string why = NamedOutputFile::check(*file, outOptions); !why.empty())
+        return fail("export: " + *file + " " + why);
     std::vector<std::string> storeLines;
     SqliteStore store((std::filesystem::path(dir) / "progress.db").string(),
                       [&](const std::string& line) { storeLines.push_back(line); });
@@ -81,7 +89,7 @@ int runRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::string error;
     auto run = RunRecord::fromText(text, error);
     if (!run) return fail("export: the stored " + key + " " + error);
-    if (!writeRunFile(*file, *run, error)) return fail("export: " + error);
+    if (!writeRunFile(*file, *run, outOptions, error)) return fail("export: " + error);
     out << "wrote the " << difficultyName << " best run of journey " << *level << " (" << *country << ", "
         << run->endMs / 1000.0 << " s) to " << *file << "\n";
     return 0;

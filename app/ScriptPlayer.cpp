@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/NamedInputFile.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
@@ -57,14 +58,14 @@ std::string ScriptPlayer::keyNames() {
 }
 
 std::optional<ScriptPlayer> ScriptPlayer::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the script";
+    constexpr std::size_t kMaxScriptBytes = 1 << 20;
+    std::string why;
+    auto text = NamedInputFile::read(path, kMaxScriptBytes, why);
+    if (!text) {
+        error = path + ": " + why + "; name a script file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    return parse(*text, path, error);
 }
 
 std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const std::string& file, std::string& error) {

@@ -113,6 +113,10 @@ int runSettingsCommand(const std::vector<std::string>& argsIn, SettingsStore& st
         const std::string& key = args[1];
         const std::string& type = args[2];
         const std::string& text = args[3];
+        if (key.empty()) {
+            err << "settings set: KEY is empty; name the key (see settings list)\n";
+            return kBad;
+        }
         if (type == "int") {
             std::int32_t v = 0;
             if (!parseInt(text, v)) {

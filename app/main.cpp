@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ExitSignals.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Tools.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         std::cerr << "mainline: " << parsed.error << "\n";
         return ml::kExitBadArguments;
     }
+    ml::ExitSignals::install();
     if (parsed.options.headless) return ml::runHeadless(parsed.options, std::cout, std::cerr);
     return ml::runDesktop(parsed.options, std::cout, std::cerr);
 }

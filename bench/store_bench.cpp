@@ -4,9 +4,10 @@
 // The file goes to $MAINLINE_BENCH_DIR, or the temporary folder; point it at
 // the disk that holds the profile to measure that disk.
 //
-// Targets: durable write p99 under 1 ms, worst write under 2 ms (the store's writer
-// thread commits; a write whose commit is slow goes to the pending log instead of
-// waiting, and the checkpoint runs on a thread of its own), read under 100 ns.
+// Targets at the game's pace (BM_DurableWritePaced): write p99 under 0.1 ms, worst write
+// under 2 ms on a machine that is not overloaded (a write returns once committed: WAL with
+// synchronous=NORMAL commits without an fsync, and the checkpoint runs on a thread of its
+// own); read under 100 ns.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -33,6 +33,9 @@ public:
     virtual void vibrate(const std::vector<int>& pattern) { (void)pattern; }
     // The player asked the system for less motion (false where the system does not say).
     virtual bool prefersReducedMotion() const { return false; }
+    // The languages the player set the device to, most wanted first, as tags ("hi-IN", "ur",
+    // "en_US.UTF-8"); empty where the device does not say.
+    virtual std::vector<std::string> preferredLanguages() const { return {}; }
 };
 
 }  // namespace ml

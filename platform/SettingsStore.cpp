@@ -112,6 +112,12 @@ void SettingsStore::reportProblem(const std::string& cause, const std::string& r
     if (problemListener_) problemListener_(problems_.back());
 }
 
+void SettingsStore::reportRecovered(const std::string& message) {
+    if (problems_.empty()) return;
+    problems_.clear();
+    if (recoveryListener_) recoveryListener_(message);
+}
+
 std::vector<std::pair<std::string, StoredValue>> SettingsStore::entries() const {
     std::vector<std::pair<std::string, StoredValue>> out(values_.begin(), values_.end());
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -85,12 +85,18 @@ public:
     // Tells what the backend learned since the last write (a save that failed after its
     // write had returned); called once a frame.
     virtual void poll() {}
+    // Tries once more to save what failed (the game is closing); true when everything is saved.
+    virtual bool saveNow() { return durable(); }
 
     // Told of each new cause of failed saves; problems reported before a listener was
     // set (at opening) are handed to it at once.
     using ProblemListener = std::function<void(const SaveProblem&)>;
     void setProblemListener(ProblemListener l);
+    // The problems told since saving last worked.
     const std::vector<SaveProblem>& problems() const { return problems_; }
+    // Told when saves reach the backend again after problems were told, with the player's words.
+    using RecoveryListener = std::function<void(const std::string& message)>;
+    void setRecoveryListener(RecoveryListener l) { recoveryListener_ = std::move(l); }
 
 protected:
     // Make the write durable before returning. Called after the memory copy is updated.
@@ -100,6 +106,8 @@ protected:
     virtual void persistBatch(const std::vector<std::string>& keys);
     // Once per cause: later reports of a cause already told are dropped.
     void reportProblem(const std::string& cause, const std::string& reason, const std::string& message);
+    // Saving works again: the problems are forgotten (a new outage is told again).
+    void reportRecovered(const std::string& message);
     // For backends filling the memory copy when they open.
     void load(const std::string& key, StoredValue value) { values_[key] = std::move(value); }
     void clearMemory() { values_.clear(); }
@@ -113,6 +121,7 @@ private:
     std::vector<std::string> batchKeys_;
     std::vector<SaveProblem> problems_;
     ProblemListener problemListener_;
+    RecoveryListener recoveryListener_;
 };
 
 // A store that forgets everything when it goes away: tests and throw-away runs.

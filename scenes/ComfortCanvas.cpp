@@ -5,10 +5,12 @@
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
+#include "platform/lang/Translator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiSystem.h"
 #include "state/ComfortSettings.h"
 
@@ -52,7 +54,7 @@ void shown(GameObject& o, std::vector<Rect>& out) {
         out.push_back(up ? Rect{r.x, r.y - k, r.w, r.h + 2 * k} : Rect{r.x - k, r.y, r.w + 2 * k, r.h});
     }
     if (auto* l = o.getComponent<Label>(); l && l->enabled && !stripRichText(l->text()).empty())
-        out.push_back(ComfortCanvas::inkRect(l->text(), l->fontSize * rt->zoom(), l->align, rt->rect()));
+        out.push_back(ComfortCanvas::inkRect(l->shownText(), l->fontSize * rt->zoom(), l->shownAlign(), rt->rect()));
     auto* img = o.getComponent<Image>();
     if (img && img->enabled && !img->sprite.empty() && img->sprite != "card" && img->color.a > 0) {
         out.push_back(rt->rect());
@@ -115,7 +117,7 @@ void partsOf(GameObject& o, const Rect& parent, float parentZoom, const Rect& sc
             if (auto* l = o.getComponent<Label>(); l && l->enabled)
                 out.push_back(stripRichText(l->text()).find_first_not_of(" \n") == std::string::npos
                                   ? r
-                                  : ComfortCanvas::inkRect(l->text(), l->fontSize * zoom, l->align, r));
+                                  : ComfortCanvas::inkRect(l->shownText(), l->fontSize * zoom, l->shownAlign(), r));
             auto* img = o.getComponent<Image>();
             if (img && img->enabled && !img->sprite.empty() && img->color.a > 0 && !within(screen, r)) out.push_back(r);
             if (auto* raw = o.getComponent<RawImage>(); raw && raw->enabled) out.push_back(r);
@@ -132,6 +134,24 @@ void ComfortCanvas::mirror(RectTransform& rt) {
     rt.anchorMax.x = 1 - minX;
     rt.pivot.x = 1 - rt.pivot.x;
     rt.anchoredPosition.x = -rt.anchoredPosition.x;
+}
+
+void ComfortCanvas::mirrorAll(GameObject& root, const std::vector<std::string>& keep) {
+    for (Transform* c : root.transform().children()) {
+        GameObject& o = c->gameObject();
+        if (std::find(keep.begin(), keep.end(), o.name()) != keep.end()) continue;
+        if (auto* rt = o.getComponent<RectTransform>()) mirror(*rt);
+        mirrorAll(o, keep);
+    }
+}
+
+void ComfortCanvas::followLanguage() {
+    generation_ = Translator::current().generation();
+    const bool rtl = mirrorForRightToLeft && Translator::current().rightToLeft();
+    if (rtl == rtlMirrored_) return;
+    rtlMirrored_ = rtl;
+    mirrorAll(gameObject(), keepLeftToRight);
+    rt().ui().invalidate();
 }
 
 void ComfortCanvas::mirrorChildren(GameObject& root) {
@@ -152,7 +172,7 @@ Rect ComfortCanvas::inkRect(const std::string& rich, float size, TextAlign align
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        float w = static_cast<float>(end - start) * size * 0.56f;
+        float w = TextMetrics::lineWidth(text.substr(start, end - start), size);
         lines += box.w > 0 ? std::max(1, static_cast<int>(std::ceil(w / box.w))) : 1;
         widest = std::max(widest, std::min(w, box.w));
         start = end + 1;
@@ -188,6 +208,7 @@ void ComfortCanvas::start() {
         }
         rt().ui().invalidate();
     }
+    followLanguage();
     scale_ = ComfortSettings::textScale();
     scan();
 }
@@ -340,7 +361,7 @@ void ComfortCanvas::scan() {
 void ComfortCanvas::fit(Tracked& t) const {
     Label* l = t.label.get();
     if (!l) return;
-    t.fittedText = l->text();
+    t.fittedText = l->shownText();
     t.fittedActive = l->gameObject().activeInHierarchy();
     auto* box = l->gameObject().getComponent<RectTransform>();
     // What the card or key it is on has grown already.
@@ -363,7 +384,7 @@ void ComfortCanvas::fit(Tracked& t) const {
     const Rect outer = parent && parent->getComponent<RectTransform>()
                            ? parent->getComponent<RectTransform>()->rect()
                            : Rect{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
-    const Rect base = inkRect(t.fittedText, size, l->align, box->rect());
+    const Rect base = inkRect(t.fittedText, size, l->shownAlign(), box->rect());
     const bool inside = within(base, outer);
     if (parent)
         for (Transform* c : parent->transform().children())
@@ -388,13 +409,19 @@ void ComfortCanvas::fit(Tracked& t) const {
             if (overlaps(ink, o)) return false;
         return true;
     };
-    l->fontSize = t.baseSize * fitScale(t.fittedText, size, l->align, box->rect(), wanted, clear);
+    l->fontSize = t.baseSize * fitScale(t.fittedText, size, l->shownAlign(), box->rect(), wanted, clear);
 }
 
 void ComfortCanvas::update() {
     rt().ui().calmTransitions = ComfortSettings::reducedMotion();
     const int scale = ComfortSettings::textScale();
     const Vec2 canvas = rt().ui().canvasSize;
+    if (generation_ != Translator::current().generation()) {
+        followLanguage();
+        scale_ = scale;
+        scan();
+        return;
+    }
     if (scale != scale_ || ((canvas.x != canvas_.x || canvas.y != canvas_.y) && scale != 100)) {
         scale_ = scale;
         scan();
@@ -404,7 +431,7 @@ void ComfortCanvas::update() {
     bool laidOut = false;
     for (Tracked& t : labels_) {
         Label* l = t.label.get();
-        if (!l || (l->text() == t.fittedText && l->gameObject().activeInHierarchy() == t.fittedActive)) continue;
+        if (!l || (l->gameObject().activeInHierarchy() == t.fittedActive && l->shownText() == t.fittedText)) continue;
         // A panel opened by this frame's touches was not laid out yet.
         if (!laidOut) rt().ui().invalidate();
         laidOut = true;

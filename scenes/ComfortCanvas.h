@@ -7,7 +7,10 @@
 //   - left hand (`mirrorForLeftHand`, the driving HUD): the elements are mirrored left to right
 //     when the scene starts, so the throttle and brake sit under the left thumb; groups
 //     without a picture of their own (the HUD root) are mirrored element by element;
-//   - calmer motion: panels open and close with a fade only.
+//   - calmer motion: panels open and close with a fade only;
+//   - right to left (`mirrorForRightToLeft`, the menus and dialogs): in a language read from the
+//     right every element is mirrored within its parent, so rows and lists run from the right;
+//     at once when the language changes (the driving HUD keeps its place).
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,6 +29,9 @@ public:
     // Pairs of elements that trade places after the mirroring, so that they keep their left and
     // right meaning (the LEFT turn key stays the left one of the two).
     std::vector<std::pair<std::string, std::string>> keepOrder;
+    bool mirrorForRightToLeft = false;
+    // Elements (with all they hold) that keep their left-to-right order.
+    std::vector<std::string> keepLeftToRight;
 
     void start() override;
     void update() override;
@@ -34,6 +40,8 @@ public:
     static void mirror(RectTransform& rt);
     // Mirrors the elements under `root` (see above).
     static void mirrorChildren(GameObject& root);
+    // Mirrors every element under `root`, each within its parent, but those named in `keep`.
+    static void mirrorAll(GameObject& root, const std::vector<std::string>& keep);
     // Where a label's text is drawn in its box, near enough: lines 1.18 times the size, centred
     // in the box's height; glyphs 0.56 of the size wide, wrapped at the box's width.
     static Rect inkRect(const std::string& text, float size, TextAlign align, const Rect& box);
@@ -51,6 +59,7 @@ private:
         bool fittedActive = false;
     };
     void scan();
+    void followLanguage();
     void fit(Tracked& t) const;
     void growGroups();
     void growWithin(GameObject& o, float wanted);
@@ -62,6 +71,8 @@ private:
     Vec2 canvas_{};
     int scale_ = 100;
     bool mirrored_ = false;
+    bool rtlMirrored_ = false;
+    int generation_ = -1;
 };
 
 }  // namespace ml

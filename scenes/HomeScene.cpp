@@ -14,7 +14,9 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundSwitches.h"
 #include "audio/Sound_Manager.h"
+#include "scenes/ComfortCanvas.h"
 #include "scenes/ComfortSection.h"
+#include "scenes/LanguageKeys.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
@@ -31,11 +33,13 @@
 #include "menus/GhostSwitch.h"
 #include "menus/Level_Manager.h"
 #include "platform/Runtime.h"
+#include "platform/lang/Translator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ScrollArea.h"
 #include "scenery/Scalling.h"
 #include "state/Difficulty.h"
 #include "state/GameManager.h"
+#include "state/Language.h"
 #include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
 
@@ -339,18 +343,34 @@ class JourneyRouteLabel : public Behaviour {
 public:
     Ref<Label> journeyName, journeyRoute, journeyTime, journeyBest;
     JourneyLimit limit;
+    JourneyRoute route;  // the country's own route, in the player's language
 
     void update() override {
         const int n = GameManager::levelNo;
         const JourneyDetails* d = journeyDetails(n);
         if (journeyBest) journeyBest->setText(PersonalBests::cardLine(PersonalBests::read(n)));
-        if (journeyRoute) journeyRoute->setText(d ? GameManager::fromStationName + " - " + GameManager::toStationName : "");
+        if (journeyRoute) {
+            std::string r = routeText(n);
+            if (r.empty() && d) r = GameManager::fromStationName + " - " + GameManager::toStationName;
+            journeyRoute->setText(r);
+        }
         if (journeyTime) journeyTime->setText(timeText(n, d));
         if (!d && journeyName) journeyName->setText("JOURNEY-" + std::to_string(n + 1));
     }
 
 private:
     std::map<int, int> known_;  // journey -> seconds, asked once each
+    std::map<std::string, std::string> routes_;  // journey, country and language -> route
+
+    std::string routeText(int n) {
+        if (!route) return "";
+        const bool india = SaveKeys::isIndia();
+        const std::string lang = Translator::current().language();
+        const std::string key = std::to_string(n) + (india ? "IN" : "PK") + lang;
+        auto it = routes_.find(key);
+        if (it == routes_.end()) it = routes_.emplace(key, route(n, india, lang)).first;
+        return it->second;
+    }
 
     std::string timeText(int n, const JourneyDetails* d) {
         if (limit) {
@@ -409,7 +429,8 @@ void navigate(Scene& s, const std::string& btnName, const std::string& from, con
 
 }  // namespace
 
-void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
+void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRoute& journeyRoute) {
+    Language::apply();  // the stored or the device's language, for everything built here
     buildSoundObject(s);
     s.create("FBAds").addComponent<FBAds>();
     s.create("Main Camera").addComponent<Camera>();
@@ -467,6 +488,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     auto& hud = s.create("AllScripts").addComponent<GeneralFunctions>();
     auto& route = map.addComponent<JourneyRouteLabel>();
     route.limit = journeyLimit;
+    route.route = journeyRoute;
     auto& badge = map.addComponent<DifficultyBadge>();
     badge.mapText = lbl(s, "mapDifficulty");
     badge.cardText = lbl(s, "journeyTimeCaption");
@@ -761,11 +783,16 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     });
     navigate(s, "entryNoBtn", "levelEntry", "levelSelection");
 
+    // Urdu mirrors the menus; the level map's strip keeps its journeys in order from the left.
+    auto& comfort = canvas.addComponent<ComfortCanvas>();
+    comfort.mirrorForRightToLeft = true;
+    comfort.keepLeftToRight = {"Level_Panel"};
     ComfortSection::build(s, canvas);
+    LanguageKeys::build(s);
 }
 
-void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit) {
-    scenes.add("HomeScene", [journeyLimit](Scene& s) { buildHomeScene(s, journeyLimit); });
+void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit, JourneyRoute journeyRoute) {
+    scenes.add("HomeScene", [journeyLimit, journeyRoute](Scene& s) { buildHomeScene(s, journeyLimit, journeyRoute); });
 }
 
 }  // namespace ml

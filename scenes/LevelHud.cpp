@@ -330,7 +330,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     auto& comfort = canvas.addComponent<ComfortCanvas>();
     comfort.mirrorForLeftHand = true;
     comfort.keepOrder = {{"LBtn", "RBtn"}, {"leftHandObject", "rightHandObject"}};
-    dialogs.addComponent<ComfortCanvas>();
+    dialogs.addComponent<ComfortCanvas>().mirrorForRightToLeft = true;  // the dialogs read from the right in Urdu
 
     // Labels kept current from the shared state.
     for (const char* name : {"SpeedLimitTxt", "ObservationLbl", "Level_No_Show", "Exc_Percent_TXT", "NEED_Upgrade"})

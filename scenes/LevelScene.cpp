@@ -1,11 +1,15 @@
 // The level scene: the compiled world, then the HUD wired to it.
 #include "scenes/LevelScene.h"
 
+#include "platform/lang/Translator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scenes/LevelHud.h"
+#include "scenes/StationBoardHud.h"
 #include "scenes/UiLayout.h"
+#include "state/Language.h"
+#include "state/SaveKeys.h"
 #include "trackside/CrossingDetector.h"
 #include "trackside/Station_Distance_Count.h"
 #include "world/GhostTrain.h"
@@ -41,6 +45,7 @@ public:
         auto* label = findComponent<Label>("ObservationLbl");
         for (auto* h : W.hints) h->msg = label;
         progressWidgets();
+        stationBoard();
         auto& progress = S.create("RouteProgress");
         auto& sdc = progress.addComponent<Station_Distance_Count>();
         sdc.Station = W.stationObjs;
@@ -67,6 +72,26 @@ public:
         return n;
     }
 
+    // The HUD's station board: each station stopped at, named in the player's language and in
+    // English.
+    void stationBoard() {
+        GameObject* canvas = S.findAny("LevelCanvas");
+        if (!canvas) return;
+        const bool india = SaveKeys::isIndia();
+        const std::string lang = Translator::current().language();
+        std::vector<StationBoardHud::Station> boards;
+        std::vector<std::string> names, latin;
+        for (std::size_t i = 0; i < L.stations.size() && i < W.stationObjs.size(); ++i) {
+            const StationDef& st = L.stations[i];
+            if (!st.stop) continue;  // it announces the stations the train stops at
+            boards.push_back({W.stationObjs[i], st.length / 2, {}});
+            names.push_back(L.places.station(india, lang, st.name));
+            const std::string en = L.places.station(india, "en", st.name);
+            latin.push_back(en == names.back() ? "" : en);
+        }
+        addStationBoardHud(S, *canvas, boards, names, latin);
+    }
+
     // Route progress under the speed panel: the distance to the next station, the
     // journey's XP and the progress bars of the player's train and the opponent.
     void progressWidgets() {
@@ -76,7 +101,7 @@ public:
         panel.sprite = "card";
         panel.color = Color{0.04f, 0.07f, 0.12f, 0.62f};
         panel.raycast = false;
-        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 8}, {130, 34}));
+        UiNode dist = node("Distance_TXT", UiKind::Label, at(kTopLeft, {14, 8}, {124, 34}));  // clear of the XP icon
         dist.fontSize = 24;
         dist.align = TextAlign::Left;
         UiNode xp = node("LVL_XP_TXT", UiKind::Label, at(kTopRight, {-14, 8}, {64, 34}));
@@ -113,6 +138,7 @@ public:
 }  // namespace
 
 void buildLevelScene(const LevelDef& level, Scene& scene) {
+    Language::apply();  // the stored or the device's language, for everything built here
     LevelWorld world = compileLevelWorld(level, scene);
     if (!world.built) return;
     HudWiring(level, scene, world).run();

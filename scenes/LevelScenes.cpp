@@ -37,8 +37,12 @@ void registerLevelScenes(SceneManager& scenes, const std::string& levelsDir) {
     }
 }
 
+std::string levelFilePath(const std::string& levelsDir, int n) {
+    return (std::filesystem::path(levelsDir) / ("Level" + std::to_string(n) + ".json")).string();
+}
+
 int levelTimeLimit(const std::string& levelsDir, int n) {
-    std::string file = (std::filesystem::path(levelsDir) / ("Level" + std::to_string(n) + ".json")).string();
+    std::string file = levelFilePath(levelsDir, n);
     if (!std::filesystem::exists(file)) return -1;
     std::vector<std::string> errors;
     auto level = loadLevelFile(file, errors);

@@ -18,5 +18,7 @@ void registerLevelScenes(SceneManager& scenes, const std::string& levelsDir);
 // The time limit in seconds of journey N (from 0) as its file in `levelsDir` sets it, or -1
 // when the file is missing or invalid.
 int levelTimeLimit(const std::string& levelsDir, int n);
+// The file of journey N in `levelsDir`.
+std::string levelFilePath(const std::string& levelsDir, int n);
 
 }  // namespace ml

@@ -14,8 +14,10 @@
 #include "menus/Loading_Script.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/lang/Translator.h"
 #include "platform/ui/Image.h"
 #include "state/GameManager.h"
+#include "state/Language.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -43,15 +45,17 @@ Sound_Manager& buildSoundObject(Scene& scene) {
 }
 
 
-void buildLoadingScene(Scene& scene) {
+void buildLoadingScene(Scene& scene, const JourneyRoute& journeyRoute) {
+    Language::apply();  // the stored or the device's language, for everything built here
     buildSoundObject(scene);
     GameObject& canvas = makeCanvas(scene, "LoadingCanvas");
-    canvas.addComponent<ComfortCanvas>();  // the player's text size
+    canvas.addComponent<ComfortCanvas>().mirrorForRightToLeft = true;  // the player's text size and reading direction
     // The journey about to start, as the level map chose it.
     const int n = GameManager::levelNo;
     const JourneyDetails* d = journeyDetails(n);
     const std::string name = d ? std::string(d->name) : "JOURNEY-" + std::to_string(n + 1);
-    const std::string route = d ? std::string(d->fromStationName) + " - " + std::string(d->toStationName) : "";
+    std::string route = journeyRoute ? journeyRoute(n, SaveKeys::isIndia(), Translator::current().language()) : "";
+    if (route.empty() && d) route = std::string(d->fromStationName) + " - " + std::string(d->toStationName);
     int train = Runtime::exists() ? rt().store().getInt(SaveKeys::kSelectedTrain) : 1;
     if (train < 1 || train > 6) train = 1;
 
@@ -92,6 +96,8 @@ void buildLoadingScene(Scene& scene) {
     scene.create("Counter").addComponent<Counter>().countsDown = false;
 }
 
-void registerLoadingScene(SceneManager& scenes) { scenes.add("Loading", buildLoadingScene); }
+void registerLoadingScene(SceneManager& scenes, JourneyRoute journeyRoute) {
+    scenes.add("Loading", [journeyRoute](Scene& s) { buildLoadingScene(s, journeyRoute); });
+}
 
 }  // namespace ml

@@ -1,4 +1,5 @@
 #pragma once
+#include "scenes/JourneyRoute.h"
 #include "platform/SceneManager.h"
 
 namespace ml {
@@ -13,7 +14,8 @@ Sound_Manager& buildSoundObject(Scene& scene);
 // "Loading": the progress bar and percentage label while the journey's level scene loads
 // in the background, and a "SOUND" object (the first one to appear survives; this copy
 // removes itself when an earlier one exists).
-void buildLoadingScene(Scene& scene);
-void registerLoadingScene(SceneManager& scenes);
+// `journeyRoute` as for the home scene (scenes/HomeScene.h).
+void buildLoadingScene(Scene& scene, const JourneyRoute& journeyRoute = {});
+void registerLoadingScene(SceneManager& scenes, JourneyRoute journeyRoute = {});
 
 }  // namespace ml

@@ -90,6 +90,8 @@ inline const std::string kA11yLeftHanded = "A11Y_LEFT_HANDED";
 inline const std::string kA11yTextScale = "A11Y_TEXT_SCALE";
 inline const std::string kA11yHaptics = "A11Y_HAPTICS";
 inline const std::string kA11yReducedMotion = "A11Y_REDUCED_MOTION";
+// "en", "hi" or "ur"; absent: the device's language (state/Language.h). A string.
+inline const std::string kLanguage = "LANGUAGE";
 
 // Free-XP timer and daily reward.
 inline const std::string kFreecoinEnableTime = "FREECOIN_ENABLE_TIME";

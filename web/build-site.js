@@ -54,10 +54,24 @@ for (const f of cached) {
   hash.update(f).update(data);
   hashes[f === 'index.html' ? './' : f] = crypto.createHash('sha256').update(data).digest('hex');
 }
+// Files fetched only when the game asks for them (a language's font, its strings): not
+// downloaded on install, so an English visit never pays for Hindi or Urdu, but kept in the
+// cache once fetched, for offline play.
+const lazyHashes = {};
+for (const dir of ['fonts', 'lang', 'shaper']) {
+  const d = path.join(siteDir, dir);
+  if (!fs.existsSync(d)) continue;
+  for (const f of fs.readdirSync(d).sort()) {
+    const data = fs.readFileSync(path.join(d, f));
+    hash.update(`${dir}/${f}`).update(data);
+    lazyHashes[`${dir}/${f}`] = crypto.createHash('sha256').update(data).digest('hex');
+  }
+}
 const version = hash.digest('hex').slice(0, 16);
 // The page is cached under './', the address it is opened at, not a second time as index.html.
 const sw = fs.readFileSync(path.join(srcDir, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(hashes));
+  .replace('@FILES@', JSON.stringify(hashes))
+  .replace('@LAZY@', JSON.stringify(lazyHashes));
 fs.writeFileSync(path.join(siteDir, 'sw.js'), sw);
-console.log(`site: ${siteDir} (cache ${version}, ${cached.length} files)`);
+console.log(`site: ${siteDir} (cache ${version}, ${cached.length} files, ${Object.keys(lazyHashes).length} on demand)`);

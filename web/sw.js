@@ -10,6 +10,9 @@
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
+// Fetched when the game first asks for them (a language's font); a new build keeps those a
+// player already had, so a language chosen before stays playable offline.
+const LAZY = @LAZY@;
 const CACHE = 'mainline-' + VERSION;
 
 async function sha256(buffer) {
@@ -25,11 +28,20 @@ async function fetchChecked(file, expected) {
   return response;
 }
 
+async function hadBefore(file) {
+  for (const key of await caches.keys())
+    if (key.startsWith('mainline-') && key !== CACHE && await (await caches.open(key)).match(file)) return true;
+  return false;
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => Promise.all(Object.entries(FILES).map(([file, expected]) =>
-        fetchChecked(file, expected).then((response) => cache.put(file, response)))))
+      .then((cache) => Promise.all([
+        ...Object.entries(FILES).map(([file, expected]) =>
+          fetchChecked(file, expected).then((response) => cache.put(file, response))),
+        ...Object.entries(LAZY).map(([file, expected]) =>
+          hadBefore(file).then((had) => had && fetchChecked(file, expected).then((response) => cache.put(file, response))))]))
       .then(() => self.skipWaiting()));
 });
 
@@ -45,5 +57,12 @@ self.addEventListener('fetch', (event) => {
   if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
   const lookup = req.mode === 'navigate' ? caches.match('./', {cacheName: CACHE})
                                          : caches.match(req, {cacheName: CACHE, ignoreSearch: true});
-  event.respondWith(lookup.then((hit) => hit || fetch(req)));
+  const lazy = Object.keys(LAZY).find((f) => new URL(f, self.registration.scope).href === req.url.split('?')[0]);
+  event.respondWith(lookup.then((hit) => hit || fetch(req).then((response) => {
+    if (lazy && response.ok) {
+      const copy = response.clone();
+      caches.open(CACHE).then((cache) => cache.put(lazy, copy));
+    }
+    return response;
+  })));
 });

@@ -18,6 +18,7 @@ StoreKeyTypes::StoreKeyTypes() {
         allowed_[*k] = kInt;
     allowed_[K::kExitTime] = kString;
     allowed_[K::kAcceptDay] = kString;
+    allowed_[K::kLanguage] = kString;
     // Counted down as a float; the sound object's countdown writes it as an int (the store
     // converts on reading, so both are documented).
     allowed_[K::kFreecoinEnableTime] = kFloat | kInt;

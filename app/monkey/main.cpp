@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/monkey/MonkeySession.h"
+#include "platform/NamedOutputFile.h"
 
 namespace fs = std::filesystem;
 using namespace ml;
@@ -107,9 +109,13 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
 std::string scratchDir() {
     const char* tmp = std::getenv("TMPDIR");
     fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::path(tmp ? tmp : "/tmp");
-    fs::path dir = base / ("mainline-monkey-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir.string();
+    // mkdtemp: a folder of our own (0700), never one someone made under a name we would pick.
+    std::string tmpl = (base / "mainline-monkey-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::cerr << "mainline-monkey: cannot make a scratch folder in " << base << "\n";
+        std::exit(2);
+    }
+    return tmpl;
 }
 
 int replayFiles(const Args& a, const std::string& work) {
@@ -234,8 +240,14 @@ int main(int argc, char** argv) {
         if (!a.save.empty() && !script.str().empty()) {
             std::string file =
                 (fs::path(a.save) / ("monkey-" + std::to_string(seed) + "-" + rule + ".script")).string();
-            std::ofstream(file) << script.str();
-            std::cout << "(saved as " << file << "; tools/monkey --replay " << file << ")\n";
+            // A script of the same seed and rule saved before is replaced; nothing that is not one.
+            NamedOutputFile::Options replace;
+            replace.force = true;
+            std::string why;
+            if (NamedOutputFile::write(file, script.str(), replace, why))
+                std::cout << "(saved as " << file << "; tools/monkey --replay " << file << ")\n";
+            else
+                std::cout << "(not saved: " << file << " " << why << ")\n";
         }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

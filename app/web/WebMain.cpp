@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "scenes/GameScenes.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/lang/Translator.h"
 #include "platform/ui/UiSystem.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
@@ -66,6 +68,9 @@ struct WebGame {
 
 WebGame* gGame = nullptr;
 
+// 1 once another tab took over playing (index.html's tab lock): this one stops.
+EM_JS(int, ml_tab_lost, (), { return (window.mainlineTab && window.mainlineTab.lost) ? 1 : 0; });
+
 // Sets the canvas's drawing buffer and tells the GLFW port, which reads its window and
 // framebuffer size from its own record. (Its glfwSetWindowSize asks for full screen, and
 // leaves the size as it was, when the size asked for is the screen's.)
@@ -103,6 +108,11 @@ void fitCanvas(WebGame& g) {
 
 void frame() {
     WebGame& g = *gGame;
+    if (ml_tab_lost()) {
+        // The other tab plays on the saved progress now; nothing more runs or is written here.
+        emscripten_cancel_main_loop();
+        return;
+    }
 #if MAINLINE_WEB_WINDOW
     // Not before the first frame is on screen (it shows when this callback returns).
     if (g.audio && g.framesRun > 0) g.audio->prepareNext(kWarmClipSeconds);
@@ -135,12 +145,28 @@ void frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// A language's messages come from site/lang/ the first time it is chosen, so that an English
+// visit never downloads them.
+void messagesFetched(const char* path) {
+    const std::string p = path;
+    const std::size_t slash = p.find_last_of('/');
+    const std::string code = p.substr(slash + 1, p.size() - slash - 1 - 3);  // "/po/hi.po" -> "hi"
+    ml::Translator::current().setCatalog(code, ml::PoCatalog::load(p));
+}
+void messagesFailed(const char* path) {
+    say(std::string("messages ") + path + " could not be fetched; English shows");
+}
+
 }  // namespace
 
 int main() {
     gGame = new WebGame();  // lives as long as the page: the main loop never returns here
     WebGame& g = *gGame;
     g.store = std::make_unique<ml::LocalStorageStore>("mainline:", say);
+    ml::Translator::current().setFetcher([](const std::string& code, const std::string& path) {
+        mkdir("/po", 0755);
+        emscripten_async_wget(("lang/" + code + ".po").c_str(), path.c_str(), messagesFetched, messagesFailed);
+    });
     g.random = std::make_unique<ml::SeededRandom>(static_cast<std::uint32_t>(emscripten_get_now() * 1000.0));
     g.device = std::make_unique<ml::WebDevice>(
         ml::WebDevice::Identity{MAINLINE_PACKAGE_ID, MAINLINE_PRODUCT_NAME, MAINLINE_COMPANY_NAME});

@@ -796,6 +796,15 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
 
 // A new scene: its ground, and nothing kept of the last scene's shapes and batches.
 void GlRenderer::Impl::startSceneIfNew(Runtime& rt, const std::vector<Scene*>& scenes) {
+    // Name boards lettered while their script's face was still on its way: once it is here,
+    // everything is made again, with the lettering.
+    if (letteringIncomplete()) {
+        font.retryFetches();
+        if (!font.fetching()) {
+            clearLetteringIncomplete();
+            groundScene = nullptr;
+        }
+    }
     if (scenes[0] != groundScene || (rt.activeScene() && rt.activeScene()->name() != groundSceneName)) {
         groundScene = scenes[0];
         groundSceneName = rt.activeScene() ? rt.activeScene()->name() : "";
@@ -1345,6 +1354,13 @@ void GlRenderer::Impl::uiPass(Runtime& rt, const std::function<DeviceOverlay()>&
     UiPainter painter(&font);
     painter.paint(rt.ui(), rt.time().time);
     if (overlay) painter.paintOverlay(overlay(), rt.ui().canvasSize, rt.time().unscaledTime);
+    if (int first = 0, rows = 0; font.takeDirtyRows(first, rows)) {
+        glBindTexture(GL_TEXTURE_2D, atlasTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Font::kAtlasSize, rows, GL_RED, GL_UNSIGNED_BYTE,
+                        font.atlas().data() + static_cast<std::size_t>(first) * Font::kAtlasSize);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     if (!painter.vertices.empty()) {
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
@@ -1372,6 +1388,7 @@ void GlRenderer::Impl::uiPass(Runtime& rt, const std::function<DeviceOverlay()>&
 GlRenderer::GlRenderer(std::string fontPath) : impl_(std::make_unique<Impl>()) { impl_->fontPath = std::move(fontPath); }
 
 GlRenderer::~GlRenderer() {
+    if (letteringFont() == &impl_->font) setLetteringFont(nullptr);
     if (!impl_->ready) return;
     for (auto& [k, c] : impl_->meshes)
         for (GpuMesh& g : c.gpu) g.release();
@@ -1389,6 +1406,7 @@ bool GlRenderer::init() {
     Impl& m = *impl_;
     m.error.clear();
     if (!m.font.load(m.fontPath, m.error)) return false;
+    setLetteringFont(&m.font);
     return createGpuObjects();
 }
 
@@ -1451,11 +1469,13 @@ bool GlRenderer::createGpuObjects() {
     glGenTextures(1, &m.atlasTex);
     glBindTexture(GL_TEXTURE_2D, m.atlasTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The atlas's CPU copy is let go once uploaded; a new context bakes it again.
+    // The atlas keeps its CPU copy: glyphs are added as new text is drawn, and a new context
+    // gets the whole of it again.
     if (m.font.atlas().empty() && !m.font.load(m.fontPath, m.error)) return false;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, m.font.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    m.font.releaseAtlas();
+    int first = 0, rows = 0;
+    m.font.takeDirtyRows(first, rows);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

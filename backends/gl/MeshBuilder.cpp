@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "backends/gl/Font.h"
+#include "backends/gl/TextLayout.h"
 #include "platform/render/EngineMeshes.h"
 #include "platform/render/MeshKindRegistry.h"
 
@@ -133,15 +135,52 @@ void lettersZ(Builder& b, const std::string& text, Vec3 c, float h, Color col, b
     }
 }
 
+Font* gLettering = nullptr;
+bool gLetteringIncomplete = false;
+
+bool plainAscii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// A line of text from the font, as bars of ink centred at c on the plane z = c.z (as lettersZ).
+void inkZ(Builder& b, const Ink& ink, float metresPerPixel, Vec3 c, Color col, bool front) {
+    float sx = front ? -1.0f : 1.0f, m = metresPerPixel;
+    float left = -static_cast<float>(ink.width) * m / 2, top = c.y + static_cast<float>(ink.height) * m / 2;
+    for (const InkSpan& s : ink.spans) {
+        float x0 = left + static_cast<float>(s.x0) * m, x1 = left + static_cast<float>(s.x1) * m;
+        float y1 = top - static_cast<float>(s.row) * m, y0 = y1 - m;
+        b.quad({c.x + sx * x0, y0, c.z}, {c.x + sx * x1, y0, c.z}, {c.x + sx * x1, y1, c.z}, {c.x + sx * x0, y1, c.z}, col);
+    }
+}
+
 // A station's name board on two posts, the name on both faces. size = {width, post height, 1}.
+// Names in capitals are drawn in strokes; others (Hindi, Urdu) are lettered from the font.
 void nameBoard(Builder& b, Vec3 s, const std::vector<Material>& m) {
     std::string text = m.empty() ? std::string() : m[0].texture;
-    float bh = 1.3f, w = std::max(s.x, 0.75f * 5.5f / 6 * static_cast<float>(text.size()) + 1.0f), ph = s.y;
+    float bh = 1.3f, ph = s.y, textW = 0.75f * 5.5f / 6 * static_cast<float>(text.size());
+    Ink ink;
+    float metres = 0;
+    if (!plainAscii(text) && gLettering) {
+        constexpr float kPixels = 36;  // rows of ink per em: 2.5 cm each on a board
+        ink = TextLayout::ink(*gLettering, text, kPixels);
+        if (!ink.complete) gLetteringIncomplete = true;
+        metres = std::min(0.9f / kPixels, 1.05f / std::max(1, ink.height));  // an em of 0.9 m, within the board
+        textW = static_cast<float>(ink.width) * metres;
+    }
+    float w = std::max(s.x, textW + 1.0f);
     for (float x : {-w / 2 + 0.3f, w / 2 - 0.3f}) b.box({x - 0.07f, 0, -0.07f}, {x + 0.07f, ph, 0.07f}, {0.2f, 0.2f, 0.22f, 1});
     b.box({-w / 2 - 0.06f, ph - 0.06f, -0.06f}, {w / 2 + 0.06f, ph + bh + 0.06f, 0.06f}, kDark);
     b.box({-w / 2, ph, -0.07f}, {w / 2, ph + bh, 0.07f}, {0.97f, 0.82f, 0.12f, 1}, 0.2f);
-    lettersZ(b, text, {0, ph + bh / 2, 0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, true);
-    lettersZ(b, text, {0, ph + bh / 2, -0.075f}, 0.75f, {0.05f, 0.05f, 0.05f, 1}, false);
+    const Color inkColour{0.05f, 0.05f, 0.05f, 1};
+    if (metres > 0) {
+        inkZ(b, ink, metres, {0, ph + bh / 2, 0.075f}, inkColour, true);
+        inkZ(b, ink, metres, {0, ph + bh / 2, -0.075f}, inkColour, false);
+        return;
+    }
+    lettersZ(b, text, {0, ph + bh / 2, 0.075f}, 0.75f, inkColour, true);
+    lettersZ(b, text, {0, ph + bh / 2, -0.075f}, 0.75f, inkColour, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -347,5 +386,10 @@ MeshData buildMesh(const std::string& kind, Vec3 size, const std::vector<Materia
     else k->build(b, in);
     return out;
 }
+
+void setLetteringFont(Font* font) { gLettering = font; }
+Font* letteringFont() { return gLettering; }
+bool letteringIncomplete() { return gLetteringIncomplete; }
+void clearLetteringIncomplete() { gLetteringIncomplete = false; }
 
 }  // namespace ml::gl

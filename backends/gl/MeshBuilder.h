@@ -27,6 +27,15 @@ using render::valueNoise;
 // registered by whoever assembles the game: registerWorldMeshKinds()).
 const MeshKindRegistry& meshKinds();
 
+class Font;
+// The font that letters names the stroke capitals cannot draw (Hindi, Urdu) on name boards;
+// the renderer sets it. True from lettering that met a face still being fetched (the web
+// build), until the renderer has the shapes made again.
+void setLetteringFont(Font* font);
+Font* letteringFont();
+bool letteringIncomplete();
+void clearLetteringIncomplete();
+
 // The shape for one renderer. `waypoints` are used by "rail_line" (world positions; then the
 // result is in world space); other kinds are in the object's local space. `detail` 1 is the
 // far level: the same outline in fewer triangles (kinds without one give their full shape).

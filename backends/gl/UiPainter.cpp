@@ -118,68 +118,24 @@ void UiPainter::glyphQuad(const Glyph& g, float x, float y, float k, Color c, fl
 void UiPainter::text(const std::string& rich, const Rect& r, float size, Color col, TextAlign align, bool bold,
                      float zoom) {
     if (!font_ || rich.empty()) return;
-    struct Item {
-        std::uint32_t cp;
-        float size;
-        Color color;
-        bool bold, italic;
-        float advance;
-    };
-    std::vector<Item> items;
-    for (const TextRun& run : parseRichText(rich)) {
-        float s = (run.size > 0 ? run.size : size) * zoom;
-        Color c = run.color ? Color{run.color->r, run.color->g, run.color->b, run.color->a * col.a} : col;
-        for (std::size_t i = 0; i < run.text.size();) {
-            std::uint32_t cp = nextCodepoint(run.text, i);
-            const Glyph* g = cp == '\n' ? nullptr : font_->glyph(cp);
-            items.push_back({cp, s, c, run.bold || bold, run.italic, g ? g->advance * s / Font::kBakedSize : 0});
-        }
-    }
-    // Break into lines at newlines and, when too wide, at the last space.
-    struct Line {
-        std::size_t begin, end;
-        float width, height;
-    };
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start <= items.size()) {
-        float w = 0, h = 0;
-        std::size_t i = start, lastSpace = std::string::npos;
-        for (; i < items.size() && items[i].cp != '\n'; ++i) {
-            if (items[i].cp == ' ') lastSpace = i;
-            if (w + items[i].advance > r.w + 0.5f && lastSpace != std::string::npos && lastSpace > start) {
-                i = lastSpace;
-                break;
-            }
-            w += items[i].advance;
-            h = std::max(h, items[i].size);
-        }
-        if (i < items.size() && items[i].cp == ' ') {  // recompute the width without the trailing part
-            w = 0;
-            for (std::size_t k = start; k < i; ++k) w += items[k].advance;
-        }
-        if (h == 0) h = size;
-        lines.push_back({start, i, w, h * 1.18f});
-        if (i >= items.size()) break;
-        start = i + 1;
-    }
-    float total = 0;
-    for (auto& l : lines) total += l.height;
-    float y = r.y + (r.h - total) / 2;
-    for (auto& l : lines) {
-        float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w - l.width : r.x + (r.w - l.width) / 2;
+    LaidText t = TextLayout::lay(*font_, rich, size, col, bold, r.w, zoom);
+    float y = r.y + (r.h - t.height) / 2;
+    for (const LaidLine& l : t.lines) {
+        // A right-to-left paragraph starts at the right: its "left" alignment is the right edge.
+        TextAlign a = align;
+        if (l.rightToLeft && a != TextAlign::Center) a = a == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+        float x = a == TextAlign::Left ? r.x : a == TextAlign::Right ? r.x + r.w - l.width : r.x + (r.w - l.width) / 2;
         float baseline = y + l.height * 0.80f;
-        for (std::size_t i = l.begin; i < l.end; ++i) {
-            const Item& it = items[i];
-            const Glyph* g = font_->glyph(it.cp);
+        for (const LaidGlyph& it : l.glyphs) {
+            const Glyph* g = font_->glyph(it.face, it.id);
             if (!g) continue;
             float k = it.size / Font::kBakedSize;
             float italic = it.italic ? 0.2f : 0;
+            float gx = x + it.x, gy = baseline + it.dy;
             // A soft shadow keeps text readable over the 3-D view.
-            glyphQuad(*g, x + it.size * 0.04f, baseline + it.size * 0.05f, k, {0, 0, 0, it.color.a * 0.35f}, italic);
-            glyphQuad(*g, x, baseline, k, it.color, italic);
-            if (it.bold) glyphQuad(*g, x + it.size * 0.035f, baseline, k, it.color, italic);
-            x += it.advance;
+            glyphQuad(*g, gx + it.size * 0.04f, gy + it.size * 0.05f, k, {0, 0, 0, it.color.a * 0.35f}, italic);
+            glyphQuad(*g, gx, gy, k, it.color, italic);
+            if (it.bold) glyphQuad(*g, gx + it.size * 0.035f, gy, k, it.color, italic);
         }
         y += l.height;
     }
@@ -705,7 +661,7 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
         }
         if (auto* raw = o.getComponent<RawImage>(); raw && raw->enabled) picture(raw->texture, r, look(raw->color));
         if (auto* label = o.getComponent<Label>(); label && label->enabled)
-            text(label->text(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
+            text(label->shownText(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
                  rt->zoom());
     }
 }
@@ -736,7 +692,7 @@ void UiPainter::paintOverlay(const DeviceOverlay& ov, Vec2 canvas, double time) 
         }
         const float size = 24, lineH = 34;
         float w = 0;
-        for (const auto& l : lines) w = std::max(w, font_->measure(l, size));
+        for (const auto& l : lines) w = std::max(w, TextLayout::measure(*font_, l, size).x);
         w = std::min(canvas.x - 40, w + 60);
         Rect box{canvas.x / 2 - w / 2, 24, w, lineH * static_cast<float>(lines.size()) + 28};
         roundRect(box, 18, {0.55f, 0.12f, 0.1f, 0.94f}, {0.42f, 0.08f, 0.07f, 0.94f});
@@ -745,7 +701,7 @@ void UiPainter::paintOverlay(const DeviceOverlay& ov, Vec2 canvas, double time) 
                  {1, 1, 1, 1}, TextAlign::Center, i == 0);
     }
     if (!ov.toast.empty() && font_) {
-        float w = std::min(canvas.x - 80, font_->measure(ov.toast, 26) + 60);
+        float w = std::min(canvas.x - 80, TextLayout::measure(*font_, ov.toast, 26).x + 60);
         Rect box{canvas.x / 2 - w / 2, canvas.y - 130, w, 56};
         roundRect(box, 28, {0.12f, 0.12f, 0.14f, 0.88f}, {0.06f, 0.06f, 0.07f, 0.88f});
         text(ov.toast, box, 26, {1, 1, 1, 1}, TextAlign::Center, false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/gl/Font.h"
+#include "backends/gl/TextLayout.h"
 #include "platform/Math.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -28,7 +29,7 @@ struct UiVertex {
 
 class UiPainter {
 public:
-    explicit UiPainter(const Font* font) : font_(font) {}
+    explicit UiPainter(Font* font) : font_(font) {}
 
     std::vector<UiVertex> vertices;
     void clear() { vertices.clear(); }
@@ -59,7 +60,7 @@ public:
 private:
     void paintElement(GameObject& o, RectTransform& rt, double time);
     void glyphQuad(const Glyph& g, float x, float y, float k, Color c, float italic);
-    const Font* font_;
+    Font* font_;
     Color trainPaint_{0.85f, 0.2f, 0.15f, 1};
 };
 

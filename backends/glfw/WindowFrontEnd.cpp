@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/native/NativeDevice.h"
+#include "platform/NamedOutputFile.h"
 #include "platform/Runtime.h"
 #include "platform/ui/UiSystem.h"
 
@@ -125,7 +126,15 @@ bool WindowFrontEnd::frame() {
 }
 
 bool WindowFrontEnd::screenshot(const std::string& path) {
-    if (!window_ || fbW_ <= 0 || fbH_ <= 0) return false;
+    const std::string png = screenshotPng();
+    std::string error;
+    NamedOutputFile::Options replace;
+    replace.force = true;
+    return !png.empty() && NamedOutputFile::write(path, png, replace, error);
+}
+
+std::string WindowFrontEnd::screenshotPng() {
+    if (!window_ || fbW_ <= 0 || fbH_ <= 0) return {};
     glfwMakeContextCurrent(window_);
     // Lay out the UI afresh: the last frame's list may name widgets destroyed since.
     std::vector<Scene*> scenes;
@@ -139,7 +148,12 @@ bool WindowFrontEnd::screenshot(const std::string& path) {
     glReadPixels(0, 0, fbW_, fbH_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     for (auto i = 3u; i < px.size(); i += 4) px[i] = 255;
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(path.c_str(), fbW_, fbH_, 4, px.data(), fbW_ * 4) != 0;
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, fbW_, fbH_, 4, px.data(), fbW_ * 4)) return {};
+    return png;
 }
 
 void WindowFrontEnd::showOverlaysOf(const NativeDevice& device) {

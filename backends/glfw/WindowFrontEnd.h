@@ -31,6 +31,8 @@ public:
     bool frame();
     // Draws the current state again and writes it as a PNG file.
     bool screenshot(const std::string& pngPath);
+    // The next frame drawn now, as PNG bytes; empty when there is no window.
+    std::string screenshotPng();
 
     // Fixed frame time for recordings and benchmarks (0: measured real time).
     double fixedDt = 0;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/lang/Translator.h"
+
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <signal.h>
@@ -179,8 +181,9 @@ void NativeDevice::openUrl(const std::string& url) {
     spawn({"xdg-open", url}, "");
 }
 
-void NativeDevice::shareText(const std::string& subject, const std::string& text) {
+void NativeDevice::shareText(const std::string& subject, const std::string& message) {
     (void)subject;
+    const std::string text = Translator::current().display(message);  // shared in the player's language
     std::vector<std::vector<std::string>> tools;
     if (std::getenv("WAYLAND_DISPLAY")) tools.push_back({"wl-copy"});
     tools.push_back({"xclip", "-selection", "clipboard"});
@@ -218,6 +221,12 @@ std::string NativeDevice::currentNotice() const { return now() < noticeUntil_ ? 
 void NativeDevice::quitApp() {
     quit_ = true;
     if (onQuit) onQuit();
+}
+
+std::vector<std::string> NativeDevice::preferredLanguages() const {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return {v};
+    return {};
 }
 
 }  // namespace ml

@@ -6,7 +6,8 @@
 //     installed) and a toast says so;
 //   - the toast and the progress dialog are kept for the HUD to draw;
 //   - internet reachability is whether the system has a default route
-//     (read from /proc, never blocking), or false with --offline.
+//     (read from /proc, never blocking), or false with --offline;
+//   - the player's language is the locale's (LC_ALL, LC_MESSAGES, LANG).
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ public:
     void showToast(const std::string& text) override;
     void showNotice(const std::string& text) override;
     void quitApp() override;
+    // The locale's language: LC_ALL, LC_MESSAGES, then LANG (the first one set wins).
+    std::vector<std::string> preferredLanguages() const override;
 
     // For the HUD overlay.
     bool screenAwake() const { return screenAwake_; }

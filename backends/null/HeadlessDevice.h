@@ -26,6 +26,7 @@ public:
     bool touchScreen = false;  // plays a phone
     bool vibrator = false;     // has a vibration motor
     bool reducedMotion = false;                // the system asks for less motion
+    std::vector<std::string> languages;        // the device's languages, most wanted first
     std::vector<std::vector<int>> vibrations;  // patterns asked for, for tests
     std::vector<std::string> opened;  // addresses opened, for tests
     std::vector<std::string> toasts;
@@ -38,6 +39,7 @@ public:
     bool canVibrate() const override { return vibrator; }
     void vibrate(const std::vector<int>& pattern) override;
     bool prefersReducedMotion() const override { return reducedMotion; }
+    std::vector<std::string> preferredLanguages() const override { return languages; }
     void openUrl(const std::string& url) override;
     std::string packageId() const override { return id_.packageId; }
     std::string productName() const override { return id_.productName; }

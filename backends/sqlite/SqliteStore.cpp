@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "backends/sqlite/PendingLog.h"
 #include "backends/sqlite/WalCheckpointer.h"
 
 namespace ml {
@@ -137,10 +136,8 @@ bool decodeRow(sqlite3_stmt* st, StoredValue& out) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, LogFn log, const std::string& pendingFolder)
-    : path_(std::move(path)), log_(std::move(log)) {
+SqliteStore::SqliteStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
     std::string why;
-    const bool existed = fileExists(path_);
     OpenResult r = openFile(OpenMode::ReadWrite, why);
     if (r == OpenResult::Damaged) {
         // Closing must neither checkpoint into the damaged file nor delete its WAL: both go aside as found.
@@ -170,198 +167,36 @@ SqliteStore::SqliteStore(std::string path, LogFn log, const std::string& pending
         say(line + "progress made now is kept in memory only until the file can be written");
         reportProblem(causeOf(rc, sysErrno), reasonOf(causeOf(rc, sysErrno)), playerMessage(causeOf(rc, sysErrno)));
         failing_ = true;
-        failingNow_.store(true);
     }
     for (const auto& [key, value] : entries()) saved_[key] = value;
-    if (r == OpenResult::Ok) openPendingLog(pendingFolder, existed && movedAside_.empty());
-    threaded_ = true;
-    writer_ = std::thread([this] { runWriter(); });
+    everOpened_ = r == OpenResult::Ok;
 }
 
 SqliteStore::~SqliteStore() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    work_.notify_one();
-    if (writer_.joinable()) writer_.join();  // commits what it was handed first
-    // What the writer could not commit stays in the log for the next start; an empty log goes.
-    if (pendingLog_ && !pendingLog_->holdsRecords()) pendingLog_->remove();
+    // Closing: what failed before gets one more try.
+    if (!pending_.empty()) flush("the progress not saved yet");
     closeFile();
 }
 
-void SqliteStore::openPendingLog(const std::string& folder, bool replay) {
-    auto log = std::make_unique<PendingLog>(path_, folder);
-    if (!log->ok()) return;  // no tmpfs, or another process has this profile: writes wait for their commit
-    const std::vector<PendingLog::Record> records = log->recover();
-    if (!replay || records.empty()) {
-        log->clear();  // nothing, or the writes of a file that is gone or was moved aside
-        pendingLog_ = std::move(log);
-        return;
-    }
-    // The writes a killed run had returned from before they were committed, in their order:
-    // over the file they leave the latest value of each key.
-    std::size_t writes = 0;
-    for (const auto& record : records) {
-        for (const auto& [key, value] : record) {
-            load(key, value);
-            saved_[key] = value;
-            pending_.insert(key);
-        }
-        writes += record.size();
-    }
-    pendingLog_ = std::move(log);
-    if (flush(std::to_string(writes) + " writes of the last run") && pending_.empty()) pendingLog_->clear();
-}
-
 void SqliteStore::say(const std::string& line) {
-    if (!threaded_) {
-        if (log_) log_(line);
-        return;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    outLines_.push_back(line);
-    outboxFull_.store(true);
-}
-
-void SqliteStore::tellProblem(const std::string& cause) {
-    if (!threaded_) {
-        reportProblem(cause, reasonOf(cause), playerMessage(cause));
-        return;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    outCauses_.push_back(cause);
-    outboxFull_.store(true);
-}
-
-void SqliteStore::deliver() {
-    if (!outboxFull_.load()) return;  // the usual case, without touching the lock
-    std::vector<std::string> lines, causes;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines.swap(outLines_);
-        causes.swap(outCauses_);
-        outboxFull_.store(false);
-    }
-    // Outside the lock: a listener may write to the store.
-    for (const auto& line : lines)
-        if (log_) log_(line);
-    for (const auto& cause : causes) reportProblem(cause, reasonOf(cause), playerMessage(cause));
-}
-
-void SqliteStore::drain() const {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return !busy_ && queue_.empty(); });
+    if (log_) log_(line);
 }
 
 bool SqliteStore::durable() const {
-    drain();
-    // Telling what the writer found is part of answering; the memory copy is not changed.
-    const_cast<SqliteStore*>(this)->deliver();
-    std::lock_guard<std::mutex> lock(mutex_);
     return db_ != nullptr && pending_.empty();
 }
 
-void SqliteStore::poll() {
-    deliver();
+bool SqliteStore::saveNow() {
+    if (!pending_.empty()) flush("the progress not saved yet");
+    return durable();
 }
 
-int SqliteStore::writesLogged() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return logged_;
-}
-
-namespace {
-
-void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-// The writer holds the lock for a few instructions at a time. A thread that sleeps on it
-// instead may, on a busy machine, wait milliseconds for a CPU once it is woken.
-std::unique_lock<std::mutex> lockSpinning(std::mutex& m) {
-    std::unique_lock<std::mutex> lock(m, std::defer_lock);
-    for (int i = 0; i < 4000 && !lock.try_lock(); ++i) cpuRelax();
-    if (!lock.owns_lock()) lock.lock();
-    return lock;
-}
-
-}  // namespace
-
-void SqliteStore::submit(std::vector<std::pair<std::string, StoredValue>> entries, std::string what) {
-    std::uint64_t id = 0;
-    bool kept = false, haveLog = false, mustWait = false;
-    {
-        auto lock = lockSpinning(mutex_);
-        haveLog = pendingLog_ && pendingLog_->ok();
-        // While saves fail each write waits for its outcome, so that the player hears of the
-        // outage and of its end with the write that met it.
-        const bool failing = failingNow_.load();
-        mustWait = failing || !haveLog || pendingLog_->recordBytes() >= kPendingLogLimit;
-        // Once one write is in the log every later one goes there too, until the writer has
-        // committed them all: replaying the log must never set a key back.
-        const bool behind = busy_ || !queue_.empty() || (haveLog && pendingLog_->holdsRecords());
-        kept = haveLog && (behind || failing) && pendingLog_->append(entries);
-        if (kept) ++logged_;
-        id = lastId_.load() + 1;
-        queue_.push_back({kept ? std::move(entries) : entries, std::move(what), id});
-        lastId_.store(id);
+void SqliteStore::submit(std::vector<std::pair<std::string, StoredValue>> entries, const std::string& what) {
+    for (auto& [key, value] : entries) {
+        saved_[key] = std::move(value);
+        pending_.insert(key);
     }
-    work_.notify_one();
-    if (!kept && !mustWait) {
-        // The writer was idle: most commits take tens of microseconds, so wait for this one a
-        // little (spinning: no wake-up to pay), and only then leave it to the log.
-        const auto until = std::chrono::steady_clock::now() + kWaitForCommit;
-        while (doneId_.load() < id && std::chrono::steady_clock::now() < until) cpuRelax();
-        if (doneId_.load() < id) {
-            auto lock = lockSpinning(mutex_);
-            if (doneId_.load() < id) {
-                kept = pendingLog_->append(entries);
-                if (kept) ++logged_;
-            }
-        }
-    }
-    if (mustWait || (!kept && doneId_.load() < id)) {
-        auto lock = lockSpinning(mutex_);
-        done_.wait(lock, [this, id] { return doneId_.load() >= id; });  // only the commit is safe
-    }
-    deliver();
-}
-
-void SqliteStore::runWriter() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    std::uint64_t taken = 0;
-    for (;;) {
-        if (queue_.empty() && !stop_.load()) {
-            lock.unlock();
-            const auto until = std::chrono::steady_clock::now() + kWriterSpin;
-            while (lastId_.load() == taken && !stop_.load() && std::chrono::steady_clock::now() < until) cpuRelax();
-            lock.lock();
-        }
-        work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) return;  // stopping, and everything handed over is done
-        std::deque<Job> jobs;
-        jobs.swap(queue_);
-        taken = jobs.back().id;
-        busy_ = true;
-        lock.unlock();
-        // All jobs waiting go in one transaction: each write or batch stays whole.
-        for (auto& job : jobs)
-            for (auto& [key, value] : job.entries) {
-                saved_[key] = std::move(value);
-                pending_.insert(key);
-            }
-        const bool ok = flush(jobs.size() == 1 ? jobs.front().what
-                                               : jobs.front().what + " and " + std::to_string(jobs.size() - 1) +
-                                                     " more writes made while the disk was busy");
-        lock.lock();
-        busy_ = false;
-        doneId_.store(taken);
-        if (ok && queue_.empty() && pendingLog_) pendingLog_->clear();
-        done_.notify_all();
-    }
+    flush(what);
 }
 
 std::string SqliteStore::defaultProfileDir() {
@@ -377,10 +212,7 @@ std::string SqliteStore::defaultProfileDir() {
         }
         base = home && *home ? fs::path(home) / ".local" / "share" : fs::temp_directory_path();
     }
-    fs::path dir = base / "mainline";
-    std::error_code ec;
-    fs::create_directories(dir, ec);  // a failure shows when the store opens the file
-    return dir.string() + "/";
+    return (base / "mainline").string() + "/";
 }
 
 std::string SqliteStore::fileIn(const std::string& profileDir) {
@@ -481,12 +313,15 @@ SqliteStore::OpenResult SqliteStore::openFile(OpenMode mode, std::string& why) {
         rc = runSql(db_, "SELECT key, type, value FROM settings", [&](sqlite3_stmt* st) {
             StoredValue v;
             std::string key = columnText(st, 0);
-            if (decodeRow(st, v))
-                load(key, std::move(v));
-            else
+            if (!decodeRow(st, v))
                 skipped.push_back(key);
+            else if (mode == OpenMode::Late)
+                lateRows_[key] = std::move(v);
+            else
+                load(key, std::move(v));
         });
         if (rc != SQLITE_OK) return fail(rc, "load");
+        if (mode == OpenMode::Late && !skipped.empty()) lateRows_["\n"] = StoredValue::ofString("unreadable rows");
         for (const auto& key : skipped)
             say("saved progress: the value of " + inQuotes(key) + " in " + inQuotes(path_) +
                 " is not one this game writes; it reads as absent");
@@ -521,8 +356,6 @@ int SqliteStore::walHook(void* self, sqlite3* db, const char*, int pages) {
 }
 
 int SqliteStore::checkpoints() const {
-    drain();
-    std::lock_guard<std::mutex> lock(mutex_);
     return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
@@ -644,6 +477,8 @@ bool SqliteStore::reconnectIfMoved() {
         if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return true;
         say("saved progress: " + inQuotes(path_) + " was removed or moved while the game was running");
         closeFile();
+    } else if (!everOpened_) {
+        return openLate();
     }
     // Write a new file only where none stands: one we have not loaded holds progress we do not know.
     if (fileExists(path_)) return false;
@@ -654,6 +489,48 @@ bool SqliteStore::reconnectIfMoved() {
     }
     for (const auto& entry : saved_) pending_.insert(entry.first);
     say("saved progress: wrote " + inQuotes(path_) + " again from the progress in memory");
+    return true;
+}
+
+namespace {
+
+bool sameValue(const StoredValue& a, const StoredValue& b) {
+    if (a.type == StoredValue::Type::Float && b.type == a.type && std::isnan(a.f) && std::isnan(b.f)) return true;
+    return a == b;
+}
+
+}  // namespace
+
+bool SqliteStore::openLate() {
+    std::string why;
+    lateRows_.clear();
+    if (openFile(OpenMode::Late, why) != OpenResult::Ok) {
+        closeFile();
+        return false;
+    }
+    // Written only over what the player was shown at start: apart from this run's writes the
+    // file must hold exactly the rest of the memory copy.
+    bool same = true;
+    for (const auto& [key, value] : lateRows_)
+        if (!pending_.count(key)) {
+            auto it = saved_.find(key);
+            same = same && it != saved_.end() && sameValue(it->second, value);
+        }
+    for (const auto& [key, value] : saved_)
+        if (!pending_.count(key)) same = same && lateRows_.count(key);
+    lateRows_.clear();
+    if (!same) {
+        closeFile();
+        if (!lateRefused_)
+            say("saved progress: " + inQuotes(path_) +
+                " opens now, but holds progress this game did not read at start; it is left as it is");
+        lateRefused_ = true;
+        lastRc_ = SQLITE_CANTOPEN;
+        lastErrno_ = 0;
+        return false;
+    }
+    everOpened_ = true;
+    say("saved progress: " + inQuotes(path_) + " can be opened now");
     return true;
 }
 
@@ -674,9 +551,11 @@ bool SqliteStore::flush(const std::string& what) {
     if (reconnectIfMoved() && writePending()) {
         pending_.clear();
         lastMessage_.clear();
-        if (failing_) say("saved progress: writing to " + inQuotes(path_) + " works again");
+        if (failing_) {
+            say("saved progress: writing to " + inQuotes(path_) + " works again");
+            reportRecovered("Progress is being saved again.");
+        }
         failing_ = false;
-        failingNow_.store(false);
         return true;
     }
     const std::string cause = causeOf(lastRc_, lastErrno_);
@@ -686,9 +565,8 @@ bool SqliteStore::flush(const std::string& what) {
         say("saved progress: cannot write " + what + " to " + inQuotes(path_) + " (" + why +
             "); kept in memory and written again with the next change");
     }
-    tellProblem(cause);
+    reportProblem(cause, reasonOf(cause), playerMessage(cause));
     failing_ = true;
-    failingNow_.store(true);
     return false;
 }
 

@@ -7,27 +7,21 @@
 // a string as TEXT (bytes kept as given).
 //
 // Durability: WAL journal with synchronous=NORMAL, every write (or batch of
-// writes, see SettingsStore::Batch) its own transaction, committed by the
-// store's writer thread. When setX() returns, the write survives the process
-// being killed (SIGKILL, a crash, the OS ending the app): either its transaction
-// is in the WAL file through write(2), or, when the writer has not committed it
-// within kWaitForCommit (a WAL restart syncing its header, a checkpoint forced
-// by a full WAL, the disk busy with writeback), it is in the store's PendingLog,
-// a file in memory that the next start replays; the kill tests in tests/backends
-// and tools/soak-kills check exactly that. So the main loop never waits for the
-// disk longer than that. A power cut may lose the writes since the last
-// checkpoint but never corrupts the file (WAL with NORMAL syncs at every
-// checkpoint and each WAL restart). synchronous=FULL would add an fsync to every
-// write: 4 ms median and 11 ms p99 on our disks, against a budget of 1 ms on the
-// main loop (bench/store_bench.cpp); NORMAL is about 20 us.
+// writes, see SettingsStore::Batch) its own transaction, committed before setX()
+// returns. A commit goes to the WAL file through write(2) without an fsync: it
+// is in the kernel's page cache and survives the process being killed (SIGKILL,
+// a crash, the OS ending the app); the kill tests in tests/backends and
+// tools/soak-kills check exactly that. A power cut or an OS crash may lose the
+// commits since the last checkpoint but never corrupts the file (WAL with
+// NORMAL syncs at every checkpoint). Such a commit takes about 12 us (p99 under
+// 50 us, bench/store_bench.cpp), so it runs on the caller's thread; handing it to
+// a thread of its own cost more in wake-ups than the commit itself.
+// synchronous=FULL would add an fsync to every write, milliseconds on our disks.
 //
-// Without a pending log (no tmpfs, or another process holds this profile's) a
-// write waits for its commit, however long it takes.
-//
-// The WAL checkpoint runs on a thread of its own (WalCheckpointer) once the WAL
-// holds 1000 pages, never inside a write; the writer checkpoints by itself only
-// if the WAL still reached 4096 pages (16 MiB), which bounds it whatever happens
-// to the thread.
+// The WAL checkpoint, which syncs, runs on a thread of its own (WalCheckpointer)
+// once the WAL holds 1000 pages, never inside a write; a write checkpoints by
+// itself only if the WAL still reached 4096 pages (16 MiB), which bounds it
+// whatever happens to the thread.
 //
 // Opening reads every row into memory; reads never touch the file.
 //
@@ -36,27 +30,23 @@
 //   not ours is moved aside to `<file>.damaged-YYYYMMDD-HHMMSS` (with its -wal,
 //   -shm and -journal companions) and a fresh store starts;
 // - a file or folder that cannot be opened or written (read-only, vanished,
-//   locked) leaves the store running from memory. A write that did not reach
-//   the file is kept pending and written again with the next write. If the file
+//   locked, full) leaves the store running from memory. A write that did not
+//   reach the file is kept pending and written again with the next write and
+//   once more when the store closes. A file that could not be opened at start is
+//   tried again with each write, and written once it opens, as long as what it
+//   holds is what the store showed (else it is left alone). If the file
 //   vanished while open (its folder was removed, say), the next write creates it
 //   again from the memory copy, but only where no file stands: a file this store
 //   has not loaded is never overwritten.
 // Each cause of failure (full, read-only, in use, unavailable) is also reported
-// once as a SaveProblem in words for the player. Failures are told on the calling
-// thread: with the write that failed when it waited for its commit, else with the
-// next write or durable().
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
+// once as a SaveProblem in words for the player, with the write that met it, and
+// the end of an outage as reportRecovered().
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/SettingsStore.h"
@@ -66,7 +56,6 @@ struct sqlite3_stmt;
 
 namespace ml {
 
-class PendingLog;
 class WalCheckpointer;
 
 class SqliteStore final : public SettingsStore {
@@ -74,35 +63,23 @@ public:
     using LogFn = std::function<void(const std::string&)>;
 
     static constexpr const char* kFileName = "progress.db";
-    // How long a write waits for the writer thread to commit it before it goes to the pending log.
-    static constexpr std::chrono::microseconds kWaitForCommit{50};
-    // How long the writer thread looks for the next write before it sleeps: waking a sleeping
-    // thread costs tens of microseconds on a busy machine, and writes come in bursts.
-    static constexpr std::chrono::microseconds kWriterSpin{2000};
-    // A writer that never lets the writer thread catch up waits for it once the log holds this
-    // much, which bounds the memory it takes.
-    static constexpr std::int64_t kPendingLogLimit = 1 << 20;
 
-    // `pendingFolder`: where the pending log is kept (tests); empty for the default tmpfs.
-    explicit SqliteStore(std::string path, LogFn log = {}, const std::string& pendingFolder = {});
+    explicit SqliteStore(std::string path, LogFn log = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // `$XDG_DATA_HOME/mainline/` or `~/.local/share/mainline/`, created if missing.
+    // `$XDG_DATA_HOME/mainline/` or `~/.local/share/mainline/` (whoever writes creates it).
     static std::string defaultProfileDir();
     // The database file of a profile folder.
     static std::string fileIn(const std::string& profileDir);
 
     const std::string& path() const { return path_; }
-    // Waits for the writer to commit what it was handed; then true while the file is open for
-    // writing and no write is waiting to be retried.
+    // True while the file is open for writing and no write is waiting to be retried.
     bool durable() const override;
-    void poll() override;
+    bool saveNow() override;
     // WAL checkpoints run to their end on the checkpoint thread of the file open now (for tests).
     int checkpoints() const;
-    // The writes that went to the pending log so far, because their commit took too long (for tests).
-    int writesLogged() const;
     // Where the damaged file went on opening, or empty.
     const std::string& movedAsideTo() const { return movedAside_; }
 
@@ -113,26 +90,22 @@ protected:
 private:
     enum class OpenResult { Ok, Damaged, Failed };
     // ReadWrite: open or create, load the rows. Create: a file that did not exist, nothing to
-    // load. ReadOnly: only fill the memory copy from a file we cannot write.
-    enum class OpenMode { ReadWrite, Create, ReadOnly };
+    // load. ReadOnly: only fill the memory copy from a file we cannot write. Late: open for
+    // writing a file that could not be opened at start, its rows read into lateRows_.
+    enum class OpenMode { ReadWrite, Create, ReadOnly, Late };
     OpenResult openFile(OpenMode mode, std::string& why);
     bool prepare();
     void closeFile();
     void moveAside(const std::string& why);
-    void openPendingLog(const std::string& folder, bool replay);
+    bool openLate();
     bool writeOne(const std::string& key, const StoredValue& value);
     bool writePending();
     void noteFailure();
     bool flush(const std::string& what);
     static int walHook(void* self, sqlite3* db, const char* name, int pages);
     bool reconnectIfMoved();
-    // Lines and problems of the writer thread wait in the outbox for the caller's thread.
     void say(const std::string& line);
-    void tellProblem(const std::string& cause);
-    void deliver();
-    void drain() const;
-    void submit(std::vector<std::pair<std::string, StoredValue>> entries, std::string what);
-    void runWriter();
+    void submit(std::vector<std::pair<std::string, StoredValue>> entries, const std::string& what);
 
     std::string path_;
     LogFn log_;
@@ -143,37 +116,17 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     std::set<std::string> pending_;  // keys whose last write did not reach the file
     bool failing_ = false;           // a write failure was logged and not yet recovered
+    bool everOpened_ = false;        // the file was opened for writing once (else each write tries)
+    bool lateRefused_ = false;       // it opened later holding progress we never read
+    std::map<std::string, StoredValue> lateRows_;
     std::string movedAside_;
     int lastRc_ = 0;  // the SQLite code and errno of the last failure to open or write
     int lastErrno_ = 0;
     std::string lastMessage_;  // SQLite's words for the last failed write, before any rollback
     std::unique_ptr<WalCheckpointer> checkpointer_;
 
-    // Only the writer thread touches the file once it runs; it keeps its own copy of every
-    // value (the memory copy of SettingsStore belongs to the caller's thread).
+    // What was written, as this store last tried to save it (the file is written from here).
     std::map<std::string, StoredValue> saved_;
-    struct Job {
-        std::vector<std::pair<std::string, StoredValue>> entries;
-        std::string what;
-        std::uint64_t id = 0;
-    };
-    mutable std::mutex mutex_;  // guards what follows
-    std::condition_variable work_;
-    mutable std::condition_variable done_;
-    std::deque<Job> queue_;
-    bool busy_ = false;
-    std::atomic<bool> stop_{false};  // also read by the spinning writer
-    bool threaded_ = false;
-    // Written under the mutex, read by the spinning side without it.
-    std::atomic<std::uint64_t> lastId_{0};
-    std::atomic<std::uint64_t> doneId_{0};
-    std::atomic<bool> outboxFull_{false};
-    std::atomic<bool> failingNow_{false};  // failing_, for the caller's thread
-    int logged_ = 0;
-    std::vector<std::string> outLines_;
-    std::vector<std::string> outCauses_;
-    std::unique_ptr<PendingLog> pendingLog_;
-    std::thread writer_;
 };
 
 }  // namespace ml

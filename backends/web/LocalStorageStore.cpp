@@ -30,8 +30,10 @@ EM_JS(char*, ml_ls_load_all, (const char* prefix), {
 });
 
 // 1 when the item was stored, 0 when the browser refused it for want of space, -1 when
-// it refused it otherwise (storage blocked).
+// it refused it otherwise (storage blocked), 2 when another tab plays now (index.html): a
+// tab that lost the lock writes nothing more from its copy.
 EM_JS(int, ml_ls_set, (const char* key, const char* value), {
+    if (typeof window !== "undefined" && window.mainlineTab && !window.mainlineTab.holds) return 2;
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
@@ -97,7 +99,7 @@ void LocalStorageStore::persist(const std::string& key, const StoredValue& value
     std::string encoded = encode(value);
     const int stored = ml_ls_set(item.c_str(), encoded.c_str());
     refused_ = stored != 1;
-    if (!refused_) return;
+    if (!refused_ || stored == 2) return;  // another tab plays: the page says so
     if (stored == 0)
         reportProblem("full", "the browser's storage for this site is full",
                       "Progress cannot be saved on this device: the browser's storage for this site is full.\nFree "

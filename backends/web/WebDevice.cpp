@@ -3,6 +3,9 @@
 #include <emscripten.h>
 
 #include <cctype>
+#include <cstdlib>
+
+#include "platform/lang/Translator.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ EM_JS(void, ml_dev_overlay, (const char* id, const char* text, int centred, int 
         el.style.top = centred ? "50%" : "85%";
     }
     el.textContent = UTF8ToString(text);
+    el.dir = "auto";  // Urdu reads from the right
     el.hidden = false;
     if (el.mlTimer) clearTimeout(el.mlTimer);
     el.mlTimer = seconds > 0 ? setTimeout(function() { el.hidden = true; }, seconds * 1000) : 0;
@@ -72,6 +76,16 @@ EM_JS(void, ml_dev_vibrate, (const int* pattern, int count), {
 });
 EM_JS(int, ml_dev_reduced_motion, (), {
     return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
+// The browser's languages, one per line, in a buffer the caller frees.
+EM_JS(char*, ml_dev_languages, (), {
+    var l = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    var s = Array.prototype.join.call(l, "\n");
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
 });
 
 EM_JS(void, ml_dev_open, (const char* url), {
@@ -137,6 +151,21 @@ void WebDevice::vibrate(const std::vector<int>& pattern) {
 
 bool WebDevice::prefersReducedMotion() const { return ml_dev_reduced_motion() != 0; }
 
+std::vector<std::string> WebDevice::preferredLanguages() const {
+    char* raw = ml_dev_languages();
+    std::vector<std::string> out;
+    std::string all = raw ? raw : "";
+    std::free(raw);
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start) out.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 void WebDevice::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
         if (log) log("openUrl: refused '" + url + "': only http:// and https:// addresses are opened");
@@ -145,22 +174,31 @@ void WebDevice::openUrl(const std::string& url) {
     ml_dev_open(url.c_str());
 }
 
-void WebDevice::shareText(const std::string& subject, const std::string& text) {
+void WebDevice::shareText(const std::string& subject, const std::string& message) {
+    const std::string text = Translator::current().display(message);  // shared in the player's language
     int how = ml_dev_share(subject.c_str(), text.c_str());
     if (how == 2) showToast("Copied to the clipboard:\n" + text);
     else if (how == 0) showToast(text);
 }
 
 void WebDevice::showProgressDialog(const std::string& title, const std::string& message) {
-    std::string text = title.empty() ? message : message.empty() ? title : title + "\n" + message;
+    const Translator& tr = Translator::current();
+    std::string text = title.empty()     ? tr.display(message)
+                       : message.empty() ? tr.display(title)
+                                         : tr.display(title) + "\n" + tr.display(message);
     ml_dev_overlay("mainline-progress", text.c_str(), 1, 0);
 }
 
 void WebDevice::hideProgressDialog() { ml_dev_overlay_hide("mainline-progress"); }
 
-void WebDevice::showToast(const std::string& text) { ml_dev_overlay("mainline-toast", text.c_str(), 0, 3); }
+// The page draws these itself, in the player's language.
+void WebDevice::showToast(const std::string& text) {
+    ml_dev_overlay("mainline-toast", Translator::current().display(text).c_str(), 0, 3);
+}
 
-void WebDevice::showNotice(const std::string& text) { ml_dev_overlay("mainline-notice", text.c_str(), 2, 12); }
+void WebDevice::showNotice(const std::string& text) {
+    ml_dev_overlay("mainline-notice", Translator::current().display(text).c_str(), 2, 12);
+}
 
 void WebDevice::quitApp() {
     if (quitting_) return;

@@ -8,6 +8,7 @@
 //   progress dialog and toast  small overlays drawn by the page
 //   vibrate           navigator.vibrate where the browser has it, nothing elsewhere
 //   prefersReducedMotion  the prefers-reduced-motion media query
+//   preferredLanguages    navigator.languages (navigator.language where that is missing)
 //   quitApp           told to the front end, which runs the quit steps and ends the loop
 #include <functional>
 #include <string>
@@ -45,6 +46,7 @@ public:
     bool canVibrate() const override;
     void vibrate(const std::vector<int>& pattern) override;
     bool prefersReducedMotion() const override;
+    std::vector<std::string> preferredLanguages() const override;
     void quitApp() override;
 
     // True for addresses the opener accepts: http:// or https:// (any letter case) with a host.

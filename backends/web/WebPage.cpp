@@ -388,7 +388,7 @@ std::string WebPage::stateJson() {
     for (const RectTransform* r : gRuntime->ui().drawList()) {
         const GameObject& o = r->gameObject();
         j["widgets"].push_back(o.name());
-        if (const Label* l = o.getComponent<Label>()) j["labels"].push_back({{"name", o.name()}, {"text", l->text()}});
+        if (const Label* l = o.getComponent<Label>()) j["labels"].push_back({{"name", o.name()}, {"text", l->text()}, {"shown", l->shownText()}});
         if (const Slider* sl = o.getComponent<Slider>()) j["sliders"][o.name()] = sl->value();
     }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -14,8 +14,14 @@ public:
     Label() = default;
     explicit Label(std::string text, float size = 28) : fontSize(size), text_(std::move(text)) {}
 
+    // The game's own text: what the rules and the event log see.
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
+    // What the player reads: the text in the chosen language (platform/lang/Translator.h).
+    std::string shownText() const;
+    // The alignment as drawn: `align` means start and end, so a text that reads from the right
+    // (its first letter is Urdu) and starts at the left of its box is drawn at the right.
+    TextAlign shownAlign() const;
     Color color{1, 1, 1, 1};
     float fontSize = 28;  // reference units
     TextAlign align = TextAlign::Center;

@@ -1,9 +1,6 @@
 // A game killed while it saves a new best run leaves the old best or the new one, whole,
 // and always the one that goes with the rest of its completion's writes.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <random>
@@ -12,6 +9,7 @@
 #include "backends/StoreFiles.h"
 #include "backends/sqlite/SqliteStore.h"
 #include "journey/BestRun.h"
+#include "support/ForkedChild.h"
 
 namespace ml {
 namespace {
@@ -31,7 +29,7 @@ RunRecord completion(std::int32_t n) {
     return r;
 }
 
-[[noreturn]] void completeUntilKilled(const std::string& path, int reportFd) {
+[[noreturn]] void completeUntilKilled(const std::string& path, const test::ForkedChild::Report& report) {
     SqliteStore store(path);
     for (std::int32_t n = 1;; ++n) {
         {
@@ -39,7 +37,7 @@ RunRecord completion(std::int32_t n) {
             store.setInt("TOTAL_XP", n);
             if (!BestRun::offer(store, completion(n))) _exit(4);
         }
-        if (write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(3);
+        report(n);
     }
 }
 
@@ -56,23 +54,13 @@ TEST(BestRunKill, AKillDuringTheSaveLeavesTheOldBestOrTheNewWhole) {
             first.setInt("TOTAL_XP", 0);
             ASSERT_TRUE(BestRun::offer(first, completion(0)));
         }
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            completeUntilKilled(tmp.file(), fds[1]);
-        }
-        close(fds[1]);
+        test::ForkedChild child([&](const auto& report) { completeUntilKilled(tmp.file(), report); });
+        ASSERT_TRUE(child.started());
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const int status = child.killAndWait(SIGKILL);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
-        std::int32_t last = 0, n = 0;
-        while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) last = n;
-        close(fds[0]);
+        std::int32_t last = 0;
+        for (std::int32_t n : child.reports()) last = n;
 
         if (delay > 100) {
             EXPECT_GT(last, 0) << "the writer never got going";

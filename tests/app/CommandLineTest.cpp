@@ -33,6 +33,12 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--bench", "0"}, "--bench"},
         {{"--bench", "60", "--headless"}, "--bench"},
         {{"--bench", "60", "--screenshot", "a.png"}, "--bench"},
+        {{"--screenshot", "a.png"}, "needs --at"},
+        {{"--screenshot", "a.png", "--at", "1", "--headless"}, "--headless"},
+        {{"--force"}, "--screenshot"},
+        {{"--profile", "a", "--profile", "b"}, "--profile is given twice"},
+        {{"--replay", "a", "--replay", "b"}, "--replay is given twice"},
+        {{"--script", "a", "--script", "b"}, "--script is given twice"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseRunOptions(c.args);

@@ -136,8 +136,8 @@ TEST_P(ReplayOf, ReachesTheEndOfTheRecordedRun) {
     // ... after the same journey: every message, speed, accuracy and computer train's move.
     EXPECT_EQ(replay.story(), run.story());
     // The replay earned nothing for the player: the profile's stars are the run's alone.
-    EXPECT_TRUE(replay.of("store").empty() ||
-                std::none_of(replay.of("store").begin(), replay.of("store").end(),
+    const auto stored = replay.of("store");  // one copy: begin and end of the same list
+    EXPECT_TRUE(std::none_of(stored.begin(), stored.end(),
                              [](const nlohmann::json& e) { return e.value("key", "").rfind("BEST_RUN", 0) == 0; }));
 }
 
@@ -197,7 +197,7 @@ TEST(Replay, AFileThatIsNotARecordedRunIsRefusedInOneLine) {
     RunRecord elsewhere = sound;
     elsewhere.level = 99;
     std::string error;
-    ASSERT_TRUE(writeRunFile(tmp.file("elsewhere"), elsewhere, error)) << error;
+    ASSERT_TRUE(writeRunFile(tmp.file("elsewhere"), elsewhere, {}, error)) << error;
     test::writeBytes(tmp.file("empty"), "");
     test::writeBytes(tmp.file("text"), "0.5 tap LBtn\n");
     test::writeBytes(tmp.file("cut"), std::string(bytes.begin(), bytes.begin() + 9));
@@ -207,9 +207,10 @@ TEST(Replay, AFileThatIsNotARecordedRunIsRefusedInOneLine) {
         const char* file;
         const char* says;
     };
-    for (const Case& c : {Case{"missing", "cannot be read"}, Case{"empty", "not a recorded run"},
-                          Case{"text", "not a recorded run"}, Case{"cut", "damaged"}, Case{"huge", "at most"},
-                          Case{"folder", "folder"}, Case{"elsewhere", "no journey 99"}}) {
+    for (const Case& c :
+         {Case{"missing", "cannot be opened"}, Case{"empty", "not a recorded run"}, Case{"text", "not a recorded run"},
+          Case{"cut", "damaged"}, Case{"huge", "more than the 12000"}, Case{"folder", "folder"},
+          Case{"elsewhere", "no journey 99"}}) {
         RunOptions o = headless();
         o.replay = tmp.file(c.file);
         Played p = play(o);
@@ -239,6 +240,9 @@ TEST(RecordExport, SaysWhyItWroteNothing) {
         {{"record", "export", "0", "--country", "india", "--profile", profile}, "usage"},
         {{"record", "export", "-1", "--country", "india", "--out", out}, "number from 0"},
         {{"record", "import", "0"}, "export"},
+        {{"record", "export", "0", "--country", "india", "--out", out, "--out", out}, "--out is given twice"},
+        {{"record", "export", "0", "--country", "india", "--out", out, "--profile", profile, "--profile", profile},
+         "--profile is given twice"},
     };
     for (const Case& c : cases) {
         std::string err;

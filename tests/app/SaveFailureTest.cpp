@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -60,6 +61,42 @@ TEST(SaveFailure, AFailedSaveDuringPlayIsToldAtOnceAndOncePerCause) {
     }
     session.runtime().store().setInt("TOTAL_XP", 2000);
     EXPECT_EQ(count(err.str(), "works again"), 1u) << err.str();
+    HeadlessDevice* device = dynamic_cast<HeadlessDevice*>(&session.runtime().device());
+    ASSERT_EQ(device->notices.size(), 2u) << "the player hears that saving works again";
+    EXPECT_EQ(device->notices[1], "Progress is being saved again.");
+}
+
+// The disk still full as the game closes: the last try fails, and the player hears that this
+// run's progress is lost; once the disk takes writes again before the end, nothing is said.
+TEST(SaveFailure, ProgressStillUnsavedAtExitIsTold) {
+    for (const bool mended : {false, true}) {
+        SCOPED_TRACE(mended ? "mended before the end" : "still full at the end");
+        test::ScratchDir tmp;
+        RunOptions o;
+        o.headless = true;
+        o.profile = tmp.file("profile");
+        o.now = "2026-12-21T09:30:00";
+        std::ostringstream out, err;
+        {
+            auto diskFull = std::make_unique<test::InjectedEnospc>();
+            {
+                GameSession session(o, out, err);
+                ASSERT_TRUE(session.ready());
+                ASSERT_TRUE(session.start());
+                for (int f = 0; f < 30; ++f) session.runtime().frame(1.0 / 60);
+                session.runtime().store().setInt("TOTAL_XP", 4321);
+                if (mended) diskFull.reset();
+            }
+        }
+        const bool told =
+            err.str().find("progress of this run could not be saved (the disk is full)") != std::string::npos;
+        EXPECT_EQ(told, !mended) << err.str();
+        if (mended) {
+            std::ostringstream got, e;
+            ASSERT_EQ(runTool({"settings", "get", "TOTAL_XP", "--profile", *o.profile}, got, e), 0);
+            EXPECT_EQ(got.str(), "4321\n");
+        }
+    }
 }
 
 TEST(SaveFailure, SettingsSetThatSavedNothingFailsInOneLine) {

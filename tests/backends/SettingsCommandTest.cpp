@@ -84,7 +84,7 @@ TEST(SettingsCommand, ArgumentTable) {
          "string",
          "01/02/2027 10:00:00"},
         {{"settings", "set", "S", "string", ""}, 0, "", "", "S", "string", ""},
-        {{"settings", "set", "", "int", "1"}, 0, "", "", "", "int", "1"},
+        {{"settings", "set", "", "int", "1"}, 2, "", "KEY is empty"},
         {{"settings", "set", "TOTAL_XP", "bool", "1"}, 2, "", "TYPE 'bool'", "TOTAL_XP", "int", "1500"},
         {{"settings", "set", "TOTAL_XP", "Int", "1"}, 2, "", "TYPE 'Int'"},
         {{"settings", "set", "TOTAL_XP", "int"}, 2, "", "VALUE is missing"},

@@ -160,5 +160,84 @@ TEST(SqliteStoreFaults, FileThatCannotBeOpenedForWritingIsToldAtOnce) {
     }
 }
 
+// A disk full for a moment: the commit of a journey's completion fails, nothing is written
+// after it, and the store is closed. The completion is written when it closes, and the
+// player hears that saving works again.
+TEST(SqliteStoreFaults, ACommitThatFailedIsWrittenAtCloseOnceTheDiskTakesIt) {
+    test::ScratchDir tmp;
+    std::vector<std::string> log;
+    std::vector<SaveProblem> told;
+    std::vector<std::string> recovered;
+    {
+        SqliteStore store(tmp.file(), [&](const std::string& l) { log.push_back(l); });
+        store.setProblemListener([&](const SaveProblem& p) { told.push_back(p); });
+        store.setRecoveryListener([&](const std::string& m) { recovered.push_back(m); });
+        store.setInt("TOTAL_XP", 500);
+        test::InjectedEnospc threeWrites(3);
+        {
+            SettingsStore::Batch completion(store);
+            store.setInt("TOTAL_XP", 1500);
+            store.setInt("1_Lvl_Completed", 1);
+            store.setInt("levelNo0totalStar", 3);
+        }
+        EXPECT_FALSE(store.durable());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].cause, "full");
+    }
+    ASSERT_EQ(recovered.size(), 1u) << "the player hears that saving works again";
+    SqliteStore reopened(tmp.file());
+    EXPECT_EQ(reopened.getInt("TOTAL_XP"), 1500);
+    EXPECT_EQ(reopened.getInt("1_Lvl_Completed"), 1);
+    EXPECT_EQ(reopened.getInt("levelNo0totalStar"), 3);
+}
+
+// Started while the disk is full, space freed at once: the next write opens the file and
+// saves, where the notice said the game keeps trying.
+TEST(SqliteStoreFaults, AStoreThatCouldNotOpenIsOpenedWithTheNextWrite) {
+    test::ScratchDir tmp;
+    std::vector<SaveProblem> told;
+    std::vector<std::string> recovered;
+    {
+        std::unique_ptr<SqliteStore> store;
+        {
+            test::InjectedEnospc diskFull;
+            store = std::make_unique<SqliteStore>(tmp.file(), [](const std::string&) {});
+        }
+        store->setProblemListener([&](const SaveProblem& p) { told.push_back(p); });
+        store->setRecoveryListener([&](const std::string& m) { recovered.push_back(m); });
+        ASSERT_EQ(told.size(), 1u) << "opening on a full disk is told";
+        EXPECT_FALSE(store->durable());
+        {
+            SettingsStore::Batch completion(*store);
+            store->setInt("TOTAL_XP", 1500);
+            store->setInt("1_Lvl_Completed", 1);
+        }
+        EXPECT_TRUE(store->durable());
+        EXPECT_EQ(recovered.size(), 1u);
+    }
+    SqliteStore reopened(tmp.file());
+    EXPECT_EQ(reopened.getInt("TOTAL_XP"), 1500);
+    EXPECT_EQ(reopened.getInt("1_Lvl_Completed"), 1);
+}
+
+// ... but never over progress it did not read: a file that opens later holding other rows
+// is left as it is, and the game plays on from memory.
+TEST(SqliteStoreFaults, AFileThatOpensLateHoldingOtherProgressIsLeftAlone) {
+    test::ScratchDir tmp;
+    std::unique_ptr<SqliteStore> store;
+    {
+        test::InjectedEnospc diskFull;
+        store = std::make_unique<SqliteStore>(tmp.file(), [](const std::string&) {});
+    }
+    test::sqlOn(tmp.file(),
+                "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                "INSERT INTO settings VALUES('TOTAL_XP', 'int', 9000), ('FIRST_TIME_VALUES', 'int', 100)");
+    store->setInt("TOTAL_XP", 600);
+    EXPECT_FALSE(store->durable());
+    EXPECT_EQ(store->getInt("TOTAL_XP"), 600);
+    store.reset();
+    EXPECT_EQ(test::sqlOn(tmp.file(), "SELECT value FROM settings WHERE key = 'TOTAL_XP'"), "9000");
+}
+
 }  // namespace
 }  // namespace ml

@@ -1,27 +1,28 @@
 // A writer killed with SIGKILL at a random moment loses no write that had returned,
-// and leaves a file that opens clean.
+// and leaves a file that opens clean, also when the runtime folder is emptied before the
+// restart (as a logout or a reboot does).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 
 #include "backends/StoreFiles.h"
 #include "backends/sqlite/SqliteStore.h"
+#include "support/ForkedChild.h"
 
 namespace ml {
 namespace {
 
-// The child: numbered writes, each reported on the pipe once setInt has returned.
-[[noreturn]] void writeUntilKilled(const std::string& path, int reportFd) {
+// The child: numbered writes, each reported once setInt has returned.
+[[noreturn]] void writeUntilKilled(const std::string& path, const test::ForkedChild::Report& report) {
     SqliteStore store(path);
     for (std::int32_t n = 0;; ++n) {
         store.setInt("W_" + std::to_string(n), n);
         store.setString("LAST", std::to_string(n));  // one key rewritten over and over, too
-        if (write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(3);
+        report(n);
     }
 }
 
@@ -35,28 +36,25 @@ TEST(SqliteStoreKill, EveryReturnedWriteSurvivesSigkill) {
         // Start from a file that already holds progress, as a real profile would.
         { SqliteStore(tmp.file()).setInt("TOTAL_XP", 1500); }
 
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeUntilKilled(tmp.file(), fds[1]);
-        }
-        close(fds[1]);
+        // What a logout or reboot empties (tmpfs) must hold nothing the saves need.
+        test::ScratchDir runtimeDir;
+        test::ForkedChild child([&](const auto& report) {
+            setenv("XDG_RUNTIME_DIR", runtimeDir.dir.c_str(), 1);
+            writeUntilKilled(tmp.file(), report);
+        });
+        ASSERT_TRUE(child.started());
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const int status = child.killAndWait(SIGKILL);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
 
-        std::int32_t last = -1, n = 0;
-        while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) {
+        std::int32_t last = -1;
+        for (std::int32_t n : child.reports()) {
             ASSERT_EQ(n, last + 1);
             last = n;
         }
-        close(fds[0]);
 
+        for (const auto& entry : std::filesystem::directory_iterator(runtimeDir.dir))
+            std::filesystem::remove_all(entry.path());
         // Read the file as the killed process left it, before our store checkpoints it.
         EXPECT_EQ(test::sqlOn(tmp.file(), "PRAGMA integrity_check"), "ok");
         std::vector<std::string> log;
@@ -72,6 +70,12 @@ TEST(SqliteStoreKill, EveryReturnedWriteSurvivesSigkill) {
         if (delay > 50) {
             EXPECT_GT(last, 0) << "the writer never got going";
         }
+        // What the next game writes after the kill stays, reached by another spelling of the
+        // path too: nothing of the killed run comes back over it.
+        const std::string link = tmp.file("link.db");
+        std::filesystem::create_symlink(tmp.file(), link);
+        { SqliteStore(link).setInt("TOTAL_XP", 4242); }
+        EXPECT_EQ(SqliteStore(tmp.file()).getInt("TOTAL_XP"), 4242);
     }
 }
 

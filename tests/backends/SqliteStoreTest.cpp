@@ -240,7 +240,7 @@ TEST(SqliteStore, UnreadableRowIsSkippedNotTheFile) {
     EXPECT_FALSE(s.has("TOO_BIG"));
     EXPECT_EQ(log.lines.size(), 3u) << log.all();
     s.setInt("BAD_INT", 5);  // the next write mends it
-    ASSERT_TRUE(s.durable());  // committed (another connection sees the file, not the pending log)
+    ASSERT_TRUE(s.durable());  // committed: another connection sees it in the file
     SqliteStore again(tmp.file());
     EXPECT_EQ(again.getInt("BAD_INT"), 5);
 }
@@ -398,13 +398,12 @@ TEST(SqliteStore, DefaultProfileDirFollowsXdgDataHome) {
     std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
     setenv("XDG_DATA_HOME", tmp.file("data").c_str(), 1);
     EXPECT_EQ(SqliteStore::defaultProfileDir(), tmp.file("data") + "/mainline/");
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("data/mainline")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("data/mainline"))) << "naming the folder makes nothing";
     setenv("HOME", tmp.file("home").c_str(), 1);
     for (const char* ignored : {"", "relative/path"}) {
         setenv("XDG_DATA_HOME", ignored, 1);
         EXPECT_EQ(SqliteStore::defaultProfileDir(), tmp.file("home") + "/.local/share/mainline/");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.file("home/.local/share/mainline")));
     EXPECT_EQ(SqliteStore::fileIn(tmp.file("home")), tmp.file("home") + "/progress.db");
     if (oldXdg)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

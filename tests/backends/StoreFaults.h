@@ -51,10 +51,12 @@ struct SmallDisk {
     void unfill() { std::filesystem::remove(dir + "/filler"); }
 };
 
-// While one lives, every write(2)/pwrite(2) SQLite's unix VFS makes fails with ENOSPC.
+// While one lives, every write(2)/pwrite(2) SQLite's unix VFS makes fails with ENOSPC, or
+// only the next `calls` of them (a disk that was full for a moment).
 class InjectedEnospc {
 public:
-    InjectedEnospc() {
+    explicit InjectedEnospc(int calls = -1) {
+        left() = calls;
         vfs_ = sqlite3_vfs_find(nullptr);
         for (const char* name : kCalls) {
             Saved& s = saved(name);
@@ -77,13 +79,24 @@ private:
         static Saved w, p, p64;
         return name == "write" ? w : name == "pwrite" ? p : p64;
     }
-    static ssize_t failWrite(int, const void*, size_t) {
-        errno = ENOSPC;
-        return -1;
+    static int& left() {
+        static int n = -1;
+        return n;
     }
-    static ssize_t failPwrite(int, const void*, size_t, off_t) {
+    // Whether this call fails; the ones after the count go through.
+    static bool failNow() {
+        if (left() == 0) return false;
+        if (left() > 0) --left();
         errno = ENOSPC;
-        return -1;
+        return true;
+    }
+    using Write = ssize_t (*)(int, const void*, size_t);
+    using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
+    static ssize_t failWrite(int fd, const void* p, size_t n) {
+        return failNow() ? -1 : reinterpret_cast<Write>(saved("write").original)(fd, p, n);
+    }
+    static ssize_t failPwrite(int fd, const void* p, size_t n, off_t at) {
+        return failNow() ? -1 : reinterpret_cast<Pwrite>(saved("pwrite").original)(fd, p, n, at);
     }
     sqlite3_vfs* vfs_ = nullptr;
 };

@@ -255,20 +255,26 @@ TEST(LevelWeather, RainFallsWhereTheWeatherIsRain) {
     }
 }
 
-// Every station of the shipped journeys carries its name on boards at its platform, and the
-// buildings are not all alike.
+// Every station of the shipped journeys carries its name on boards at its platform, as its own
+// country names it in the player's language, and the buildings are not all alike.
 TEST(LevelStations, NameBoardsAndAFewBuildings) {
     std::set<std::pair<int, int>> looks;  // building, wall colour
-    int stations = 0;
-    for (int n = 0; n <= 11; ++n) {
+    int stations = 0, renamed = 0;
+    for (int n = 0; n <= 23; ++n) {
+        const bool india = n < 12;
+        const std::string language = n % 3 == 0 ? "en" : n % 3 == 1 ? "hi" : "ur";
         test::TestRuntime t;
+        t.store.setInt(SaveKeys::kTrainType, india ? 1 : 2);
+        t.store.setString(SaveKeys::kLanguage, language);
         std::vector<std::string> errors;
-        auto level =
-            loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
+        auto level = loadLevelFile(
+            std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n % 12) + ".json", errors);
         ASSERT_TRUE(level);
         LevelDef def = *level;
         Scene& s = t.scene("Journey", [def](Scene& sc) { buildLevelScene(def, sc); });
         for (auto& st : def.stations) {
+            const std::string board = def.places.station(india, language, st.name);
+            if (board != st.name) ++renamed;
             GameObject* obj = s.find(st.name);
             ASSERT_TRUE(obj) << st.name;
             int boards = 0;
@@ -276,7 +282,7 @@ TEST(LevelStations, NameBoardsAndAFewBuildings) {
                 auto* r = c->gameObject().getComponent<MeshRenderer>();
                 if (!r) continue;
                 if (r->mesh == mesh::kNameBoard) {
-                    EXPECT_EQ(r->material(0)->texture, st.name);
+                    EXPECT_EQ(r->material(0)->texture, board);
                     ++boards;
                 }
                 if (r->mesh == mesh::kStation)
@@ -287,8 +293,10 @@ TEST(LevelStations, NameBoardsAndAFewBuildings) {
             ++stations;
         }
     }
-    EXPECT_GT(stations, 10);
+    EXPECT_GT(stations, 20);
+    EXPECT_GT(renamed, 10) << "Pakistan's journeys carry India's station names";
     EXPECT_GE(looks.size(), 4u) << "the stations look alike";
+    GameManager::resetToInitialValues();
 }
 
 // The boat and the aircraft start once: one start marker each (a second one at the same place

@@ -1,7 +1,8 @@
 // Every screen of the game laid out on a table of screen sizes, from 4:3 to 21:9 and from a
 // 320 x 240 window to a 2560 x 1080 monitor: nothing runs past the edges or covers anything
 // else; and on a landscape phone 390 CSS px tall every key is at least 44 px each way and no
-// text is under 12 px.
+// text is under 12 px. In every language the game speaks, as its player reads it (Urdu from the
+// right), measured as the display measures it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,13 +23,33 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiSystem.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
+#ifdef MAINLINE_SHAPED_TEXT
+#include "backends/gl/Font.h"
+#include "backends/gl/TextLayout.h"
+#endif
 
 namespace ml {
 namespace {
+
+// Texts are measured shaped, as the renderer lays them out (Hindi's joined letters, Urdu's
+// joined forms), where the build has the renderer; otherwise by the estimate.
+void measureShaped() {
+#ifdef MAINLINE_SHAPED_TEXT
+    static gl::Font font;
+    static bool loaded = [] {
+        std::string error;
+        return font.load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
+    }();
+    if (loaded)
+        TextMetrics::setMeasurer(
+            [](const std::string& line, float size, bool) { return gl::TextLayout::measure(font, line, size).x; });
+#endif
+}
 
 struct ScreenSize {
     const char* name;
@@ -74,7 +95,7 @@ bool interactive(const GameObject& o) {
 std::string textOf(const GameObject& o) {
     auto* l = o.getComponent<Label>();
     if (!l || !l->enabled) return "";
-    std::string t = stripRichText(l->text());
+    std::string t = stripRichText(l->shownText());
     return t.find_first_not_of(" \n") == std::string::npos ? "" : t;
 }
 // How much larger than designed a text is drawn (the card or key it is on has grown).
@@ -84,7 +105,7 @@ float zoomOf(const GameObject& o) {
 }
 float smallestText(const Label& l) {
     float s = l.fontSize;
-    for (const TextRun& r : parseRichText(l.text()))
+    for (const TextRun& r : parseRichText(l.shownText()))
         if (r.size > 0 && r.text.find_first_not_of(" \n") != std::string::npos) s = std::min(s, r.size);
     return s * zoomOf(l.gameObject());
 }
@@ -107,16 +128,17 @@ Rect inkRect(const GameObject& o, const Rect& box) {
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        float w = static_cast<float>(end - start) * size * 0.56f;
+        float w = TextMetrics::lineWidth(text.substr(start, end - start), size, l->bold);
         int wraps = box.w > 0 ? std::max(1, static_cast<int>(std::ceil(w / box.w))) : 1;
         lines += wraps;
         widest = std::max(widest, std::min(w, box.w));
         start = end + 1;
     }
     float h = static_cast<float>(lines) * size * 1.18f;
-    float x = l->align == TextAlign::Left    ? box.x
-              : l->align == TextAlign::Right ? box.x + box.w - widest
-                                             : box.x + (box.w - widest) / 2;
+    const TextAlign align = l->shownAlign();
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.w - widest
+                                          : box.x + (box.w - widest) / 2;
     return {x, box.y + (box.h - h) / 2, widest, h};
 }
 Rect touchRect(const GameObject& o, const Rect& r) {
@@ -202,23 +224,35 @@ void showOnly(Scene& s, const std::vector<std::string>& all, const std::string& 
         if (GameObject* o = s.findAny(n)) o->setActive(n == name);
 }
 
-// The comfort choices that move or grow the UI: the hand the HUD is laid out for and the text size.
+// The choices that move or grow the UI: the hand the HUD is laid out for, the text size and the
+// language (Urdu mirrors the menus; every language has texts of its own length).
 struct Comfort {
     bool leftHanded;
     int textScale;
+    const char* language;
 };
 std::string comfortName(const testing::TestParamInfo<Comfort>& p) {
-    return std::string(p.param.leftHanded ? "LeftHand" : "RightHand") + "Text" + std::to_string(p.param.textScale);
+    return std::string(p.param.leftHanded ? "LeftHand" : "RightHand") + "Text" + std::to_string(p.param.textScale) +
+           "_" + p.param.language;
 }
 void choose(test::TestRuntime& t, const Comfort& c) {
     t.store.setInt(SaveKeys::kA11yLeftHanded, c.leftHanded ? 1 : 0);
     t.store.setInt(SaveKeys::kA11yTextScale, c.textScale);
+    if (std::string(c.language) != "en") t.store.setString(SaveKeys::kLanguage, c.language);
 }
-class ScreenSizesWith : public testing::TestWithParam<Comfort> {};
-INSTANTIATE_TEST_SUITE_P(Comfort, ScreenSizesWith,
-                         testing::Values(Comfort{false, 100}, Comfort{false, 125}, Comfort{false, 150},
-                                         Comfort{true, 100}, Comfort{true, 125}, Comfort{true, 150}),
-                         comfortName);
+std::vector<Comfort> allComforts() {
+    std::vector<Comfort> out;
+    for (const char* lang : {"en", "hi", "ur"})
+        for (bool left : {false, true})
+            for (int scale : {100, 125, 150}) out.push_back({left, scale, lang});
+    return out;
+}
+class ScreenSizesWith : public testing::TestWithParam<Comfort> {
+public:
+    static void SetUpTestSuite() { measureShaped(); }
+    static void TearDownTestSuite() { TextMetrics::setMeasurer({}); }
+};
+INSTANTIATE_TEST_SUITE_P(Comfort, ScreenSizesWith, testing::ValuesIn(allComforts()), comfortName);
 
 TEST_P(ScreenSizesWith, HomeSceneEveryPanel) {
     test::TestRuntime t;

@@ -30,6 +30,7 @@
 #include "world/meshes/MeshKinds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/Ocr.h"
 #include "support/StbImage.h"
 #include "support/TestRuntime.h"
 
@@ -197,6 +198,7 @@ struct GameRun {
     double at = 1;
     bool tutorialSeen = false;  // First_Time_Tutorial set to 100 before the run
     std::vector<std::pair<std::string, int>> ints;  // more settings stored before the run
+    std::string env;                                 // VAR=value words before the command
 
     int exitCode = -1;
     std::string errors;
@@ -231,7 +233,7 @@ void play(GameRun& r) {
     // Under the sanitizers the GL driver, unloaded before exit, leaves leaks nobody can name; the
     // game's own leaks are found by the headless runs. Memory errors still fail the run.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    cmd << "ASAN_OPTIONS='" << (asan ? std::string(asan) + ":" : std::string()) << "detect_leaks=0' ";
+    cmd << "ASAN_OPTIONS='" << (asan ? std::string(asan) + ":" : std::string()) << "detect_leaks=0' " << r.env << " ";
     cmd << program() << " --profile " << profile << " --now " << kNow << " --seed 1 --size " << kWidth << "x" << kHeight
         << " --fps 30 --screenshot " << r.png().string() << " --at " << r.at;
     if (!r.script.empty()) {
@@ -257,6 +259,25 @@ const char* kShortJourney = R"({
 
 fs::path shortJourneyFile() { return fs::path(MAINLINE_BINARY_DIR) / "screens" / "short_journey.json"; }
 
+// A level file whose station is named in Hindi or Urdu, held at the start with the start view
+// looking square at the station's first name board.
+struct NamedStation {
+    const char* tag;
+    const char* name;
+    const char* lang;  // tesseract's
+};
+const NamedStation kNamedStations[] = {{"hi", "नई दिल्ली", "hin"}, {"ur", "لاہور", "urd"}};
+
+fs::path namedStationFile(const NamedStation& n) {
+    return fs::path(MAINLINE_BINARY_DIR) / "screens" / (std::string("station_") + n.tag + ".json");
+}
+std::string namedStationLevel(const NamedStation& n) {
+    return std::string(R"({"title": "Board", "route": "100", "timer": 60, "train": {"coaches": 2},
+  "lines": [{"id": "main", "start": [0, 0, 0], "heading": 0, "segments": [{"straight": 1500}]}],
+  "stations": [{"name": ")") + n.name + R"(", "at": 300, "length": 150, "side": "left", "stop": false}],
+  "startView": {"offset": [-1.6, 3.6, 273], "look": [-6.4, 3.6, 273]}})";
+}
+
 class Screens : public ::testing::Test {
 protected:
     static std::map<std::string, GameRun>& runs() {
@@ -268,6 +289,7 @@ protected:
         if (!haveDisplay()) return;
         fs::create_directories(shortJourneyFile().parent_path());
         std::ofstream(shortJourneyFile().string()) << kShortJourney;
+        for (const NamedStation& n : kNamedStations) std::ofstream(namedStationFile(n).string()) << namedStationLevel(n);
         std::vector<GameRun> list = {
             {.name = "country", .at = 2},
             {.name = "garage", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 2.5},
@@ -296,6 +318,14 @@ protected:
              .script = "0.5 tap DesableTutorial\n",
              .at = 9.5},
         };
+        // The station boards drawn as the game draws them, and once more with shaping off.
+        for (const NamedStation& n : kNamedStations)
+            for (bool shaped : {true, false})
+                list.push_back({.name = std::string("station_") + n.tag + (shaped ? "" : "_unshaped"),
+                                .args = {"--level-file", namedStationFile(n).string(), "--offline"},
+                                .at = 1,
+                                .tutorialSeen = true,
+                                .env = shaped ? "" : "MAINLINE_TEXT_SHAPING=off"});
         std::vector<std::future<void>> done;
         for (GameRun& r : list) done.push_back(std::async(std::launch::async, play, std::ref(r)));
         for (auto& d : done) d.get();
@@ -553,6 +583,55 @@ TEST_F(Screens, TheClockRunningOutShowsTheFailurePanel) {
         Rect r = twin.rect(widget);
         EXPECT_LT(p.lumaAt(r, 0.95), 120) << widget << " at " << r << " is not dimmed: " << p.mean(r);
     }
+}
+
+// Station names from a level file, in Hindi and in Urdu, read back from the game's own picture of
+// the station's name board; drawn without shaping and direction the same names do not read.
+TEST_F(Screens, StationBoardsShowHindiAndUrduNamesFromTheLevelFile) {
+    for (const char* lang : {"hin", "urd"})
+        if (!test::haveOcr(lang)) GTEST_SKIP() << "tesseract with " << lang << " data is missing (tools/install-deps)";
+    for (const NamedStation& n : kNamedStations)
+        for (bool shaped : {true, false}) {
+            const GameRun& r = runs().at(std::string("station_") + n.tag + (shaped ? "" : "_unshaped"));
+            const Picture& p = shot(r.name);
+            if (p.empty()) continue;
+            // The board: the rows, then the columns, that are mostly its yellow.
+            auto yellow = [](const Rgb& c) { return c.r > 150 && c.g > 120 && c.b < 90; };
+            int x0 = p.w, y0 = 0, x1 = 0, y1 = -1;
+            // (the longest run of such rows: the platform's edge line and the HUD's orange are not it)
+            for (int y = 0, start = -1; y <= p.h; ++y) {
+                int n = 0;
+                for (int x = p.w / 3; y < p.h && x < p.w * 2 / 3; ++x) n += yellow(p.at(x, y)) ? 1 : 0;
+                if (n > p.w / 3 / 3) {
+                    if (start < 0) start = y;
+                } else if (start >= 0) {
+                    if (y - 1 - start > y1 - y0) y0 = start, y1 = y - 1;
+                    start = -1;
+                }
+            }
+            // Rows the letters' bars cross have less yellow: grow the run over them.
+            auto someYellow = [&](int y) {
+                int n = 0;
+                for (int x = p.w / 3; x < p.w * 2 / 3; ++x) n += yellow(p.at(x, y)) ? 1 : 0;
+                return n > p.w / 3 / 12;
+            };
+            while (y0 > 0 && someYellow(y0 - 1)) --y0;
+            while (y1 + 1 < p.h && someYellow(y1 + 1)) ++y1;
+            for (int x = 0; x < p.w; ++x) {
+                int n = 0;
+                for (int y = y0; y <= y1; ++y) n += yellow(p.at(x, y)) ? 1 : 0;
+                if (n > (y1 - y0) / 3) x0 = std::min(x0, x), x1 = std::max(x1, x);
+            }
+            ASSERT_GT(x1 - x0, p.w / 4) << r.name << ": no name board in view";
+            ASSERT_GT(y1 - y0, p.h / 10) << r.name << ": no name board in view";
+            fs::path pgm = r.dir() / "board.pgm";
+            // Dark letters on the yellow board are the ink.
+            ASSERT_TRUE(test::writeInk(pgm.string(), p.px.data(), p.w, x0 + 4, y0 + 4, x1 - 4, y1 - 4,
+                                       [](int red, int g, int b) { return red < 90 && g < 90 && b < 90; }));
+            std::string read = test::readLine(pgm.string(), n.lang), want = test::withoutSpaces(n.name);
+            if (shaped) EXPECT_EQ(read, want) << n.name << ": see " << r.png();
+            else EXPECT_NE(read, want) << n.name << " reads the same without shaping: " << r.png();
+        }
 }
 
 }  // namespace

@@ -33,6 +33,26 @@ async function firstVisit(encoding) {
   return sent;
 }
 
+// A first visit from a phone set to this language (its locale, and the saved choice too):
+// everything sent until the game has drawn a few seconds and the worker has installed. The
+// language's font, strings and the shaper are fetched only now: the English visit plus them.
+async function languageVisit(lang) {
+  const server = await serveSite({encoding: 'gzip'});
+  const context = await launch(undefined, {locale: lang === 'hi' ? 'hi-IN' : 'ur-PK'});
+  await context.addInitScript((l) => {
+    try { if (!localStorage.getItem('mainline:LANGUAGE')) localStorage.setItem('mainline:LANGUAGE', 's:' + l); } catch (e) {}
+  }, lang);
+  const page = context.pages()[0] || await context.newPage();
+  await page.goto(server.url);
+  await firstFrame(page, 30000);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  await page.waitForTimeout(3000);
+  const sent = server.sent.slice();
+  await context.close();
+  await server.close();
+  return sent;
+}
+
 async function timeToFirstFrame(throttle) {
   const server = await serveSite({encoding: 'gzip'});
   const context = await launch();
@@ -115,6 +135,16 @@ async function main() {
   }
   console.log('total'.padEnd(28) + String(downloads).padStart(10) + String(checks).padStart(8) + kb(gz) + kb(br) +
               '  (bodies only; headers not counted)');
+
+  for (const lang of ['hi', 'ur']) {
+    const sent = await languageVisit(lang);
+    const total = sent.reduce((n, r) => n + r.bytes, 0);
+    const onDemand = sent.filter((r) => /^\/(fonts|lang|shaper)\//.test(r.path));
+    console.log(`first visit in ${lang}, gzip -9 as sent:`.padEnd(46) + kb(total) +
+                (onDemand.length ? '  of which ' + onDemand.map((r) => `${r.path} ${(r.bytes / 1024).toFixed(1)} KB`).join(', ')
+                                 : '  (no font or strings of its own were fetched)'));
+    if (total >= 1024 * 1024) console.log(`  OUTSIDE the target for ${lang} (1 MB gzip as sent)`);
+  }
 
   const local = [];
   for (let i = 0; i < runs; i++) local.push(await timeToFirstFrame(false));

@@ -16,6 +16,7 @@ const SITE = process.env.MAINLINE_SITE || path.join(ROOT, 'build', 'web', 'site'
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json', '.data': 'application/octet-stream',
+  '.ttf': 'font/ttf',
 };
 
 // Compressed once per file and build, as a server with static compression would.

@@ -115,6 +115,9 @@ TEST(LevelValidation, BrokenFilesNameThePlaceAndTheMend) {
         {replaced(g, R"("timer": 240,)", R"("timer": 240, "tunnels": [{"from": 900, "length": 500}],)"),
          "$.tunnels[0]: value 1400 is out of range 500 to 1100; the tunnel must start and end on the main line"},
         {replaced(g, R"("timer": 240,)", R"("timer": 240, "timr": 3,)"), "$.timr: unknown member \"timr\""},
+        {replaced(g, R"("timer": 240,)", R"("timer": 240, "timer": 30,)"), "$.timer: member \"timer\" is given twice"},
+        {replaced(g, R"({"name": "120", "at": 50})", R"({"name": "120", "at": 50, "at": 60})"),
+         "$.markers[0].at: member \"at\" is given twice"},
         {replaced(replaced(g, R"("timer": 240,)", R"("timer": 240, "boat": {"line": "loop", "start": 150},)"),
                   R"({"name": "120", "at": 50})", R"({"name": "120", "at": 50}, {"name": "BoatStart", "at": 150})"),
          "$.markers[1].name: a second \"BoatStart\": the boat's start marker is placed at its \"start\""},
@@ -281,7 +284,7 @@ TEST(LevelsCommand, ChecksFilesAndExitsTwoOnErrors) {
     std::ostringstream out2, err2;
     EXPECT_EQ(runLevelsCommand({"check", good, bad, "/nonexistent/x.json"}, out2, err2), 2);
     EXPECT_NE(err2.str().find("broken_level.json: line 1"), std::string::npos) << err2.str();
-    EXPECT_NE(err2.str().find("/nonexistent/x.json: cannot be read"), std::string::npos);
+    EXPECT_NE(err2.str().find("/nonexistent/x.json: cannot be opened"), std::string::npos);
     std::ostringstream out3, err3;
     EXPECT_EQ(runLevelsCommand({}, out3, err3), 2);
     EXPECT_NE(err3.str().find("usage: mainline levels check"), std::string::npos);

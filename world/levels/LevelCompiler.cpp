@@ -28,6 +28,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/TriggerVolume.h"
+#include "platform/lang/Translator.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "world/meshes/MeshKinds.h"
@@ -514,7 +515,7 @@ private:
                 board.transform().localRotation = yaw(st.side < 0 ? 90.0f : -90.0f);
                 auto& r = mesh(board, mesh::kNameBoard, {4, 2.2f, 1}, Color{1, 1, 1, 1});
                 auto bm = r.materials();
-                bm[0].texture = st.name;
+                bm[0].texture = L.places.station(SaveKeys::isIndia(), Translator::current().language(), st.name);
                 r.setMaterials(bm);
             }
             levels::addPlatformPeople(S, obj, st.side, st.length, static_cast<int>(stationObjs.size()));

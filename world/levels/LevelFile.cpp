@@ -3,10 +3,12 @@
 #include "world/levels/LevelFile.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "world/levels/LevelReader.h"
 #include "world/levels/LevelValidator.h"
+#include "platform/NamedInputFile.h"
 
 namespace ml {
 
@@ -211,7 +213,7 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     if (!r.isObject(root, "$")) return std::nullopt;
     r.onlyKeys(root, "$", {"title",     "route", "timer",   "spacing", "train",    "startView", "lines",    "paths",
                            "junctions", "end",   "markers", "signals", "stations", "tunnels",   "aiTrains", "boat",
-                           "aircraft",  "racer", "props",   "time",    "weather",  "landscape"});
+                           "aircraft",  "racer", "props",   "time",    "weather",  "landscape", "places"});
     r.text(root, "title", "$", level.title);
     r.text(root, "route", "$", level.route, true);
     r.integer(root, "timer", "$", level.timer, true);
@@ -271,6 +273,11 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
         r.boolean(j, "stop", at, s.stop);
         readView(r, j, "view", at, s.view);
     });
+    {
+        std::vector<std::string> names;
+        for (const StationDef& st : level.stations) names.push_back(st.name);
+        LevelPlaces::read(r, root, names, level.places);
+    }
     readList(r, root, "tunnels", level.tunnels, [&](const Json& j, const std::string& at, TunnelDef& t) {
         r.onlyKeys(j, at, {"from", "length"});
         r.number(j, "from", at, t.from, true);
@@ -371,6 +378,56 @@ public:
     }
 };
 
+// A member given twice in one object: the JSON reader would keep the last one silently.
+class DuplicateMemberFinder final : public Json::json_sax_t {
+public:
+    std::string path;  // "$.lines[0].id" of the first member given twice, or empty
+    std::string name;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        Frame& f = stack_.back();
+        f.key = k;
+        if (f.keys.insert(k).second) return true;
+        name = k;
+        for (const Frame& up : stack_) path += up.isArray ? "[" + std::to_string(up.index) + "]" : "." + up.key;
+        path.insert(0, "$");
+        return false;  // the first one is enough
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool isArray = false;
+        std::size_t index = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    bool value() {
+        if (!stack_.empty() && stack_.back().isArray) ++stack_.back().index;
+        return true;
+    }
+    bool open(bool isArray) {
+        stack_.push_back({isArray, 0, {}, {}});
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return value();
+    }
+    std::vector<Frame> stack_;
+};
+
 }  // namespace
 
 std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file,
@@ -397,6 +454,12 @@ std::optional<LevelDef> parseLevelText(const std::string& text, const std::strin
                 "check for a missing comma, bracket or quote near there");
         return std::nullopt;
     }
+    DuplicateMemberFinder twice;
+    Json::sax_parse(text, &twice);
+    if (!twice.path.empty()) {
+        r.error(twice.path, "member \"" + twice.name + "\" is given twice", "keep one of them");
+        return std::nullopt;
+    }
     auto level = parse(root, r, file);
     if (!level) return std::nullopt;
     if (!validateLevel(*level, errors)) return std::nullopt;
@@ -404,14 +467,13 @@ std::optional<LevelDef> parseLevelText(const std::string& text, const std::strin
 }
 
 std::optional<LevelDef> loadLevelFile(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot be read; check that the file exists and is readable");
+    std::string why;
+    auto text = NamedInputFile::read(path, kMaxLevelFileBytes, why);
+    if (!text) {
+        errors.push_back(path + ": " + why + "; name a level file");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevelText(text.str(), path, errors);
+    return parseLevelText(*text, path, errors);
 }
 
 }  // namespace ml

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "world/levels/LevelLook.h"
+#include "world/levels/PlaceNames.h"
 #include "platform/Math.h"
 
 namespace ml {
@@ -188,6 +189,7 @@ struct LevelDef {
     std::optional<RacerDef> racer;
     std::vector<PropDef> props;
     levels::LevelLook look;  // "time", "weather", "landscape"
+    LevelPlaces places;      // "places": route and station names per country and language
 
     const LineDef* line(const std::string& id) const;
 };
@@ -196,6 +198,8 @@ struct LevelDef {
 
 // Reads, parses and validates. On any error returns nothing and appends one
 // message per fault: "FILE: $.json.path: what is wrong; how to mend it".
+// A shipped level file is a few kilobytes; a larger one is refused before it is read.
+constexpr std::size_t kMaxLevelFileBytes = 1 << 20;
 std::optional<LevelDef> loadLevelFile(const std::string& path, std::vector<std::string>& errors);
 // The same from text already in memory (`file` names it in messages).
 std::optional<LevelDef> parseLevelText(const std::string& text, const std::string& file,

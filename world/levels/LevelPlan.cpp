@@ -768,31 +768,37 @@ PlanImage drawLevelPlan(const LevelDef& level, int width) {
 
 // ---- 4. PNG and the command -----------------------------------------------------------------
 
-bool writePng(const PlanImage& image, const std::string& path, std::string& error) {
+bool writePng(const PlanImage& image, const std::string& path, std::string& error,
+              const NamedOutputFile::Options& options) {
     std::vector<std::uint8_t> png;
     if (!stbi_write_png_to_func(writeToVector, &png, image.width, image.height, 4, image.rgba.data(),
                                 image.width * 4)) {
         error = path + ": the picture could not be encoded";
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = path + ": cannot be written; check that its folder exists and is writable";
+    if (!NamedOutputFile::write(path, std::string(png.begin(), png.end()), options, error)) {
+        error = path + ": " + error;
         return false;
     }
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) error = path + ": writing failed (disk full?)";
-    return ok;
+    return true;
 }
 
-int runLevelsDraw(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runLevelsDraw(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const std::vector<std::string>& guarded) {
     std::string file, outPath;
+    NamedOutputFile::Options options;
+    options.guarded = guarded;
     int width = 1800;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--out" && i + 1 < args.size()) {
+            if (!outPath.empty()) {
+                err << "mainline levels draw: --out is given twice; name one\n";
+                return 2;
+            }
             outPath = args[++i];
+        } else if (a == "--force") {
+            options.force = true;
         } else if (a == "--width" && i + 1 < args.size()) {
             width = std::atoi(args[++i].c_str());
             if (width < 900 || width > 8000) {
@@ -810,7 +816,12 @@ int runLevelsDraw(const std::vector<std::string>& args, std::ostream& out, std::
         }
     }
     if (file.empty() || outPath.empty()) {
-        err << "usage: mainline levels draw FILE --out FILE.png [--width N]\n";
+        err << "usage: mainline levels draw FILE --out FILE.png [--width N] [--force]\n";
+        return 2;
+    }
+    // Refused before the drawing, which takes a while.
+    if (std::string why = NamedOutputFile::check(outPath, options); !why.empty()) {
+        err << "mainline levels draw: " << outPath << ": " << why << "\n";
         return 2;
     }
     std::vector<std::string> errors;
@@ -821,7 +832,7 @@ int runLevelsDraw(const std::vector<std::string>& args, std::ostream& out, std::
     }
     PlanImage img = drawLevelPlan(*level, width);
     std::string error;
-    if (!writePng(img, outPath, error)) {
+    if (!writePng(img, outPath, error, options)) {
         err << "mainline levels draw: " << error << "\n";
         return 2;
     }

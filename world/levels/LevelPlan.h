@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "world/levels/LevelFile.h"
+#include "platform/NamedOutputFile.h"
 
 namespace ml::levels {
 
@@ -20,10 +21,13 @@ struct PlanImage {
 
 // The plan is `width` pixels wide (legend included); the height follows the level's shape.
 PlanImage drawLevelPlan(const LevelDef& level, int width = 1800);
-bool writePng(const PlanImage& image, const std::string& path, std::string& error);
+bool writePng(const PlanImage& image, const std::string& path, std::string& error,
+              const NamedOutputFile::Options& options = {});
 
-// `mainline levels draw FILE --out FILE.png [--width N]`: 0 on success, 2 on bad
-// arguments or an invalid level (the loader's messages go to `err`).
-int runLevelsDraw(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `mainline levels draw FILE --out FILE.png [--width N] [--force]`: 0 on success, 2 on bad
+// arguments or an invalid level (the loader's messages go to `err`). `guarded`: files the
+// picture may never replace (the saved progress).
+int runLevelsDraw(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const std::vector<std::string>& guarded = {});
 
 }  // namespace ml::levels
