@@ -21,7 +21,9 @@ EMSCRIPTEN_KEEPALIVE int shaper_add_face(const unsigned char* data, int size) {
     return size > 0 ? core().addFace(data, static_cast<std::size_t>(size)) : -1;
 }
 
-EMSCRIPTEN_KEEPALIVE void shaper_remove_face(int face) { core().removeFace(face); }
+EMSCRIPTEN_KEEPALIVE void shaper_remove_face(int face) {
+    core().removeFace(face);
+}
 
 // Five numbers a glyph into out (id, cluster, advance, dx, dy); returns how many glyphs there
 // are, which may be more than cap (then nothing is written: call again with room).

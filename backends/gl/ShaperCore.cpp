@@ -36,11 +36,12 @@ void ShaperCore::removeFace(int face) {
 void ShaperCore::shape(int face, const std::uint32_t* cps, std::size_t count, std::size_t begin, std::size_t end,
                        bool rtl, int script, std::vector<EngineGlyph>& out) const {
     out.clear();
-    if (face < 0 || face >= static_cast<int>(fonts_.size()) || !fonts_[static_cast<std::size_t>(face)] || begin >= end ||
-        end > count)
+    if (face < 0 || face >= static_cast<int>(fonts_.size()) || !fonts_[static_cast<std::size_t>(face)] ||
+        begin >= end || end > count)
         return;
     hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_codepoints(buf, cps, static_cast<int>(count), static_cast<unsigned>(begin), static_cast<int>(end - begin));
+    hb_buffer_add_codepoints(buf, cps, static_cast<int>(count), static_cast<unsigned>(begin),
+                             static_cast<int>(end - begin));
     hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     if (script == 1) {
         hb_buffer_set_script(buf, HB_SCRIPT_DEVANAGARI);

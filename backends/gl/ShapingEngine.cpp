@@ -11,9 +11,9 @@
 namespace ml::gl {
 
 bool needsBidi(std::uint32_t c) {
-    return (c >= 0x0590 && c <= 0x08ff) || (c >= 0xfb1d && c <= 0xfdff) || (c >= 0xfe70 && c <= 0xfeff) || c == 0x200f ||
-           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || (c >= 0x10800 && c <= 0x10fff) ||
-           (c >= 0x1e800 && c <= 0x1efff);
+    return (c >= 0x0590 && c <= 0x08ff) || (c >= 0xfb1d && c <= 0xfdff) || (c >= 0xfe70 && c <= 0xfeff) ||
+           c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) ||
+           (c >= 0x10800 && c <= 0x10fff) || (c >= 0x1e800 && c <= 0x1efff);
 }
 
 ShapingEngine& ShapingEngine::instance() {
@@ -22,7 +22,9 @@ ShapingEngine& ShapingEngine::instance() {
 }
 
 namespace {
-int scriptNumber(Script s) { return s == Script::Devanagari ? 1 : s == Script::Arabic ? 2 : 0; }
+int scriptNumber(Script s) {
+    return s == Script::Devanagari ? 1 : s == Script::Arabic ? 2 : 0;
+}
 }  // namespace
 
 #if defined(__EMSCRIPTEN__)
@@ -80,8 +82,12 @@ EM_JS(int, ml_shaper_levels, (const unsigned* cps, int count, unsigned char* out
 });
 // clang-format on
 
-bool ShapingEngine::ready() { return ml_shaper_state(1) == 2; }
-bool ShapingEngine::loading() { return ml_shaper_state(0) == 1; }
+bool ShapingEngine::ready() {
+    return ml_shaper_state(1) == 2;
+}
+bool ShapingEngine::loading() {
+    return ml_shaper_state(0) == 1;
+}
 
 int ShapingEngine::addFace(const std::vector<unsigned char>& ttf) {
     return ready() ? ml_shaper_add_face(ttf.data(), static_cast<int>(ttf.size())) : -1;
@@ -132,12 +138,20 @@ ShaperCore& core() {
 }
 }  // namespace
 
-bool ShapingEngine::ready() { return true; }
-bool ShapingEngine::loading() { return false; }
+bool ShapingEngine::ready() {
+    return true;
+}
+bool ShapingEngine::loading() {
+    return false;
+}
 
-int ShapingEngine::addFace(const std::vector<unsigned char>& ttf) { return core().addFace(ttf.data(), ttf.size()); }
+int ShapingEngine::addFace(const std::vector<unsigned char>& ttf) {
+    return core().addFace(ttf.data(), ttf.size());
+}
 
-void ShapingEngine::removeFace(int face) { core().removeFace(face); }
+void ShapingEngine::removeFace(int face) {
+    core().removeFace(face);
+}
 
 std::vector<EngineGlyph> ShapingEngine::shape(int face, const std::vector<std::uint32_t>& cps, std::size_t begin,
                                               std::size_t end, bool rtl, Script script) {

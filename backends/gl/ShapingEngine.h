@@ -29,8 +29,8 @@ public:
     int addFace(const std::vector<unsigned char>& ttf);
     void removeFace(int face);
     // Shapes cps[begin, end) (the rest is context) in one direction; glyphs in visual order.
-    std::vector<EngineGlyph> shape(int face, const std::vector<std::uint32_t>& cps, std::size_t begin,
-                                   std::size_t end, bool rightToLeft, Script script);
+    std::vector<EngineGlyph> shape(int face, const std::vector<std::uint32_t>& cps, std::size_t begin, std::size_t end,
+                                   bool rightToLeft, Script script);
     // Embedding levels of one paragraph, its direction from its first strong letter. False
     // when not ready.
     bool levels(const std::vector<std::uint32_t>& cps, std::vector<std::uint8_t>& levels, bool& rightToLeft);

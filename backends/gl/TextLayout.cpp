@@ -1,11 +1,10 @@
 #include "backends/gl/TextLayout.h"
 
-#include "backends/gl/ShapingEngine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
+#include "backends/gl/ShapingEngine.h"
 #include "platform/ui/RichText.h"
 
 namespace ml::gl {
@@ -20,7 +19,9 @@ struct Style {
 
 constexpr int kUndecided = -3;
 
-bool latinLetter(std::uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xc0 && c <= 0x24f); }
+bool latinLetter(std::uint32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xc0 && c <= 0x24f);
+}
 
 // One paragraph: its code points, their styles, bidi levels and faces.
 struct Paragraph {
@@ -40,8 +41,10 @@ void resolve(Font& font, Paragraph& p) {
     // Letters pick their script's face; spaces, digits and marks join a neighbouring face that has them.
     p.face.assign(n, kUndecided);
     for (std::size_t i = 0; i < n; ++i) {
-        if (scriptOf(p.cps[i]) != Script::Latin) p.face[i] = font.faceFor(p.cps[i], -1);
-        else if (latinLetter(p.cps[i])) p.face[i] = Font::kLatinFace;
+        if (scriptOf(p.cps[i]) != Script::Latin)
+            p.face[i] = font.faceFor(p.cps[i], -1);
+        else if (latinLetter(p.cps[i]))
+            p.face[i] = Font::kLatinFace;
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (p.face[i] != kUndecided) continue;
@@ -57,8 +60,10 @@ void resolve(Font& font, Paragraph& p) {
                 break;
             }
         int f = Font::kLatinFace;
-        if (before > Font::kLatinFace && font.hasGlyph(before, p.cps[i])) f = before;
-        else if (after > Font::kLatinFace && font.hasGlyph(after, p.cps[i]) && before <= Font::kLatinFace) f = after;
+        if (before > Font::kLatinFace && font.hasGlyph(before, p.cps[i]))
+            f = before;
+        else if (after > Font::kLatinFace && font.hasGlyph(after, p.cps[i]) && before <= Font::kLatinFace)
+            f = after;
         p.face[i] = f;
     }
 }
@@ -174,14 +179,16 @@ LaidText layNow(Font& font, const std::string& rich, float size, Color col, bool
         std::vector<float> adv(n, 0);
         for (const Run& r : runsOf(p, 0, n))
             for (const ShapedGlyph& g : font.shape(r.face, p.cps, r.begin, r.end, r.level % 2))
-                if (g.cluster < n) adv[g.cluster] += g.advance * styles[static_cast<std::size_t>(p.style[g.cluster])].size / kBaked;
+                if (g.cluster < n)
+                    adv[g.cluster] += g.advance * styles[static_cast<std::size_t>(p.style[g.cluster])].size / kBaked;
         std::size_t start = 0;
         while (true) {
             float w = 0;
             std::size_t i = start, lastSpace = std::string::npos;
             for (; i < n; ++i) {
                 if (p.cps[i] == ' ') lastSpace = i;
-                if (maxWidth > 0 && w + adv[i] > maxWidth + 0.5f && lastSpace != std::string::npos && lastSpace > start) {
+                if (maxWidth > 0 && w + adv[i] > maxWidth + 0.5f && lastSpace != std::string::npos &&
+                    lastSpace > start) {
                     i = lastSpace;
                     break;
                 }
@@ -197,9 +204,11 @@ LaidText layNow(Font& font, const std::string& rich, float size, Color col, bool
             float x = 0;
             for (const Run& r : runs)
                 for (const ShapedGlyph& g : font.shape(r.face, p.cps, r.begin, r.end, r.level % 2)) {
-                    const Style& st = styles[static_cast<std::size_t>(p.style[std::min<std::size_t>(g.cluster, n - 1)])];
+                    const Style& st =
+                        styles[static_cast<std::size_t>(p.style[std::min<std::size_t>(g.cluster, n - 1)])];
                     float k = st.size / kBaked;
-                    line.glyphs.push_back({g.face, g.id, x + g.dx * k, g.dy * k, st.size, st.color, st.bold, st.italic});
+                    line.glyphs.push_back(
+                        {g.face, g.id, x + g.dx * k, g.dy * k, st.size, st.color, st.bold, st.italic});
                     x += g.advance * k;
                 }
             line.width = x;
@@ -234,9 +243,11 @@ Ink TextLayout::ink(Font& font, const std::string& text, float pixels) {
         float qy0 = baseline + lg.dy + g->y0 * k, qy1 = baseline + lg.dy + g->y1 * k;
         for (int y = std::max(0, static_cast<int>(qy0)); y < std::min(h, static_cast<int>(std::ceil(qy1))); ++y)
             for (int x = std::max(0, static_cast<int>(qx0)); x < std::min(w, static_cast<int>(std::ceil(qx1))); ++x) {
-                float fu = (static_cast<float>(x) + 0.5f - qx0) / (qx1 - qx0), fv = (static_cast<float>(y) + 0.5f - qy0) / (qy1 - qy0);
+                float fu = (static_cast<float>(x) + 0.5f - qx0) / (qx1 - qx0),
+                      fv = (static_cast<float>(y) + 0.5f - qy0) / (qy1 - qy0);
                 if (fu < 0 || fu >= 1 || fv < 0 || fv >= 1) continue;
-                int ax = static_cast<int>((g->u0 + fu * (g->u1 - g->u0)) * n), ay = static_cast<int>((g->v0 + fv * (g->v1 - g->v0)) * n);
+                int ax = static_cast<int>((g->u0 + fu * (g->u1 - g->u0)) * n),
+                    ay = static_cast<int>((g->v0 + fv * (g->v1 - g->v0)) * n);
                 std::uint8_t a = atlas[static_cast<std::size_t>(ay) * Font::kAtlasSize + ax];
                 auto& c = cov[static_cast<std::size_t>(y) * w + x];
                 c = std::max(c, a);

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "support/Ocr.h"
-#include "support/StbImage.h"
-
 #include "backends/glfw/WindowFrontEnd.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "support/Ocr.h"
+#include "support/StbImage.h"
 #include "support/TestRuntime.h"
 
 using namespace ml;
@@ -37,7 +36,9 @@ const Line kLines[] = {
     {"urd", "لاہور سے کراچی", TextAlign::Center},
 };
 
-std::string binPath(const std::string& name) { return std::string(MAINLINE_BINARY_DIR) + "/" + name; }
+std::string binPath(const std::string& name) {
+    return std::string(MAINLINE_BINARY_DIR) + "/" + name;
+}
 
 // Draws one line of text on a dark card in a real window and returns what OCR reads from it.
 std::string drawAndRead(const Line& line, const std::string& tag) {
@@ -74,9 +75,11 @@ std::string drawAndRead(const Line& line, const std::string& tag) {
 class ShapedText : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
         for (const char* lang : {"hin", "urd"})
-            if (!test::haveOcr(lang)) GTEST_SKIP() << "tesseract with " << lang << " data is missing (tools/install-deps)";
+            if (!test::haveOcr(lang))
+                GTEST_SKIP() << "tesseract with " << lang << " data is missing (tools/install-deps)";
     }
     void TearDown() override { unsetenv("MAINLINE_TEXT_SHAPING"); }
 };
@@ -88,7 +91,8 @@ TEST_F(ShapedText, HindiAndUrduReadBackAsWrittenAndNotWithoutShaping) {
     for (const Line& line : kLines) {
         std::string want = test::withoutSpaces(line.text), tag = std::to_string(n++);
         unsetenv("MAINLINE_TEXT_SHAPING");
-        EXPECT_EQ(drawAndRead(line, tag), want) << line.lang << " drawn shaped: see " << binPath("shaped_text_" + tag + ".png");
+        EXPECT_EQ(drawAndRead(line, tag), want)
+            << line.lang << " drawn shaped: see " << binPath("shaped_text_" + tag + ".png");
         setenv("MAINLINE_TEXT_SHAPING", "off", 1);
         EXPECT_NE(drawAndRead(line, tag + "_unshaped"), want) << line.lang << " reads the same without shaping";
     }

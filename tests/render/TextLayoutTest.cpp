@@ -26,8 +26,10 @@ protected:
         std::string err;
         if (!font.load(kLatin, err)) GTEST_SKIP() << err;
         for (Script s : {Script::Devanagari, Script::Arabic})
-            if (FILE* f = std::fopen(Font::scriptFontPath(s).c_str(), "rb")) std::fclose(f);
-            else GTEST_SKIP() << Font::scriptFontPath(s) << " is missing (fonts-noto-core)";
+            if (FILE* f = std::fopen(Font::scriptFontPath(s).c_str(), "rb"))
+                std::fclose(f);
+            else
+                GTEST_SKIP() << Font::scriptFontPath(s) << " is missing (fonts-noto-core)";
     }
     Font font;
 };
