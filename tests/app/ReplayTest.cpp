@@ -136,8 +136,8 @@ TEST_P(ReplayOf, ReachesTheEndOfTheRecordedRun) {
     // ... after the same journey: every message, speed, accuracy and computer train's move.
     EXPECT_EQ(replay.story(), run.story());
     // The replay earned nothing for the player: the profile's stars are the run's alone.
-    EXPECT_TRUE(replay.of("store").empty() ||
-                std::none_of(replay.of("store").begin(), replay.of("store").end(),
+    const auto stored = replay.of("store");
+    EXPECT_TRUE(std::none_of(stored.begin(), stored.end(),
                              [](const nlohmann::json& e) { return e.value("key", "").rfind("BEST_RUN", 0) == 0; }));
 }
 
