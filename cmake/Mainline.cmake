@@ -21,8 +21,8 @@ function(mainline_warnings target)
 endfunction()
 
 # Precompiled headers: the JSON library and the standard headers nearly every file includes (and
-# GoogleTest for the tests) are parsed once per build instead of once per file, where they were
-# most of a file's compile time. One header for the layers and one for the tests, each made by a
+# GoogleTest for the tests) are parsed once per build instead of once per file (a tenth of the
+# debug build's compile time). One header for the layers and one for the tests, each made by a
 # small target of its own and reused by all the others. The web build does without; so does
 # -DMAINLINE_PCH=OFF (which shows a file that leans on them for an include it lacks).
 option(MAINLINE_PCH "Precompile the common headers" ON)
