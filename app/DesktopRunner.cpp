@@ -23,6 +23,10 @@ namespace ml {
 
 namespace {
 
+// How long before its picture a screenshot run starts drawing: the renderer's caches and
+// batches settle over a few frames, as they have in a run drawn from the start.
+constexpr double kScreenshotDrawnSeconds = 1.0;
+
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -180,6 +184,8 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     };
     for (std::uint64_t frame = 0;; ++frame) {
         if (o.bench && bench.size() >= static_cast<std::size_t>(*o.bench)) break;
+        // A screenshot draws only its last second: the frames before it play the same undrawn.
+        if (o.screenshot) window.drawing = elapsed(frame + 1) >= *o.screenshotAt - kScreenshotDrawnSeconds;
         session.beforeFrame(elapsed(frame));
         auto frameStart = Clock::now();
         submitSeconds = 0;

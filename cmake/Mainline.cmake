@@ -20,6 +20,42 @@ function(mainline_warnings target)
   endif()
 endfunction()
 
+# Precompiled headers: the JSON library and the standard headers nearly every file includes (and
+# GoogleTest for the tests) are parsed once per build instead of once per file (a tenth of the
+# debug build's compile time). One header for the layers and one for the tests, each made by a
+# small target of its own and reused by all the others. The web build does without; so does
+# -DMAINLINE_PCH=OFF (which shows a file that leans on them for an include it lacks).
+option(MAINLINE_PCH "Precompile the common headers" ON)
+set(MAINLINE_PCH_HEADERS <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
+    <string> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
+if(MAINLINE_PCH AND NOT EMSCRIPTEN)
+  set(pch_source ${CMAKE_BINARY_DIR}/mainline_pch.cpp)
+  if(NOT EXISTS ${pch_source})
+    file(WRITE ${pch_source} "// The precompiled headers are made with this empty file.\n")
+  endif()
+endif()
+
+# mainline_precompiled_headers(TARGET layer|test) gives TARGET the shared header of its kind.
+function(mainline_precompiled_headers target kind)
+  if(NOT MAINLINE_PCH OR EMSCRIPTEN)
+    return()
+  endif()
+  set(owner mainline_pch_${kind})
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT ${CMAKE_BINARY_DIR}/mainline_pch.cpp)
+    mainline_warnings(${owner})
+    if(kind STREQUAL "test")
+      find_package(GTest REQUIRED)
+      target_link_libraries(${owner} PRIVATE mainline_thirdparty GTest::gtest GTest::gmock)
+      target_precompile_headers(${owner} PRIVATE ${MAINLINE_PCH_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
+    else()
+      target_link_libraries(${owner} PRIVATE mainline_thirdparty)
+      target_precompile_headers(${owner} PRIVATE ${MAINLINE_PCH_HEADERS})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # Each library sees the headers of its own folder and of the libraries it links, nothing
 # else: an include that runs up the layers (or to a folder not linked) does not compile.
 # A library's include root is a folder in the build tree holding one link, named like the
@@ -55,6 +91,7 @@ function(mainline_layer name)
     mainline_expose(mainline_${name} PUBLIC ${folder})
     target_link_libraries(mainline_${name} PUBLIC ${L_DEPS})
     mainline_warnings(mainline_${name})
+    mainline_precompiled_headers(mainline_${name} layer)
   else()
     add_library(mainline_${name} INTERFACE)
     mainline_expose(mainline_${name} INTERFACE ${folder})
@@ -93,5 +130,6 @@ function(mainline_test name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE MAINLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MAINLINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   mainline_warnings(test_${name})
+  mainline_precompiled_headers(test_${name} test)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

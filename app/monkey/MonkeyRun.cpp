@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -92,6 +93,16 @@ int MonkeyRun::playHere(const Setup& s, int out) {
         rules->sceneActivated(scene);
         writeLine(out, "S scene " + scene.name());
     };
+    // The rules go before the session: what the session says as it closes must not reach them.
+    struct Unhook {
+        GameSession& session;
+        Runtime& rt;
+        std::function<void(Scene&)> sceneHook;
+        ~Unhook() {
+            session.onEvent = nullptr;
+            rt.onSceneActivated = sceneHook;
+        }
+    } unhook{session, rt, sceneHook};
 
     std::optional<MonkeyHand> hand;
     if (s.handSeed) hand.emplace(*s.handSeed, plan.seconds, plan.autopilot);

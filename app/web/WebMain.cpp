@@ -36,6 +36,7 @@ namespace {
 constexpr const char* kFirstScene = "HomeScene";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";  // packed into mainline.data by the build
 [[maybe_unused]] constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
+constexpr double kFastForwardDt = 1.0 / 30.0;               // the screenshot runs' fixed frame time (--fps 30)
 constexpr double kMaxPixelRatio = 2.0;                      // more pixels cost fill rate for little gain on a phone
 // Sounds are synthesised one clip per frame, after the first frame: first the clip
 // of a source that asked to play (a music bed starts a frame late), then the short
@@ -106,6 +107,26 @@ void fitCanvas(WebGame& g) {
     g.runtime->ui().canvasSize = ml::UiSystem::canvasFor(static_cast<float>(cssW), static_cast<float>(cssH));
 }
 
+// One frame of the game; false once it ended (the window closed or the game quit).
+bool playFrame(WebGame& g, double fixedDt, bool draw) {
+    if (g.autopilot) g.autopilot->beforeFrame();
+    bool running = true;
+#if MAINLINE_WEB_WINDOW
+    g.window->fixedDt = fixedDt;
+    g.window->drawing = draw;
+    running = g.window->frame();  // input, Runtime::frame (drawing in its render step)
+    g.window->drawing = true;
+#else
+    double now = emscripten_get_now();
+    double dt = g.lastMs > 0 ? std::clamp((now - g.lastMs) / 1000.0, 0.0, kMaxFrameSeconds) : 1.0 / 60.0;
+    g.lastMs = now;
+    (void)draw;  // clearing the screen costs nothing
+    g.runtime->frame(fixedDt > 0 ? fixedDt : dt);
+#endif
+    ml::WebPage::afterFrame();
+    return running && !g.quitting && !g.runtime->quitRequested();
+}
+
 void frame() {
     WebGame& g = *gGame;
     if (ml_tab_lost()) {
@@ -119,18 +140,15 @@ void frame() {
 #endif
     ++g.framesRun;
     fitCanvas(g);
-    if (g.autopilot) g.autopilot->beforeFrame();
+    // The test hook's fast forward: several frames of a fixed time, the last one drawn.
+    int frames = ml::WebPage::fastForwardFrames();
     bool running = true;
-#if MAINLINE_WEB_WINDOW
-    running = g.window->frame();  // input, Runtime::frame (drawing in its render step)
-#else
-    double now = emscripten_get_now();
-    double dt = g.lastMs > 0 ? std::clamp((now - g.lastMs) / 1000.0, 0.0, kMaxFrameSeconds) : 1.0 / 60.0;
-    g.lastMs = now;
-    g.runtime->frame(dt);
-#endif
-    ml::WebPage::afterFrame();
-    if (!running || g.quitting || g.runtime->quitRequested()) {
+    if (frames > 0) {
+        for (int i = 0; i < frames && running; ++i) running = playFrame(g, kFastForwardDt, i == frames - 1);
+    } else {
+        running = playFrame(g, 0, true);
+    }
+    if (!running) {
         ml::WebPage::runQuitSteps();
         emscripten_cancel_main_loop();
         ml::WebPage::showEnded("Thanks for playing. You can close this tab.");

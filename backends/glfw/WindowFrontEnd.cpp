@@ -89,7 +89,9 @@ bool WindowFrontEnd::open(int width, int height, const std::string& title) {
     }
     glfwGetFramebufferSize(window_, &fbW_, &fbH_);
     glfwGetWindowSize(window_, &winW_, &winH_);
-    runtime_.render = [this] { renderer_->draw(runtime_, fbW_, fbH_); };
+    runtime_.render = [this] {
+        if (drawing) renderer_->draw(runtime_, fbW_, fbH_);
+    };
     lastTime_ = glfwGetTime();
     return true;
 }
@@ -118,7 +120,7 @@ bool WindowFrontEnd::frame() {
     double frameStart = glfwGetTime();
     runtime_.frame(dt);
     double swapStart = glfwGetTime();
-    glfwSwapBuffers(window_);
+    if (drawing) glfwSwapBuffers(window_);
     runtimeSeconds_ = swapStart - frameStart;
     presentSeconds_ = glfwGetTime() - swapStart;
     if (runtime_.quitRequested()) return false;

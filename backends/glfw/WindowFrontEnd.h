@@ -37,6 +37,10 @@ public:
     // Fixed frame time for recordings and benchmarks (0: measured real time).
     double fixedDt = 0;
     bool vsync = true;
+    // False: frame() plays the game without drawing or presenting it. A screenshot run plays its
+    // early frames so: on a fixed frame time they play the same drawn or not, and a software
+    // rasteriser spends nearly all of a frame drawing.
+    bool drawing = true;
     const std::string& error() const { return error_; }
     gl::GlRenderer& renderer() { return *renderer_; }
     void setFullscreen(bool on);

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +20,7 @@ namespace {
 
 ml::Runtime* gRuntime = nullptr;
 long gFrames = 0;
+int gFastForward = 0;              // Module.mainline.fastForward(n): n frames per animation frame
 bool gBackFromGesture = false;     // the back key is down because of the gesture
 std::vector<std::string> gEvents;  // event-log lines not yet taken by the test hook
 constexpr std::size_t kMaxEvents = 20000;
@@ -144,6 +146,7 @@ EM_JS(void, ml_page_install, (), {
         },
         watchEvents: function() { _mainline_watch_events(1); },
         events: function() { return JSON.parse(UTF8ToString(_mainline_take_events())); },
+        fastForward: function(n) { _mainline_fast_forward(n | 0); },
         rect: function(name) {
             // Reference units to CSS pixels of the page.
             var q = withString(name, function(p) { return JSON.parse(UTF8ToString(_mainline_widget_rect(p))); });
@@ -287,6 +290,11 @@ EMSCRIPTEN_KEEPALIVE void mainline_watch_events(int on) {
     ml::WebPage::watchEvents(on != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void mainline_fast_forward(int frames) {
+    // A bound keeps one animation frame from playing minutes of the game at once.
+    gFastForward = std::clamp(frames, 0, 120);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* mainline_take_events() {
     static std::string out;
     out = "[";
@@ -351,6 +359,10 @@ void WebPage::watchEvents(bool on) {
         while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
         gEvents.push_back(std::move(l));
     });
+}
+
+int WebPage::fastForwardFrames() {
+    return gFastForward;
 }
 
 void WebPage::afterFrame() {

@@ -21,6 +21,9 @@
 //   Module.mainline.watchEvents() / events()  the event log's lines since the last call
 //                                 (watched from the start when the address has ?events)
 //   Module.mainline.firstFrameMs  performance.now() when the first frame was drawn
+//   Module.mainline.fastForward(n)  from then on each animation frame plays n frames of a
+//                                 fixed 1/30 s, drawing only the last (0: back to real time),
+//                                 so that a test drives a whole journey on the game's clock
 //
 // Flags in the page's address: ?events (watch the event log from the start),
 // ?autopilot (the autopilot drives every journey, as the desktop's --autopilot).
@@ -42,6 +45,8 @@ public:
     static bool addressHas(const char* flag);
     // Keeps the runtime's event log for the test hook (Module.mainline.events()).
     static void watchEvents(bool on);
+    // Frames per animation frame asked for by Module.mainline.fastForward(n); 0 for real time.
+    static int fastForwardFrames();
 
     // The front end calls this after every frame: releases a back key pressed
     // by the gesture and marks the first drawn frame.

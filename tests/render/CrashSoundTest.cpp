@@ -18,6 +18,15 @@
 #include <string>
 #include <vector>
 
+// g++ says so with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define MAINLINE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MAINLINE_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,7 +135,7 @@ std::optional<double> timeOf(const std::vector<std::string>& lines, std::initial
 
 TEST(CrashSound, TheExplosionAndTheFailureStingAreHeardWhenTheTrainCrashes) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MAINLINE_UNDER_ASAN)
     // The recording runs in real time; the sanitizers slow the game's clock so far behind it on
     // a small machine that the burst is not where the test can find it. The dev build checks it.
     GTEST_SKIP() << "sound against the game's clock is measured in the dev build";

@@ -5,6 +5,8 @@
 #   tests/web/run.sh            build and run every test
 #   tests/web/run.sh --measure  also measure transferred size and time to first frame
 #   tests/web/run.sh --no-build run against the site already built
+#   tests/web/run.sh --real-time  drive the whole journeys on the real clock, frame by frame
+#                               as a player's browser does (a soak: minutes on a slow machine)
 #
 # Chromium is Debian's (apt-get install chromium); no browser is ever downloaded.
 set -euo pipefail
@@ -16,7 +18,8 @@ for arg in "$@"; do
   case "$arg" in
     --no-build) build=0 ;;
     --measure) measure=1 ;;
-    *) echo "run.sh: unknown option '$arg' (--no-build, --measure)" >&2; exit 2 ;;
+    --real-time) export MAINLINE_REAL_TIME=1 ;;
+    *) echo "run.sh: unknown option '$arg' (--no-build, --measure, --real-time)" >&2; exit 2 ;;
   esac
 done
 

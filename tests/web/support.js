@@ -146,6 +146,15 @@ async function drag(page, from, to, steps = 8, id = 1) {
   await cdp.detach();
 }
 
+// Whole journeys are driven on the game's clock: each animation frame plays `frames` frames of
+// 1/30 s and draws the last, so a drive takes what the simulation costs, not a player's minutes
+// on a slow machine. tests/web/run.sh --real-time (MAINLINE_REAL_TIME=1) drives them as a
+// player's browser does, frame by frame on the real clock. 0 returns to real time.
+const REAL_TIME = process.env.MAINLINE_REAL_TIME === '1';
+async function fastForward(page, frames) {
+  if (!REAL_TIME) await page.evaluate((n) => Module.mainline.fastForward(n), frames);
+}
+
 function labelText(s, name) {
   const l = s.labels.find((x) => x.name === name);
   return l ? l.text : undefined;
@@ -194,4 +203,4 @@ function distinctColours(png) {
   return seen;
 }
 
-module.exports = {decodePng, distinctColours, labelText, ROOT, SITE, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, chromiumPath};
+module.exports = {decodePng, distinctColours, fastForward, labelText, ROOT, SITE, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, chromiumPath};

@@ -1,11 +1,12 @@
 // Journey 0 driven to its end in the browser (the autopilot at the controls, as
 // with the desktop's --autopilot, after a finger has chosen the journey): the
 // XP it pays, the stars and the next journey's lock are saved and survive a reload.
-// The drive takes as long as a player's, about two minutes.
+// The drive runs on the game's clock (tests/web/run.sh --real-time: as long as a player's,
+// about two minutes of journey).
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
-const {serveSite, launch, openGame, state, waitForState, tap, labelText} = require('../support.js');
+const {serveSite, launch, openGame, state, waitForState, tap, labelText, fastForward} = require('../support.js');
 
 let server, context;
 before(async () => { server = await serveSite(); context = await launch(); });
@@ -25,16 +26,18 @@ test('XP, stars and the unlocked journey of a completed journey 0 survive a relo
   assert.deepStrictEqual(await setting('TOTAL_XP'), {type: 'int', value: 400}, 'after the entry fee');
 
   // Drive, until the completion panel (popupBG3) or the failure panel (popupBG2) shows. The
-  // journey's own clock ends it either way; on a slow machine (two cores, software GL) its
-  // frames are capped and the game runs at a quarter of real time, so the wall-clock bound is
-  // only there for a game that stopped running.
+  // journey's own clock ends it either way; the wall-clock bound is only there for a game that
+  // stopped running (in real time on a slow machine, two cores and software GL, its frames are
+  // capped and the game runs at a quarter of real time).
+  await fastForward(page, 120);
   let end = null;
   const deadline = Date.now() + 900000;
   while (Date.now() < deadline) {
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(250);
     end = await state(page);
     if (shows('popupBG3')(end) || shows('popupBG2')(end)) break;
   }
+  await fastForward(page, 0);
   assert.ok(shows('popupBG3')(end), `journey 0 not completed: scene ${end.scene}, timer ${labelText(end, 'timerLbl')}, ` +
     `speed ${labelText(end, 'speedLabel')}, message "${labelText(end, 'ObservationLbl')}", failure "${labelText(end, 'gameOverMsg')}"`);
   assert.deepStrictEqual(await setting('TOTAL_XP'), {type: 'int', value: 1400}, '400 + the 1000 of the journey');

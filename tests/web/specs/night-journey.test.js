@@ -6,7 +6,7 @@ const {test, before, after} = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const {ROOT, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, labelText, decodePng} = require('../support.js');
+const {ROOT, serveSite, launch, openGame, state, waitForState, tap, waitForRect, drag, labelText, decodePng, fastForward} = require('../support.js');
 
 let server, context;
 before(async () => { server = await serveSite(); context = await launch(); });
@@ -46,7 +46,10 @@ test('journey 11 at night: a dark world, the line ahead lit by the head lamp, la
     if (next) await waitForState(page, shows(next), `${next} after ${name}`);
   }
   await waitForState(page, (s) => s.scene === 'Level10', 'journey 11', 30000);
+  // The start lights and the pull away on the game's clock; the picture in real time.
+  await fastForward(page, 60);
   await waitForState(page, (s) => Number(labelText(s, 'speedLabel')) >= 20, 'the train under way', 90000);
+  await fastForward(page, 0);
   await page.waitForTimeout(2000);
   await page.addStyleTag({content: '#status, #fullscreen, #rotate { display: none !important; }'});
   const png = await page.locator('#canvas').screenshot();
