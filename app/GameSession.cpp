@@ -152,7 +152,11 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
     rt.store().setProblemListener([this](const SaveProblem& p) {
         if (runtime_) runtime_->device().showNotice(p.message);
     });
-    rt.onSceneActivated = [this](Scene& s) { watch_->sceneActivated(s); };
+    rt.onSceneActivated = [this](Scene& s) {
+        // Back on the menus or on a map journey: what follows is the map's again.
+        if (s.name() != kLevelFileScene && s.name() != "Loading") LinkedJourney::key.clear();
+        watch_->sceneActivated(s);
+    };
 
     registerGameScenes(rt.scenes());
     if (options_.levelFile) {

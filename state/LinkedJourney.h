@@ -7,6 +7,8 @@
 namespace ml {
 
 struct LinkedJourney {
+    // The scene such a journey is compiled into (the loading scene goes there on a retry).
+    static constexpr const char* kScene = "LevelFile";
     static inline std::string key;
     static bool active() { return !key.empty(); }
 };

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "backends/native/SystemClock.h"
 #include "backends/null/HouseAds.h"
@@ -19,7 +21,13 @@
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebPage.h"
 #include "content/Autopilot.h"
+#include "app/web/LevelTools.h"
 #include "content/GameScenes.h"
+#include "journey/GhostRace.h"
+#include "journey/RunRecord.h"
+#include "state/FirstRunValues.h"
+#include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/ui/UiSystem.h"
@@ -134,7 +142,76 @@ void frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+std::string gAnswer;  // the last answer to the page, alive until the next call
+std::vector<std::uint8_t> gPlan;
+
+// Starts a journey from a link: `text` a level file (empty: the journey the run names),
+// `runText` a recorded run in base64 to race (empty: none). Nothing is stored before both
+// have been checked; the answer is "" or the one line the page shows.
+std::string playFromLink(const std::string& text, const std::string& runText) {
+    ml::Runtime& rt = *gGame->runtime;
+    nlohmann::json facts;
+    std::optional<ml::LevelDef> level;
+    if (!text.empty()) {
+        level = ml::web::checkLevelText(text, facts, false);
+        if (!level) {
+            auto& errors = facts["errors"];
+            return "This journey cannot be played: " +
+                   (errors.empty() ? std::string("it does not load") : errors[0].get<std::string>());
+        }
+    }
+    std::optional<ml::RunRecord> run;
+    if (!runText.empty()) {
+        std::string error;
+        run = ml::RunRecord::fromText(runText, error);
+        if (!run) return "This run cannot be raced: it " + error;
+        const std::string key = level ? facts["key"].get<std::string>() : std::string();
+        if (run->journeyKey != key || (!level && run->level >= 12))
+            return "This run was driven on another journey, so its ghost cannot race here.";
+    }
+    if (!level && !run) return "The link holds no journey.";
+    ml::SettingsStore& store = rt.store();
+    if (ml::needsFirstRunSeeding(store)) ml::seedFirstRun(store);
+    ml::GhostRace::pending = run;
+    ml::GameManager::speed = 0;
+    ml::GameManager::isGameOver = false;
+    ml::GameManager::isTrainStop = false;
+    rt.time().timeScale = 1;
+    if (level) {
+        ml::LinkedJourney::key = facts["key"].get<std::string>();
+        rt.scenes().add(ml::LinkedJourney::kScene, [def = *level](ml::Scene& sc) { ml::buildLevelScene(def, sc); });
+        rt.scenes().load(ml::LinkedJourney::kScene);
+    } else {
+        ml::LinkedJourney::key.clear();
+        ml::GameManager::levelNo = run->level;
+        rt.scenes().load("Loading");
+    }
+    return {};
+}
+
 }  // namespace
+
+extern "C" {
+
+// The loader's verdict on a level file's text, as JSON (app/web/LevelTools.h).
+EMSCRIPTEN_KEEPALIVE const char* ml_level_check(const char* text) {
+    nlohmann::json out;
+    ml::web::checkLevelText(text ? text : "", out, false);
+    gAnswer = out.dump();
+    return gAnswer.c_str();
+}
+
+// The plan `width` pixels wide (width, height, then RGBA), or null.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ml_level_plan(const char* text, int width) {
+    return ml::web::planLevelText(text ? text : "", width, gPlan) ? gPlan.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ml_play_link(const char* text, const char* runText) {
+    gAnswer = playFromLink(text ? text : "", runText ? runText : "");
+    return gAnswer.c_str();
+}
+
+}  // extern "C"
 
 int main() {
     gGame = new WebGame();  // lives as long as the page: the main loop never returns here
@@ -208,6 +285,13 @@ int main() {
     setenv("MAINLINE_LEVELS_DIR", MAINLINE_LEVELS_DIR, 1);
 #endif
     ml::registerGameScenes(rt.scenes());
+    // Back on the menus: a journey from a link and its raced run are over.
+    rt.onSceneActivated = [](ml::Scene& s) {
+        if (s.name() == "HomeScene") {
+            ml::LinkedJourney::key.clear();
+            ml::GhostRace::pending.reset();
+        }
+    };
     fitCanvas(g);
     if (!rt.loadSceneNow(kFirstScene)) say(std::string("mainline: no scene named '") + kFirstScene + "' is registered");
     if (ml::WebPage::addressHas("autopilot")) g.autopilot = std::make_unique<ml::Autopilot>(rt);
