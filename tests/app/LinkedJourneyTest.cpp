@@ -36,6 +36,7 @@ TEST(ContentKey, FollowsTheJourneyNotItsSpacing) {
     EXPECT_EQ(Sha256::hex(std::string(1000, 'a')).substr(0, 16), "41edece42d63e8d9");
     const std::string a = R"({"route":"1L","timer":300,"lines":[{"id":"main","start":[0,0,0]}]})";
     const std::string spaced = "{ \"timer\": 300,\n  \"route\": \"1L\", \"lines\": [ {\"start\": [0, 0, 0], \"id\": \"main\"} ] }";
+    EXPECT_EQ(levelContentKey(a), levelContentKey(R"({"route":"1L","timer":300.0,"lines":[{"id":"main","start":[0,0.0,0]}]})"));
     const std::string other = R"({"route":"1L","timer":301,"lines":[{"id":"main","start":[0,0,0]}]})";
     EXPECT_EQ(levelContentKey(a).size(), kLevelContentKeyLength);
     EXPECT_EQ(levelContentKey(a), levelContentKey(spaced));
