@@ -6,7 +6,7 @@ self.MainlineEditorStrings = {
     pageTitle: 'Mainline: journey editor',
     loading: 'Loading the level tools…',
     untitled: 'My journey',
-    new: 'NEW', open: 'OPEN FILE', save: 'SAVE FILE', startFrom: 'START FROM…', journeyN: 'Journey {0}: {1}',
+    new: 'NEW', open: 'OPEN FILE', save: 'SAVE FILE', startFrom: 'START FROM…', journeyN: 'Journey {0}',
     drive: 'TEST DRIVE', play: 'PLAY', share: 'SHARE', myJourneys: 'MY JOURNEYS',
     title: 'Title', timer: 'Time limit (s)', route: 'Turns', time: 'Time of day', weather: 'Weather', landscape: 'Land',
     shape: 'Line', stations: 'Stations', signals: 'Signals', boards: 'Speed boards', junctions: 'Junctions',

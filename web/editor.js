@@ -122,7 +122,7 @@
     g.fillStyle = '#9aa4b2';
     g.font = '11px Mainline, sans-serif';
     g.textAlign = 'center';
-    const step = len > 8000 ? 2000 : len > 3000 ? 1000 : 500;
+    const step = len > 8000 ? 2000 : len > 3000 ? 1000 : len > 1200 ? 500 : 100;
     for (let m = 0; m <= len; m += step) {
       g.fillRect(STRIP_PAD + m * px - 0.5, y + 4, 1, 8);
       g.fillText(m >= 1000 ? (m / 1000) + ' km' : m + ' m', STRIP_PAD + m * px, y + 24);
