@@ -72,6 +72,8 @@
   async function open() {
     const parts = L.readFragment(location.hash);
     if (!parts.journey && !parts.run) return;
+    status.state = 'reading';
+    status.message = '';
     let text = '', run = '', facts0 = null;
     try {
       if (parts.journey !== undefined) text = await L.decodeJourney(parts.journey);
@@ -80,12 +82,10 @@
       refuse(e instanceof L.LinkError ? e.message : 'This link is damaged.');
       return;
     }
+    const why = window.Module.UTF8ToString(call('ml_check_link', text, run));
+    if (why) { refuse(why); return; }
     if (text) {
       facts0 = checkLevel(text);
-      if (!facts0.ok) {
-        refuse('This journey cannot be played: ' + (facts0.errors[0] || 'it does not load').replace(/^journey: /, ''));
-        return;
-      }
       status.title = facts0.title;
       status.key = facts0.key;
       title.textContent = facts0.title || 'A shared journey';

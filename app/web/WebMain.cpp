@@ -145,10 +145,11 @@ void frame() {
 std::string gAnswer;  // the last answer to the page, alive until the next call
 std::vector<std::uint8_t> gPlan;
 
-// Starts a journey from a link: `text` a level file (empty: the journey the run names),
-// `runText` a recorded run in base64 to race (empty: none). Nothing is stored before both
-// have been checked; the answer is "" or the one line the page shows.
-std::string playFromLink(const std::string& text, const std::string& runText) {
+// A journey from a link: `text` a level file (empty: the journey the run names), `runText`
+// a recorded run in base64 to race (empty: none). Both are checked first; with `start` the
+// journey then starts. The answer is "" or the one line the page shows; nothing is stored
+// before both have passed.
+std::string fromLink(const std::string& text, const std::string& runText, bool start) {
     ml::Runtime& rt = *gGame->runtime;
     nlohmann::json facts;
     std::optional<ml::LevelDef> level;
@@ -156,8 +157,9 @@ std::string playFromLink(const std::string& text, const std::string& runText) {
         level = ml::web::checkLevelText(text, facts, false);
         if (!level) {
             auto& errors = facts["errors"];
-            return "This journey cannot be played: " +
-                   (errors.empty() ? std::string("it does not load") : errors[0].get<std::string>());
+            std::string first = errors.empty() ? std::string("it does not load") : errors[0].get<std::string>();
+            if (first.rfind("journey: ", 0) == 0) first.erase(0, 9);  // the file's name, which a link has not
+            return "This journey cannot be played: " + first;
         }
     }
     std::optional<ml::RunRecord> run;
@@ -170,6 +172,7 @@ std::string playFromLink(const std::string& text, const std::string& runText) {
             return "This run was driven on another journey, so its ghost cannot race here.";
     }
     if (!level && !run) return "The link holds no journey.";
+    if (!start) return {};
     ml::SettingsStore& store = rt.store();
     if (ml::needsFirstRunSeeding(store)) ml::seedFirstRun(store);
     ml::GhostRace::pending = run;
@@ -206,8 +209,14 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* ml_level_plan(const char* text, int wid
     return ml::web::planLevelText(text ? text : "", width, gPlan) ? gPlan.data() : nullptr;
 }
 
+// "" when the link's journey and run can be played together, else why not.
+EMSCRIPTEN_KEEPALIVE const char* ml_check_link(const char* text, const char* runText) {
+    gAnswer = fromLink(text ? text : "", runText ? runText : "", false);
+    return gAnswer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* ml_play_link(const char* text, const char* runText) {
-    gAnswer = playFromLink(text ? text : "", runText ? runText : "");
+    gAnswer = fromLink(text ? text : "", runText ? runText : "", true);
     return gAnswer.c_str();
 }
 
