@@ -313,8 +313,11 @@
       const at = freeAt();
       const k = ensure('junctions').length;
       doc.junctions.push({at, window: 230, close: 90, branch: [{straight: 320}]});
-      ensure('markers').push({name: 'GameOver', at: 275, line: 'junction' + (k + 1), size: [8, 6, 4]},
-        {name: 'TurnAhead', at: Math.max(0, at - 430), behaviour: 'Turn_Signal_Ahead', Turn_Left: true});
+      // The turn board warns of the way the route takes here: the k-th turn of its code.
+      const turns = String(doc.route || '').match(/[LR]/g) || [];
+      const board = {name: 'TurnAhead', at: Math.max(0, at - 430), behaviour: 'Turn_Signal_Ahead'};
+      board[turns[k] === 'R' ? 'Turn_Right' : 'Turn_Left'] = true;
+      ensure('markers').push({name: 'GameOver', at: 275, line: 'junction' + (k + 1), size: [8, 6, 4]}, board);
       changed();
     }, {'data-add': 'junction'})], junctions.map((j, i) => row(`$.junctions[${i}]`,
       el('span', {text: 'J' + (i + 1)}), labelled(t('at'), field(j, 'at', 'number')), labelled(t('window'), field(j, 'window', 'number')),
