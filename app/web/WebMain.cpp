@@ -23,6 +23,7 @@
 #include "content/Autopilot.h"
 #include "app/web/LevelTools.h"
 #include "content/GameScenes.h"
+#include "content/WeeklyChallengeCard.h"
 #include "journey/GhostRace.h"
 #include "journey/RunRecord.h"
 #include "state/FirstRunValues.h"
@@ -170,6 +171,10 @@ std::string fromLink(const std::string& text, const std::string& runText, bool s
         const std::string key = level ? facts["key"].get<std::string>() : std::string();
         if (run->journeyKey != key || (!level && run->level >= 12))
             return "This run was driven on another journey, so its ghost cannot race here.";
+        // A run of the map's journeys opens no journey the player has not unlocked.
+        if (!level && run->level > ml::GameManager::getLevelUnlocked())
+            return "This run is on journey " + std::to_string(run->level + 1) +
+                   ", which you have not unlocked yet: drive the journeys before it first.";
     }
     if (!level && !run) return "The link holds no journey.";
     if (!start) return {};
@@ -293,6 +298,8 @@ int main() {
     // The level files are packed into the module's file system, not where the sources are.
     setenv("MAINLINE_LEVELS_DIR", MAINLINE_LEVELS_DIR, 1);
 #endif
+    // The weekly challenge shares links to this very page.
+    ml::WeeklyChallengeCard::linkBase = emscripten_run_script_string("location.origin + location.pathname");
     ml::registerGameScenes(rt.scenes());
     // Back on the menus: a journey from a link and its raced run are over.
     rt.onSceneActivated = [](ml::Scene& s) {
