@@ -16,6 +16,7 @@
   const JOURNEYS = 12;
   const STATION_VIEW = {offset: [-26, 9, -55], look: [0, 2, 10]};
   const MY_JOURNEYS = 'mainline-my-journeys';  // shared with the game page (link-panel.js)
+  const DRAFT = 'mainline-editor-draft';       // the journey being edited, kept across PLAY and reloads
 
   let tools = null;     // the wasm module
   let doc = null;       // the level file being edited
@@ -386,6 +387,7 @@
 
   function changed() {
     check();
+    try { localStorage.setItem(DRAFT, textOf()); } catch (e) { /* full or blocked: the draft is only a convenience */ }
     $('sharebox').hidden = true;
     renderForms();
     drawPlan();
@@ -425,7 +427,8 @@
     if (!verdict.ok) throw new L.LinkError(t('faults', verdict.errors.length));
     const drive = drives[verdict.key] || await testDrive();
     if (!drive.drivable) throw new L.LinkError(t('mustDrive'));
-    const data = await L.encodeJourney(textOf());
+    // A link carries the file without spaces: the same journey (and content key) in fewer characters.
+    const data = await L.encodeJourney(JSON.stringify(doc));
     return new URL('index.html#journey=' + data, location.href).href;
   }
 
@@ -486,7 +489,7 @@
       key(t('open'), () => pick.click(), {id: 'openKey'}), key(t('save'), download, {id: 'saveKey'}),
       key(t('myJourneys'), showMine, {id: 'mineKey'}), el('span', {className: 'grow'}),
       key(t('drive'), () => testDrive(), {id: 'driveKey'}),
-      key(t('play'), async () => { location.href = 'index.html#journey=' + await L.encodeJourney(textOf()); }, {id: 'playKey', className: 'go'}),
+      key(t('play'), async () => { location.href = 'index.html#journey=' + await L.encodeJourney(JSON.stringify(doc)); }, {id: 'playKey', className: 'go'}),
       key(t('share'), async () => {
         try {
           const link = await shareLink();
@@ -516,7 +519,9 @@
     buildBar();
     wireStrip();
     window.addEventListener('resize', () => { if (doc) { drawPlan(); drawStrip(); } });
-    load(blank());
+    let draft = null;
+    try { draft = localStorage.getItem(DRAFT); } catch (e) { /* blocked storage */ }
+    try { load(draft && draft.length <= L.MAX_LEVEL_BYTES ? draft : blank()); } catch (e) { load(blank()); }
     if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js').catch(() => {});
   });
 
