@@ -33,6 +33,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--bench", "0"}, "--bench"},
         {{"--bench", "60", "--headless"}, "--bench"},
         {{"--bench", "60", "--screenshot", "a.png"}, "--bench"},
+        {{"--ghost"}, "--ghost"},
+        {{"--ghost", "a.mlrun", "--replay", "b.mlrun"}, "--ghost"},
+        {{"--ghost", "a.mlrun", "--scene", "HomeScene"}, "--ghost"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseRunOptions(c.args);

@@ -206,6 +206,18 @@ TEST(LinkedJourney, AMapRunRacesOnItsOwnJourneyOnly) {
     p = play(wrong);
     EXPECT_EQ(p.rc, kExitBadArguments);
     EXPECT_NE(p.err.find("not on journey 3"), std::string::npos) << p.err;
+
+    // Alone, it starts its own journey with its ghost.
+    RunOptions race;
+    race.profile = seasoned(tmp, "racer");
+    race.ghost = file;
+    race.seconds = 15;
+    Played raced = play(race);
+    EXPECT_EQ(raced.rc, kExitTimeUp) << raced.err;
+    bool onJourney2 = false;
+    for (auto& e : raced.events) onJourney2 = onJourney2 || (e.value("event", "") == "scene" && e.value("name", "") == "Level2");
+    EXPECT_TRUE(onJourney2);
+    EXPECT_GE(raced.ghostMoves(), 1) << "the ghost sets off";
 }
 
 }  // namespace
