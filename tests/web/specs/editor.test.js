@@ -126,3 +126,20 @@ test('a station dragged along the line moves; a drive that fails says where and 
   await assert.rejects(page.evaluate(() => mainlineEditor.shareLink()), /careful drive finishes/);
   assert.ok(await page.isDisabled('#shareKey'));
 });
+
+test('the editor opens and works offline after a first visit, as the game does', async () => {
+  await openEditor();
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  await page.reload();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 20000});
+  server.offline = true;
+  try {
+    await openEditor();
+    await page.selectOption('#startFrom', '3');
+    await page.waitForFunction(() => JSON.parse(mainlineEditor.toJSON()).route === '1R2L');
+    assert.deepStrictEqual(await page.evaluate(() => mainlineEditor.check()), []);
+    assert.ok(await page.isVisible('#plan'));
+  } finally {
+    server.offline = false;
+  }
+});
