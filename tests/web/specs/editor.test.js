@@ -80,6 +80,12 @@ test('each of the twelve journeys opens from the list and saves unchanged', asyn
     assert.deepStrictEqual(await doc(), file, `journey ${n + 1} round trip`);
     assert.deepStrictEqual(await page.evaluate(() => mainlineEditor.check()), [], `journey ${n + 1} is valid`);
   }
+  // OPEN FILE takes a level file from the device's picker.
+  await page.setInputFiles('#filePick', path.join(ROOT, 'levels', 'Level6.json'));
+  await page.waitForFunction(() => JSON.parse(mainlineEditor.toJSON()).route === '1R2L3R');
+  assert.deepStrictEqual(await doc(), JSON.parse(fs.readFileSync(path.join(ROOT, 'levels', 'Level6.json'), 'utf8')));
+  await page.selectOption('#startFrom', '11');
+  await page.waitForFunction(() => JSON.parse(mainlineEditor.toJSON()).route === '1L2R3R4R5R');
   // SAVE FILE downloads the same file.
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveKey')]);
   const saved = JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
