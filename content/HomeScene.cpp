@@ -465,6 +465,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit) {
     auto& links = s.create("RateUS_Share").addComponent<RateUS_Share>();
     auto& weekly = s.findAny("weeklyCard")->addComponent<WeeklyChallengeCard>();
     weekly.journeyLine = lbl(s, "weeklyJourney");
+    weekly.difficultyLine = lbl(s, "weeklyDifficulty");
     weekly.bestLine = lbl(s, "weeklyBest");
     GameObject& map = *s.findAny("levelSelection");
     auto& lm = map.addComponent<Level_Manager>();

@@ -1,5 +1,7 @@
 #include "content/WeeklyChallengeCard.h"
 
+#include <cstdio>
+
 #include "content/UiStyle.h"
 #include "journey/BestRun.h"
 #include "platform/Runtime.h"
@@ -18,10 +20,14 @@ WeeklyChallenge thisWeek() {
 
 void WeeklyChallengeCard::update() {
     const WeeklyChallenge c = thisWeek();
-    if (journeyLine)
-        journeyLine->setText("Journey " + std::to_string(c.journey + 1) + ", " + Difficulty::name(c.difficulty));
-    if (bestLine)
-        bestLine->setText(PersonalBests::cardLine(PersonalBests::read(SaveKeys::isIndia(), c.journey, c.difficulty)));
+    if (journeyLine) journeyLine->setText("Journey " + std::to_string(c.journey + 1));
+    if (difficultyLine) difficultyLine->setText(Difficulty::name(c.difficulty));
+    if (bestLine) {
+        const PersonalBests::Record r = PersonalBests::read(SaveKeys::isIndia(), c.journey, c.difficulty);
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "Best %02d:%02d \u00b7 %d%%", r.seconds / 60, r.seconds % 60, r.accuracy);
+        bestLine->setText(r.any() ? std::string(buf) : std::string("No best yet"));
+    }
 }
 
 std::string WeeklyChallengeCard::runLink(const std::string& runText) {
@@ -49,14 +55,16 @@ UiNode WeeklyChallengeCard::layout() {
     UiNode card;
     card.name = "weeklyCard";
     card.kind = UiKind::Panel;
-    card.place = at(kTop, {-400, 316}, {250, 214});
+    card.place = at(kTop, {-400, 316}, {250, 240});
     card.sprite = kCardSprite;
     card.color = kPanel;
+    // Sizes a phone held sideways still reads (text 12 CSS px and more, the key 44 and more).
     card.children = {
-        label("weeklyTitle", at(kTop, {0, 8}, {236, 34}), "THIS WEEK", 24, kGold),
-        label("weeklyJourney", at(kTop, {0, 44}, {236, 32}), "", 22),
-        label("weeklyBest", at(kTop, {0, 78}, {236, 32}), "", 20, kMuted),
-        button("weeklyShareBtn", at(kBottom, {0, -12}, {200, 72}), "SHARE RUN", kBlue, 24),
+        label("weeklyTitle", at(kTop, {0, 8}, {236, 32}), "THIS WEEK", 24, kGold),
+        label("weeklyJourney", at(kTop, {0, 40}, {236, 34}), "", 26),
+        label("weeklyDifficulty", at(kTop, {0, 74}, {236, 30}), "", 24, kMuted),
+        label("weeklyBest", at(kTop, {0, 104}, {236, 30}), "", 24, kMuted),
+        button("weeklyShareBtn", at(kBottom, {0, -12}, {220, 84}), "SHARE RUN", kBlue, 26),
     };
     return card;
 }

@@ -16,7 +16,7 @@ public:
     // The game's page that a shared link opens; the browser build puts its own address here.
     static inline std::string linkBase = "https://play.example.com/mainline/index.html";
 
-    Ref<Label> journeyLine, bestLine;
+    Ref<Label> journeyLine, difficultyLine, bestLine;
 
     void update() override;
     // Shares the best run of this week's journey on its difficulty, or says there is none yet.

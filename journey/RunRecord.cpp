@@ -158,8 +158,8 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
     }
     const std::uint8_t version = b[kMagic.size()];
     if (version < 1 || version > kVersion) {
-        error = "is a recorded run of version " + std::to_string(b[kMagic.size()]) + "; this game reads versions 1 to " +
-                std::to_string(kVersion);
+        error = "is a recorded run of version " + std::to_string(b[kMagic.size()]) +
+                "; this game reads versions 1 to " + std::to_string(kVersion);
         return std::nullopt;
     }
     if (b.size() > kMaxBytes) {
@@ -200,8 +200,9 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
     }
     if (version >= 3) {
         if (!r.var(v, "the journey key", error)) return std::nullopt;
-        if (v != kJourneyKeyLength) return bad("has a journey key of " + std::to_string(v) + " characters; it has " +
-                                               std::to_string(kJourneyKeyLength));
+        if (v != kJourneyKeyLength)
+            return bad("has a journey key of " + std::to_string(v) + " characters; it has " +
+                       std::to_string(kJourneyKeyLength));
         for (std::uint64_t i = 0; i < v; ++i) {
             std::uint8_t c = 0;
             if (!r.byte(c, "the journey key", error)) return std::nullopt;

@@ -40,16 +40,17 @@ PersonalBests::Result PersonalBests::record(int level, int seconds, int accuracy
 
 PersonalBests::Record PersonalBests::readLinked(const std::string& key, int difficulty) {
     SettingsStore& s = rt().store();
-    return {s.getInt(SaveKeys::linkedBestTime(key, difficulty)), s.getInt(SaveKeys::linkedBestAccuracy(key, difficulty))};
+    return {s.getInt(SaveKeys::linkedBestTime(key, difficulty)),
+            s.getInt(SaveKeys::linkedBestAccuracy(key, difficulty))};
 }
 
 PersonalBests::Result PersonalBests::recordLinked(const std::string& key, int seconds, int accuracy, int difficulty) {
-    return recordUnder(SaveKeys::linkedBestTime(key, difficulty), SaveKeys::linkedBestAccuracy(key, difficulty), seconds,
-                       accuracy);
+    return recordUnder(SaveKeys::linkedBestTime(key, difficulty), SaveKeys::linkedBestAccuracy(key, difficulty),
+                       seconds, accuracy);
 }
 
-PersonalBests::Result PersonalBests::recordUnder(const std::string& timeKey, const std::string& accuracyKey, int seconds,
-                                                 int accuracy) {
+PersonalBests::Result PersonalBests::recordUnder(const std::string& timeKey, const std::string& accuracyKey,
+                                                 int seconds, int accuracy) {
     SettingsStore& s = rt().store();
     Result r;
     r.before = {s.getInt(timeKey), s.getInt(accuracyKey)};

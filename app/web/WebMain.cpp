@@ -15,23 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "app/web/LevelTools.h"
 #include "backends/native/SystemClock.h"
 #include "backends/null/HouseAds.h"
 #include "backends/web/LocalStorageStore.h"
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebPage.h"
 #include "content/Autopilot.h"
-#include "app/web/LevelTools.h"
 #include "content/GameScenes.h"
 #include "content/WeeklyChallengeCard.h"
 #include "journey/GhostRace.h"
 #include "journey/RunRecord.h"
-#include "state/FirstRunValues.h"
-#include "state/GameManager.h"
-#include "state/LinkedJourney.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/ui/UiSystem.h"
+#include "state/FirstRunValues.h"
+#include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
 #include "backends/openal/OpenAlAudio.h"

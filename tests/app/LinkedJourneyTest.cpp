@@ -35,8 +35,10 @@ TEST(ContentKey, FollowsTheJourneyNotItsSpacing) {
     EXPECT_EQ(Sha256::hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(Sha256::hex(std::string(1000, 'a')).substr(0, 16), "41edece42d63e8d9");
     const std::string a = R"({"route":"1L","timer":300,"lines":[{"id":"main","start":[0,0,0]}]})";
-    const std::string spaced = "{ \"timer\": 300,\n  \"route\": \"1L\", \"lines\": [ {\"start\": [0, 0, 0], \"id\": \"main\"} ] }";
-    EXPECT_EQ(levelContentKey(a), levelContentKey(R"({"route":"1L","timer":300.0,"lines":[{"id":"main","start":[0,0.0,0]}]})"));
+    const std::string spaced =
+        "{ \"timer\": 300,\n  \"route\": \"1L\", \"lines\": [ {\"start\": [0, 0, 0], \"id\": \"main\"} ] }";
+    EXPECT_EQ(levelContentKey(a),
+              levelContentKey(R"({"route":"1L","timer":300.0,"lines":[{"id":"main","start":[0,0.0,0]}]})"));
     const std::string other = R"({"route":"1L","timer":301,"lines":[{"id":"main","start":[0,0,0]}]})";
     EXPECT_EQ(levelContentKey(a).size(), kLevelContentKeyLength);
     EXPECT_EQ(levelContentKey(a), levelContentKey(spaced));
@@ -169,9 +171,9 @@ TEST(LinkedJourney, KeepsItsOwnBestsAndGhostAndLeavesTheMapAlone) {
         bool replay;
         const char* says;
     };
-    for (const Case& c : {Case{kLevel1, std::nullopt, false, "another journey"},
-                          Case{std::nullopt, 0, false, "another journey"},
-                          Case{std::nullopt, std::nullopt, true, "--ghost"}}) {
+    for (const Case& c :
+         {Case{kLevel1, std::nullopt, false, "another journey"}, Case{std::nullopt, 0, false, "another journey"},
+          Case{std::nullopt, std::nullopt, true, "--ghost"}}) {
         RunOptions bad;
         bad.profile = tmp.file("fresh");
         bad.levelFile = c.levelFile;
@@ -215,7 +217,8 @@ TEST(LinkedJourney, AMapRunRacesOnItsOwnJourneyOnly) {
     Played raced = play(race);
     EXPECT_EQ(raced.rc, kExitTimeUp) << raced.err;
     bool onJourney2 = false;
-    for (auto& e : raced.events) onJourney2 = onJourney2 || (e.value("event", "") == "scene" && e.value("name", "") == "Level2");
+    for (auto& e : raced.events)
+        onJourney2 = onJourney2 || (e.value("event", "") == "scene" && e.value("name", "") == "Level2");
     EXPECT_TRUE(onJourney2);
     EXPECT_GE(raced.ghostMoves(), 1) << "the ghost sets off";
 }

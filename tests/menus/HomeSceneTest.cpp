@@ -8,14 +8,14 @@
 #include "content/HomeScene.h"
 #include "content/LoadingScene.h"
 #include "journey/GeneralFunctions.h"
+#include "journey/RunRecord.h"
 #include "menus/Engine_UPGRADE.h"
 #include "menus/Level_Manager.h"
 #include "platform/AudioSource.h"
+#include "platform/DateTime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "journey/RunRecord.h"
-#include "platform/DateTime.h"
 #include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
@@ -429,11 +429,12 @@ namespace {
 // it; SHARE RUN sends the best run as a link that races it, or says there is none yet.
 TEST(WeeklyChallengeCard, ShowsThisWeeksJourneyWithTheBestAndSharesItsRun) {
     const WeeklyChallenge week = WeeklyChallenge::forUtcTicks(ticksFromCivil({2026, 12, 21, 9, 30, 0}));
-    const std::string journey = "Journey " + std::to_string(week.journey + 1) + ", " + Difficulty::name(week.difficulty);
+    const std::string journey = "Journey " + std::to_string(week.journey + 1);
     {
         Home h([](SettingsStore& s) { s.setInt(SaveKeys::kTrainType, 1); });
         EXPECT_TRUE(h.showing("weeklyCard"));
         EXPECT_EQ(h.text("weeklyJourney"), journey);
+        EXPECT_EQ(h.text("weeklyDifficulty"), Difficulty::name(week.difficulty));
         EXPECT_EQ(h.text("weeklyBest"), "No best yet");
         h.press("weeklyShareBtn");
         EXPECT_TRUE(h.t.eventsOf("device").empty() ||
@@ -453,7 +454,7 @@ TEST(WeeklyChallengeCard, ShowsThisWeeksJourneyWithTheBestAndSharesItsRun) {
         s.setInt(SaveKeys::levelBestAccuracy(true, week.journey, week.difficulty), 93);
         s.setString(SaveKeys::bestRun(true, week.journey, week.difficulty), run.toText());
     });
-    EXPECT_EQ(h.text("weeklyBest"), "Best 02:41, accuracy 93%");
+    EXPECT_EQ(h.text("weeklyBest"), "Best 02:41 \u00b7 93%");
     h.press("weeklyShareBtn");
     auto shared = h.t.eventsOf("device");
     ASSERT_FALSE(shared.empty());

@@ -1,10 +1,9 @@
-#include "state/WeeklyChallenge.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "platform/DateTime.h"
+#include "state/WeeklyChallenge.h"
 
 namespace ml {
 namespace {
