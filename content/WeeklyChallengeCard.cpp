@@ -55,7 +55,7 @@ UiNode WeeklyChallengeCard::layout() {
     UiNode card;
     card.name = "weeklyCard";
     card.kind = UiKind::Panel;
-    card.place = at(kTop, {-400, 316}, {250, 240});
+    card.place = at(kTop, {400, 346}, {250, 240});
     card.sprite = kCardSprite;
     card.color = kPanel;
     // Sizes a phone held sideways still reads (text 12 CSS px and more, the key 44 and more).

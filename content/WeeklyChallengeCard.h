@@ -24,7 +24,8 @@ public:
     // The link of `runText` (a run's base64): linkBase + "#run=" + base64url.
     static std::string runLink(const std::string& runText);
 
-    // The card's layout: at the left under DAILY XP, clear of PLAY and the train.
+    // The card's layout: at the right under FREE XP and its countdown, clear of PLAY, the
+    // train and the full-screen prompt at the left edge of the browser build.
     static UiNode layout();
 };
 

@@ -176,7 +176,9 @@
     const value = obj[name];
     if (type === 'select') {
       const s = el('select', {'aria-label': opts.label || name, on: {change: () => { obj[name] = s.value; changed(); }}});
-      for (const o of opts.options) s.append(el('option', {value: o, text: o, selected: String(value) === o}));
+      // An absent member shows the loader's default without writing it.
+      const shown = value === undefined ? opts.dflt : String(value);
+      for (const o of opts.options) s.append(el('option', {value: o, text: o, selected: shown === o}));
       return s;
     }
     if (type === 'check') {
@@ -260,9 +262,9 @@
       row('$.title', labelled(t('title'), field(doc, 'title', 'text'))),
       row('$.timer', labelled(t('timer'), field(doc, 'timer', 'number', {step: 1})),
         labelled(t('route'), field(doc, 'route', 'select', {options: ROUTES}))),
-      row('$.time', labelled(t('time'), field(doc, 'time', 'select', {options: TIMES})),
-        labelled(t('weather'), field(doc, 'weather', 'select', {options: WEATHERS})),
-        labelled(t('landscape'), field(doc, 'landscape', 'select', {options: LANDS}))),
+      row('$.time', labelled(t('time'), field(doc, 'time', 'select', {options: TIMES, dflt: 'day'})),
+        labelled(t('weather'), field(doc, 'weather', 'select', {options: WEATHERS, dflt: 'clear'})),
+        labelled(t('landscape'), field(doc, 'landscape', 'select', {options: LANDS, dflt: 'plain'}))),
     ]));
 
     const main = mainLine();
@@ -290,7 +292,7 @@
       changed();
     }, {'data-add': 'station'})], stations.map((s, i) => row(`$.stations[${i}]`,
       labelled(t('name'), field(s, 'name', 'text')), labelled(t('at'), field(s, 'at', 'number')),
-      labelled(t('length'), field(s, 'length', 'number')), field(s, 'side', 'select', {options: ['left', 'right']}),
+      labelled(t('length'), field(s, 'length', 'number')), field(s, 'side', 'select', {options: ['left', 'right'], dflt: 'left'}),
       labelled(t('stop'), field(s, 'stop', 'check', {dflt: true})), removeKey(stations, i)))));
 
     const finish = markersNamed((m) => m.name === 'Complet');
