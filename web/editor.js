@@ -16,6 +16,7 @@
   const JOURNEYS = 12;
   const STATION_VIEW = {offset: [-26, 9, -55], look: [0, 2, 10]};
   const MY_JOURNEYS = 'mainline-my-journeys';  // shared with the game page (link-panel.js)
+  const PLAY_NOW = 'mainline-play-now';        // the journey PLAY hands to the game page (link-panel.js)
   const DRAFT = 'mainline-editor-draft';       // the journey being edited, kept across PLAY and reloads
 
   let tools = null;     // the wasm module
@@ -491,7 +492,12 @@
       key(t('open'), () => pick.click(), {id: 'openKey'}), key(t('save'), download, {id: 'saveKey'}),
       key(t('myJourneys'), showMine, {id: 'mineKey'}), el('span', {className: 'grow'}),
       key(t('drive'), () => testDrive(), {id: 'driveKey'}),
-      key(t('play'), async () => { location.href = 'index.html#journey=' + await L.encodeJourney(JSON.stringify(doc)); }, {id: 'playKey', className: 'go'}),
+      key(t('play'), async () => {
+        const data = await L.encodeJourney(JSON.stringify(doc));
+        // The game starts it at once, without its link panel: this tab asked for it.
+        try { sessionStorage.setItem(PLAY_NOW, data); } catch (e) { /* then the panel asks */ }
+        location.href = 'index.html#journey=' + data;
+      }, {id: 'playKey', className: 'go'}),
       key(t('share'), async () => {
         try {
           const link = await shareLink();

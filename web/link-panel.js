@@ -5,6 +5,7 @@
 (function () {
   const L = self.MainlineLink;
   const MY_JOURNEYS = 'mainline-my-journeys';  // {key: {title, data, kept}}: journeys kept from links
+  const PLAY_NOW = 'mainline-play-now';        // set by the editor's PLAY: the link data to start at once
 
   function call(name, ...texts) {
     const M = window.Module;
@@ -104,6 +105,10 @@
     play.hidden = false;
     status.state = 'shown';
     panel.hidden = false;
+    // The editor's PLAY, in this same tab, starts its journey at once (a link from elsewhere
+    // always shows the panel first).
+    let now = null;
+    try { now = sessionStorage.getItem(PLAY_NOW); sessionStorage.removeItem(PLAY_NOW); } catch (e) { /* no session storage */ }
     keep.onclick = () => {
       const all = myJourneys();
       all[facts0.key] = {title: facts0.title, data: parts.journey, kept: new Date().toISOString()};
@@ -116,6 +121,7 @@
       dismiss();
       document.getElementById('canvas').focus();
     };
+    if (now !== null && now === parts.journey) play.onclick();
   }
 
   window.addEventListener('mainline-first-frame', () => { open(); }, {once: true});

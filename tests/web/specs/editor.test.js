@@ -62,12 +62,13 @@ test('a journey built from nothing with the controls is test-driven and played',
   await page.waitForFunction(() => !document.getElementById('sharebox').hidden);
   assert.match(await page.inputValue('#shareLink'), /index\.html#journey=[A-Za-z0-9_-]+$/);
 
+  // PLAY starts it in the game at once, with no panel to pass.
   await page.click('#playKey');
   await page.waitForURL(/index\.html#journey=/);
-  await page.waitForFunction(() => window.mainlineLink && window.mainlineLink.state === 'shown', null, {timeout: 20000});
-  assert.strictEqual(await page.textContent('#link-title'), 'Rampur Local');
-  await page.click('#link-play');
-  await waitForState(page, (s) => s.scene === 'LevelFile' && s.widgets.includes('timerLbl'), 'the journey in the game');
+  await waitForState(page, (s) => s.scene === 'LevelFile' && s.widgets.includes('timerLbl'), 'the journey in the game', 30000);
+  assert.strictEqual(await page.evaluate(() => window.mainlineLink.title), 'Rampur Local');
+  assert.strictEqual(await page.evaluate(() => window.mainlineLink.state), 'playing');
+  assert.ok(await page.isHidden('#link'));
   assert.deepStrictEqual(errors, []);
 });
 
