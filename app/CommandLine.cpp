@@ -38,6 +38,7 @@ std::string usageText() {
            "                [--seconds S] [--fps N] [--profile DIR] [--offline] [--autopilot]\n"
            "                [--screenshot FILE.png --at SECONDS [--force]] [--bench FRAMES] [--size WxH] "
            "[--fullscreen]\n"
+           "                [--ghost RUN_FILE]\n"
            "       mainline [--headless] --replay FILE [--events] [--seconds S] [--fps N]\n"
            "                [--screenshot FILE.png --at SECONDS [--force]]\n"
            "       mainline settings list|get KEY|set KEY int|float|string VALUE [--profile DIR]\n"
@@ -103,6 +104,9 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         } else if (a == "--replay") {
             if (!value(v) || v.empty()) return fail("--replay needs a recorded run's file");
             o.replay = v;
+        } else if (a == "--ghost") {
+            if (!value(v) || v.empty()) return fail("--ghost needs a recorded run's file");
+            o.ghost = v;
         } else if (a == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file");
             o.script = v;
@@ -145,6 +149,8 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
     int starts = (o.scene ? 1 : 0) + (o.level ? 1 : 0) + (o.levelFile ? 1 : 0);
     if (starts > 1) return fail("--scene, --level and --level-file exclude each other");
     // A replay names its own journey, country and train, and drives the train itself.
+    if (o.replay && o.ghost) return fail("--replay and --ghost exclude each other");
+    if (o.ghost && o.scene) return fail("--ghost races a journey; it takes no --scene");
     if (o.replay && (starts > 0 || o.country || o.train || o.autopilot))
         return fail(
             "--replay plays the journey, country and train of its file; it takes no --scene, --level, "

@@ -15,6 +15,7 @@ struct RunOptions {
     std::optional<int> train;               // --train N
     std::optional<std::string> script;      // --script FILE
     std::optional<std::string> replay;      // --replay FILE: play a recorded run back
+    std::optional<std::string> ghost;       // --ghost FILE: race a recorded run's ghost on its journey
     bool events = false;                    // --events
     std::optional<std::string> now;         // --now 2026-12-21T09:30:00
     std::optional<unsigned> seed;           // --seed S

@@ -146,6 +146,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (fixed) {
         window.fixedDt = dt;
         window.vsync = !o.screenshot && !o.bench;
+        window.pauseWhenUnfocused = !o.screenshot;
     }
     if (!window.open(o.width.value_or(1280), o.height.value_or(720), "Mainline")) {
         err << "mainline: " << window.error() << "; playing headless instead\n";

@@ -5,15 +5,19 @@
 
 #include "app/ExitSignals.h"
 #include "app/JourneyStart.h"
+#include "app/LevelText.h"
 #include "app/RunFile.h"
 #include "backends/null/HeadlessDevice.h"
 #include "world/Autopilot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelScene.h"
 #include "world/levels/LevelFile.h"
+#include "world/levels/LevelContentKey.h"
+#include "journey/GhostRace.h"
 #include "journey/RunReplay.h"
 #include "platform/ui/RichText.h"
 #include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -34,6 +38,14 @@ GameSession::GameSession(const RunOptions& given, std::ostream& out, std::ostrea
             ready_ = false;
             return;
         }
+        if (!run->journeyKey.empty()) {
+            err_ << "mainline: --replay " << *o.replay
+                 << ": was driven on a journey from a level file, not one of the game's; race it with "
+                    "--level-file FILE --ghost "
+                 << *o.replay << "\n";
+            ready_ = false;
+            return;
+        }
         // The journey, country and train of the run, on progress that is thrown away: a
         // replay earns nothing and never touches the player's save.
         options_.level = run->level;
@@ -41,6 +53,10 @@ GameSession::GameSession(const RunOptions& given, std::ostream& out, std::ostrea
         options_.train = run->train;
         options_.throwawayStore = true;
         RunReplay::pending = *run;
+    }
+    if (o.ghost && !takeGhost()) {
+        ready_ = false;
+        return;
     }
     if (o.script) {
         std::string error;
@@ -68,8 +84,46 @@ GameSession::GameSession(const RunOptions& given, std::ostream& out, std::ostrea
     limit_ = o.seconds ? *o.seconds : kSafetyLimitSeconds;
 }
 
+// The run to race, checked against the journey it is raced on: a run of one of the game's
+// journeys starts that journey (unless --level names it already); a run of a level file
+// rides only on that same file's content.
+bool GameSession::takeGhost() {
+    const RunOptions& o = options_;
+    std::string error;
+    auto run = readRunFile(*o.ghost, error);
+    if (!run) {
+        err_ << "mainline: --ghost " << *o.ghost << ": " << error << "\n";
+        return false;
+    }
+    if (!run->journeyKey.empty()) {
+        std::string key;
+        if (o.levelFile) {
+            auto text = readLevelText(*o.levelFile, error);
+            if (text) key = levelContentKey(*text);
+        }
+        if (key != run->journeyKey) {
+            err_ << "mainline: --ghost " << *o.ghost << ": was driven on another journey"
+                 << (o.levelFile ? " than " + *o.levelFile : std::string(" (a level file: name it with --level-file)"))
+                 << "\n";
+            return false;
+        }
+    } else {
+        if (o.levelFile || (o.level && *o.level != run->level)) {
+            err_ << "mainline: --ghost " << *o.ghost << ": was driven on journey " << run->level
+                 << " of the game, not on " << (o.levelFile ? *o.levelFile : "journey " + std::to_string(*o.level))
+                 << "\n";
+            return false;
+        }
+        options_.level = run->level;
+    }
+    GhostRace::pending = *run;
+    return true;
+}
+
 GameSession::~GameSession() {
     if (options_.replay) RunReplay::pending.reset();
+    GhostRace::pending.reset();
+    LinkedJourney::key.clear();
     // However the run ended, the game hears that the app quits (it stamps the time of leaving).
     if (runtime_) runtime_->applicationQuit();
     runtime_.reset();  // before the services it stands on
@@ -115,12 +169,25 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
     rt.store().setRecoveryListener([this](const std::string& message) {
         if (runtime_) runtime_->device().showNotice(message);
     });
-    rt.onSceneActivated = [this](Scene& s) { watch_->sceneActivated(s); };
+    rt.onSceneActivated = [this](Scene& s) {
+        // Back on the menus or on a map journey: what follows is the map's again.
+        if (s.name() != kLevelFileScene && s.name() != "Loading") LinkedJourney::key.clear();
+        watch_->sceneActivated(s);
+    };
 
     registerGameScenes(rt.scenes());
     if (options_.levelFile) {
         std::vector<std::string> errors;
-        auto level = loadLevelFile(*options_.levelFile, errors);
+        std::string error;
+        std::optional<LevelDef> level;
+        auto text = readLevelText(*options_.levelFile, error);
+        if (text) {
+            level = parseLevelText(*text, *options_.levelFile, errors);
+        } else {
+            errors.push_back(*options_.levelFile + ": " + error);
+        }
+        // Not a journey of the map: its bests are its own, under its content key.
+        if (level) LinkedJourney::key = levelContentKey(*text);
         if (!level) {
             for (auto& e : errors) err_ << e << "\n";
             if (errors.empty()) err_ << "mainline: --level-file " << *options_.levelFile << ": cannot be loaded\n";

@@ -47,6 +47,7 @@ public:
     std::function<void(const std::string& line)> onEvent;
 
 private:
+    bool takeGhost();
     void narrate(const std::string& line);
     RunOptions options_;  // as given, with what a replay file names
     std::ostream& out_;

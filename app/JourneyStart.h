@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "state/LinkedJourney.h"
 
 namespace ml {
 
@@ -14,6 +15,6 @@ class Runtime;
 std::string startFirstScene(Runtime& rt, const RunOptions& options);
 
 // The name under which a --level-file run registers its scene.
-inline constexpr const char* kLevelFileScene = "LevelFile";
+inline constexpr const char* kLevelFileScene = LinkedJourney::kScene;
 
 }  // namespace ml

@@ -29,4 +29,24 @@ bool BestRun::offer(SettingsStore& store, const RunRecord& run, int difficulty) 
     return true;
 }
 
+std::optional<RunRecord> BestRun::loadLinked(const SettingsStore& store, const std::string& key, int difficulty) {
+    if (key.empty()) return std::nullopt;
+    std::string text = store.getString(SaveKeys::linkedBestRun(key, difficulty));
+    if (text.empty()) return std::nullopt;
+    std::string error;
+    auto run = RunRecord::fromText(text, error);
+    if (run && run->journeyKey != key) return std::nullopt;
+    return run;
+}
+
+bool BestRun::offerLinked(SettingsStore& store, const RunRecord& run, int difficulty) {
+    if (run.journeyKey.empty()) return false;
+    auto stored = loadLinked(store, run.journeyKey, difficulty);
+    if (!beats(run, stored ? &*stored : nullptr)) return false;
+    std::string text = run.toText();
+    if (text.empty()) return false;
+    store.setString(SaveKeys::linkedBestRun(run.journeyKey, difficulty), text);
+    return true;
+}
+
 }  // namespace ml

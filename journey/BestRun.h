@@ -21,6 +21,9 @@ public:
     // fits; true when it was stored. Call it inside the batch of the journey's other
     // completion writes.
     static bool offer(SettingsStore& store, const RunRecord& run, int difficulty = Difficulty::kStandard);
+    // The same for a journey from a link, kept under its content key (run.journeyKey).
+    static std::optional<RunRecord> loadLinked(const SettingsStore& store, const std::string& key, int difficulty);
+    static bool offerLinked(SettingsStore& store, const RunRecord& run, int difficulty);
 };
 
 }  // namespace ml

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "state/Difficulty.h"
 #include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 #include "state/PersonalBests.h"
 #include "state/SaveKeys.h"
 
@@ -339,17 +340,26 @@ void GeneralFunctions::levelCompleted() {
         // The completion, its XP, its stars, the star total, the unlock and the personal bests
         // reach the file together.
         SettingsStore::Batch batch(store());
-        scoreCalculation();
         GamePlayManager* gp = controller();
         const int elapsed = gp && gp->isTrainStart ? gp->timer - gp->secTimer : 0;
         const int difficulty = gp ? gp->difficulty : Difficulty::current();
-        best = PersonalBests::record(GameManager::levelNo, elapsed, GameManager::accuracy, difficulty);
-        int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
-        int have = store().getInt(SaveKeys::kAllLvlStar);
-        int unlocked = GameManager::getLevelUnlocked();
-        if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
-            GameManager::setLevelUnlocked(unlocked + 1);
-        RunRecorder::journeyCompleted(store(), difficulty);  // the best run lands with the stars, or not at all
+        if (LinkedJourney::active()) {
+            // A journey from a link earns no XP or stars and unlocks nothing (anyone can make one
+            // that ends in a second): only its own bests and best run are kept, under its key.
+            if (gp) gp->starEarn = 3;
+            GameManager::Lvl_XP = 0;
+            best = PersonalBests::recordLinked(LinkedJourney::key, elapsed, GameManager::accuracy, difficulty);
+            RunRecorder::journeyCompleted(store(), difficulty);
+        } else {
+            scoreCalculation();
+            best = PersonalBests::record(GameManager::levelNo, elapsed, GameManager::accuracy, difficulty);
+            int need = store().getInt(SaveKeys::lvlNeedStar(GameManager::levelNo + 1));
+            int have = store().getInt(SaveKeys::kAllLvlStar);
+            int unlocked = GameManager::getLevelUnlocked();
+            if (have >= need && GameManager::levelNo >= unlocked && unlocked <= 11)
+                GameManager::setLevelUnlocked(unlocked + 1);
+            RunRecorder::journeyCompleted(store(), difficulty);  // the best run lands with the stars, or not at all
+        }
     }
     GameManager::isGameOver = true;
     if (bestLine) bestLine->setText(PersonalBests::completionLine(best));

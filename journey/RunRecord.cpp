@@ -10,6 +10,7 @@ namespace {
 constexpr std::array<std::uint8_t, 4> kMagic{'M', 'L', 'R', 'N'};
 constexpr std::uint32_t kMaxEndMs = 24u * 3600u * 1000u;
 constexpr int kMaxSpeed = 1000;
+constexpr std::uint64_t kJourneyKeyLength = 24;  // as world/levels/LevelContentKey.h makes them
 
 std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
     std::uint32_t c = 0xffffffffu;
@@ -114,11 +115,15 @@ TurnFlags RunRecord::unpackFlags(std::uint8_t v) {
 
 std::vector<std::uint8_t> RunRecord::encode() const {
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
-    out.push_back(kVersion);
+    out.push_back(journeyKey.empty() ? std::uint8_t{2} : kVersion);
     putVar(out, static_cast<std::uint64_t>(level < 0 ? 0 : level));
     putVar(out, static_cast<std::uint64_t>(trainType < 0 ? 0 : trainType));
     putVar(out, static_cast<std::uint64_t>(train < 0 ? 0 : train));
     putVar(out, static_cast<std::uint64_t>(difficulty < 0 ? 0 : difficulty));
+    if (!journeyKey.empty()) {
+        putVar(out, journeyKey.size());
+        out.insert(out.end(), journeyKey.begin(), journeyKey.end());
+    }
     putVar(out, completed ? 1 : 0);
     putVar(out, zigzag(accuracy));
     putVar(out, endMs);
@@ -152,9 +157,9 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
         return std::nullopt;
     }
     const std::uint8_t version = b[kMagic.size()];
-    if (version != 1 && version != kVersion) {
-        error = "is a recorded run of version " + std::to_string(b[kMagic.size()]) + "; this game reads versions 1 and " +
-                std::to_string(kVersion);
+    if (version < 1 || version > kVersion) {
+        error = "is a recorded run of version " + std::to_string(b[kMagic.size()]) +
+                "; this game reads versions 1 to " + std::to_string(kVersion);
         return std::nullopt;
     }
     if (b.size() > kMaxBytes) {
@@ -192,6 +197,18 @@ std::optional<RunRecord> RunRecord::decode(const std::vector<std::uint8_t>& b, s
         if (!r.var(v, "the difficulty", error)) return std::nullopt;
         if (v > 2) return bad("names difficulty " + std::to_string(v) + "; it must be 0, 1 or 2");
         rec.difficulty = static_cast<int>(v);
+    }
+    if (version >= 3) {
+        if (!r.var(v, "the journey key", error)) return std::nullopt;
+        if (v != kJourneyKeyLength)
+            return bad("has a journey key of " + std::to_string(v) + " characters; it has " +
+                       std::to_string(kJourneyKeyLength));
+        for (std::uint64_t i = 0; i < v; ++i) {
+            std::uint8_t c = 0;
+            if (!r.byte(c, "the journey key", error)) return std::nullopt;
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return bad("has a journey key that is not hex");
+            rec.journeyKey += static_cast<char>(c);
+        }
     }
     if (!r.var(v, "the outcome", error)) return std::nullopt;
     if (v > 1) return bad("has an outcome of " + std::to_string(v) + "; it must be 0 or 1");

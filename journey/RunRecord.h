@@ -14,8 +14,10 @@
 namespace ml {
 
 struct RunRecord {
-    // Version 2 added the difficulty; a version 1 file was driven on standard.
-    static constexpr std::uint8_t kVersion = 2;
+    // Version 2 added the difficulty; a version 1 file was driven on standard. Version 3
+    // adds the content key of a journey that is not one of the game's own; runs of the
+    // game's journeys are still written as version 2.
+    static constexpr std::uint8_t kVersion = 3;
     // The encoded bytes never exceed this, so that the stored text (base64) stays under 16 KB.
     static constexpr std::size_t kMaxBytes = 12000;
 
@@ -34,6 +36,9 @@ struct RunRecord {
     int trainType = 1;  // "TRAIN_TYPE": 1 India, 2 Pakistan
     int train = 1;      // 1 to 6
     int difficulty = 1;  // "DIFFICULTY" it was driven on: 0 relaxed, 1 standard, 2 expert
+    // The content key of the level file it was driven on (world/levels/LevelContentKey.h);
+    // empty for the game's own journeys, which `level` names.
+    std::string journeyKey;
     bool completed = false;
     int accuracy = 100;
     std::uint32_t endMs = 0;  // game milliseconds from the level's start to the journey's end

@@ -7,6 +7,7 @@
 #include "journey/RunReplay.h"
 #include "platform/Runtime.h"
 #include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
@@ -61,7 +62,7 @@ void RunRecorder::journeyCompleted(SettingsStore& store, int difficulty) {
     r->sample();
     r->closed_ = true;
     // A replay is not a new run; a level file driven by hand is no journey of the map.
-    if (RunReplay::pending || !inJourneyScene(GameManager::levelNo)) return;
+    if (RunReplay::pending || (!LinkedJourney::active() && !inJourneyScene(GameManager::levelNo))) return;
     RunRecord& run = r->run_;
     run.completed = true;
     run.endMs = r->nowMs();
@@ -73,6 +74,12 @@ void RunRecorder::journeyCompleted(SettingsStore& store, int difficulty) {
     const bool ours = india ? train >= 1 && train <= 3 : train >= 4 && train <= 6;
     run.train = ours ? train : india ? 1 : 4;
     run.difficulty = difficulty;
+    if (LinkedJourney::active()) {
+        run.level = 0;
+        run.journeyKey = LinkedJourney::key;
+        BestRun::offerLinked(store, run, difficulty);
+        return;
+    }
     BestRun::offer(store, run, difficulty);
 }
 

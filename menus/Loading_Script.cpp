@@ -5,6 +5,7 @@
 #include "audio/Sound_Manager.h"
 #include "platform/Runtime.h"
 #include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 
 namespace ml {
 
@@ -15,7 +16,9 @@ void Loading_Script::start() {
         sound->Rain_Sound_Stop();
         sound->Loading_SC_Sound();
     }
-    async = rt().scenes().loadAsync("level" + std::to_string(GameManager::levelNo));
+    // A journey from a link or file is tried again as itself, not as the map's journey.
+    async = rt().scenes().loadAsync(LinkedJourney::active() ? std::string(LinkedJourney::kScene)
+                                                            : "level" + std::to_string(GameManager::levelNo));
     GameManager::speed = 0;
     GameManager::isGameOver = false;
     GameManager::isTrainStop = false;

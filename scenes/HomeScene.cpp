@@ -20,6 +20,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
+#include "scenes/WeeklyChallengeCard.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/JourneyCatalogue.h"
 #include "menus/Counter.h"
@@ -138,6 +139,7 @@ UiNode homePanel() {
          .children = {image("shareBtnIcon", at(kLeft, {14, 0}, {40, 40}, {0, 0.5f}), "share")}},
         button("moreGamesBtn", at(kBottom, {464, -36}, {212, 90}), "MORE GAMES", kQuiet, 26),
     };
+    c.push_back(WeeklyChallengeCard::layout());
     for (auto& n : xpBadge("XP_TXT3")) c.push_back(n);
     return screen("home", kClear, std::move(c), true);
 }
@@ -482,6 +484,10 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     s.findAny("Enable_Time_Lbl")->addComponent<Enable_Time_Lbl>();
     auto& daily = s.create("DailyReward").addComponent<Daily_Reward>();
     auto& links = s.create("RateUS_Share").addComponent<RateUS_Share>();
+    auto& weekly = s.findAny("weeklyCard")->addComponent<WeeklyChallengeCard>();
+    weekly.journeyLine = lbl(s, "weeklyJourney");
+    weekly.difficultyLine = lbl(s, "weeklyDifficulty");
+    weekly.bestLine = lbl(s, "weeklyBest");
     GameObject& map = *s.findAny("levelSelection");
     auto& lm = map.addComponent<Level_Manager>();
     auto& stars = map.addComponent<EarnStarScript>();
@@ -620,6 +626,10 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
 
     // Home screen.
     navigate(s, "playMenuBtn", "home", "trainUpgrade");
+    onClick(s, "weeklyShareBtn", [W = &weekly] {
+        click();
+        W->share();
+    });
     onClick(s, "settingBtn", [S, E] {
         click();
         setActive(*S, "home", false);

@@ -34,21 +34,38 @@ PersonalBests::Record PersonalBests::read(int level) {
 
 PersonalBests::Result PersonalBests::record(int level, int seconds, int accuracy, int difficulty) {
     const bool india = SaveKeys::isIndia();
+    return recordUnder(SaveKeys::levelBestTime(india, level, difficulty),
+                       SaveKeys::levelBestAccuracy(india, level, difficulty), seconds, accuracy);
+}
+
+PersonalBests::Record PersonalBests::readLinked(const std::string& key, int difficulty) {
+    SettingsStore& s = rt().store();
+    return {s.getInt(SaveKeys::linkedBestTime(key, difficulty)),
+            s.getInt(SaveKeys::linkedBestAccuracy(key, difficulty))};
+}
+
+PersonalBests::Result PersonalBests::recordLinked(const std::string& key, int seconds, int accuracy, int difficulty) {
+    return recordUnder(SaveKeys::linkedBestTime(key, difficulty), SaveKeys::linkedBestAccuracy(key, difficulty),
+                       seconds, accuracy);
+}
+
+PersonalBests::Result PersonalBests::recordUnder(const std::string& timeKey, const std::string& accuracyKey,
+                                                 int seconds, int accuracy) {
+    SettingsStore& s = rt().store();
     Result r;
-    r.before = read(india, level, difficulty);
+    r.before = {s.getInt(timeKey), s.getInt(accuracyKey)};
     r.after = r.before;
     seconds = std::max(seconds, 1);
     accuracy = std::clamp(accuracy, 0, 100);
     r.newTime = !r.before.any() || seconds < r.before.seconds;
     r.newAccuracy = !r.before.any() || accuracy > r.before.accuracy;
-    SettingsStore& s = rt().store();
     if (r.newTime) {
         r.after.seconds = seconds;
-        s.setInt(SaveKeys::levelBestTime(india, level, difficulty), seconds);
+        s.setInt(timeKey, seconds);
     }
     if (r.newAccuracy) {
         r.after.accuracy = accuracy;
-        s.setInt(SaveKeys::levelBestAccuracy(india, level, difficulty), accuracy);
+        s.setInt(accuracyKey, accuracy);
     }
     last() = r;
     return r;

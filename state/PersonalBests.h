@@ -29,6 +29,9 @@ public:
     // completion's own writes). A run under one second counts as one, so that a recorded time
     // is never 0.
     static Result record(int level, int seconds, int accuracy, int difficulty);
+    // The same for a journey from a link, under its content key (both countries share it).
+    static Record readLinked(const std::string& key, int difficulty);
+    static Result recordLinked(const std::string& key, int seconds, int accuracy, int difficulty);
 
     // "New best: 02:41, 14 s faster", "New best: 02:41" (the first), "Best: 02:30" (not beaten),
     // each followed by the accuracy when it is a new best.
@@ -38,6 +41,9 @@ public:
 
     // The last result recorded in this run of the app (for the completion panel).
     static Result& last();
+
+private:
+    static Result recordUnder(const std::string& timeKey, const std::string& accuracyKey, int seconds, int accuracy);
 };
 
 }  // namespace ml

@@ -117,4 +117,27 @@ std::string bestRun(bool india, int i, int difficulty) {
     return (india ? "BEST_RUN_" : "BEST_RUN_PAK_") + std::to_string(i) + difficultySuffix(difficulty);
 }
 
+std::string linkedBestTime(const std::string& k, int difficulty) {
+    return kLinkedPrefix + k + "_BEST_TIME" + difficultySuffix(difficulty);
+}
+std::string linkedBestAccuracy(const std::string& k, int difficulty) {
+    return kLinkedPrefix + k + "_BEST_ACCURACY" + difficultySuffix(difficulty);
+}
+std::string linkedBestRun(const std::string& k, int difficulty) {
+    return kLinkedPrefix + k + "_BEST_RUN" + difficultySuffix(difficulty);
+}
+
+char linkedKeyType(const std::string& key) {
+    constexpr std::size_t kKeyDigits = 24;
+    if (key.rfind(kLinkedPrefix, 0) != 0 || key.size() < kLinkedPrefix.size() + kKeyDigits) return 0;
+    const std::string k = key.substr(kLinkedPrefix.size(), kKeyDigits);
+    for (char c : k)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+    for (int d = 0; d <= 2; ++d) {
+        if (key == linkedBestTime(k, d) || key == linkedBestAccuracy(k, d)) return 'i';
+        if (key == linkedBestRun(k, d)) return 's';
+    }
+    return 0;
+}
+
 }  // namespace ml::SaveKeys

@@ -69,6 +69,16 @@ std::string levelBestAccuracy(bool india, int i, int difficulty = 1);
 // The fastest completed run of journey i, as base64 text (docs/runs.md):
 // "BEST_RUN_" + i / "BEST_RUN_PAK_" + i, then the difficulty's suffix ("BEST_RUN_3_EXPERT").
 std::string bestRun(bool india, int i, int difficulty = 1);
+// A journey from a link or a file, not one of the map's: its bests are kept under its content
+// key k (24 hex digits, world/levels/LevelContentKey.h), per difficulty, for both countries:
+// "LINKED_" + k + "_BEST_TIME" (int), "_BEST_ACCURACY" (int), "_BEST_RUN" (string), then the
+// difficulty's suffix. It earns no XP or stars and unlocks nothing.
+inline const std::string kLinkedPrefix = "LINKED_";
+std::string linkedBestTime(const std::string& k, int difficulty = 1);
+std::string linkedBestAccuracy(const std::string& k, int difficulty = 1);
+std::string linkedBestRun(const std::string& k, int difficulty = 1);
+// 'i' (int), 's' (string) for a key of the pattern above, 0 for any other key.
+char linkedKeyType(const std::string& key);
 // The ghost train of the best run: 0 off, anything else (and absent) on.
 inline const std::string kGhost = "GHOST";
 

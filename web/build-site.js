@@ -35,9 +35,26 @@ const page = fs.readFileSync(path.join(srcDir, 'index.html'), 'utf8')
   .replace('href="favicon-32.png"', `href="data:image/png;base64,${favicon}"`);
 fs.writeFileSync(path.join(siteDir, 'index.html'), page);
 
-// Everything the page loads, in a fixed order; the module files must exist.
+// The scripts of the link panel and the journey editor, copied as they are; the editor page
+// gets the same inline tab icon.
+const scripts = ['journey-link.js', 'link-panel.js', 'editor.js', 'editor-strings.js'];
+for (const f of scripts) fs.copyFileSync(path.join(srcDir, f), path.join(siteDir, f));
+fs.writeFileSync(path.join(siteDir, 'editor.html'), fs.readFileSync(path.join(srcDir, 'editor.html'), 'utf8')
+  .replace('href="favicon-32.png"', `href="data:image/png;base64,${favicon}"`));
+
+// The twelve journeys, for the editor to start from.
+const levelsSrc = path.join(srcDir, '..', 'levels');
+const levelFiles = [];
+fs.mkdirSync(path.join(siteDir, 'levels'), {recursive: true});
+for (const f of fs.readdirSync(levelsSrc).filter((n) => /^Level\d+\.json$/.test(n)).sort()) {
+  fs.copyFileSync(path.join(levelsSrc, f), path.join(siteDir, 'levels', f));
+  levelFiles.push('levels/' + f);
+}
+
+// Everything the pages load, in a fixed order; the module files must exist.
 const cached = ['index.html', 'manifest.webmanifest', 'mainline.js', 'mainline.wasm',
-  ...names.filter((n) => n !== 'favicon-32.png')];
+  ...names.filter((n) => n !== 'favicon-32.png'), ...scripts, 'editor.html', 'mainline-editor.js', 'mainline-editor.wasm',
+  'game-font.ttf', ...levelFiles];
 for (const extra of fs.readdirSync(siteDir)) {
   if (extra.endsWith('.data') && !cached.includes(extra)) cached.push(extra);
 }

@@ -55,7 +55,10 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const req = event.request;
   if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
-  const lookup = req.mode === 'navigate' ? caches.match('./', {cacheName: CACHE})
+  // A page opened by its address (with any #journey= or ?autopilot) is the cached page of
+  // that name: the editor page, or the game's.
+  const page = new URL(req.url).pathname.endsWith('/editor.html') ? 'editor.html' : './';
+  const lookup = req.mode === 'navigate' ? caches.match(page, {cacheName: CACHE})
                                          : caches.match(req, {cacheName: CACHE, ignoreSearch: true});
   const lazy = Object.keys(LAZY).find((f) => new URL(f, self.registration.scope).href === req.url.split('?')[0]);
   event.respondWith(lookup.then((hit) => hit || fetch(req).then((response) => {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "journey/BestRun.h"
+#include "journey/GhostRace.h"
 #include "journey/RunRecorder.h"
 #include "journey/RunReplay.h"
 #include "motion/TrainScript.h"
@@ -11,17 +12,28 @@
 #include "platform/Runtime.h"
 #include "state/Difficulty.h"
 #include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 #include "state/SaveKeys.h"
 
 namespace ml {
 
 void GhostTrain::start() {
     SettingsStore& store = rt().store();
-    auto best = BestRun::load(store, GameManager::levelNo, store.getInt(SaveKeys::kTrainType), Difficulty::current());
+    // A run given to race comes first, on its own journey only; then the kept best.
+    std::optional<RunRecord> best;
+    const bool racing =
+        GhostRace::pending && GhostRace::fitsJourney(*GhostRace::pending, LinkedJourney::key, GameManager::levelNo);
+    if (racing)
+        best = GhostRace::pending;
+    else if (LinkedJourney::active())
+        best = BestRun::loadLinked(store, LinkedJourney::key, Difficulty::current());
+    else
+        best = BestRun::load(store, GameManager::levelNo, store.getInt(SaveKeys::kTrainType), Difficulty::current());
     GameObject* train = playerTrain.get();
     TrainScript* ts = train ? train->getComponent<TrainScript>() : nullptr;
-    if (store.getInt(SaveKeys::kGhost, 1) == 0 || !best || !ts || RunReplay::pending ||
-        !RunRecorder::inJourneyScene(GameManager::levelNo)) {
+    const bool ourJourney = LinkedJourney::active() || RunRecorder::inJourneyScene(GameManager::levelNo);
+    // The GHOST switch hides the kept best; a run the player chose to race still rides.
+    if ((store.getInt(SaveKeys::kGhost, 1) == 0 && !racing) || !best || !ts || RunReplay::pending || !ourJourney) {
         if (marker) marker->gameObject().setActive(false);
         gameObject().setActive(false);
         return;

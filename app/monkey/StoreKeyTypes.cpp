@@ -49,7 +49,15 @@ StoreKeyTypes::StoreKeyTypes() {
 
 std::string StoreKeyTypes::check(const std::string& key, StoredValue::Type type) const {
     auto it = allowed_.find(key);
-    if (it == allowed_.end()) return "no such key is documented";
+    if (it == allowed_.end()) {
+        // Keys of a journey from a link follow one pattern (state/SaveKeys.h).
+        const char linked = SaveKeys::linkedKeyType(key);
+        if (!linked) return "no such key is documented";
+        const bool isString = type == StoredValue::Type::String;
+        if ((linked == 's') == isString) return {};
+        return std::string("written as ") + StoredValue{type, 0, 0, {}}.typeName() + ", documented as " +
+               (linked == 's' ? "string" : "int");
+    }
     unsigned bit = type == StoredValue::Type::Int ? kInt : type == StoredValue::Type::Float ? kFloat : kString;
     if (it->second & bit) return {};
     return std::string("written as ") + StoredValue{type, 0, 0, {}}.typeName() + ", documented as " +

@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/web/LevelTools.h"
 #include "backends/native/SystemClock.h"
 #include "backends/null/HouseAds.h"
 #include "backends/web/LocalStorageStore.h"
@@ -22,10 +25,16 @@
 #include "world/Autopilot.h"
 #include "world/meshes/WorldMeshKinds.h"
 #include "scenes/GameScenes.h"
+#include "scenes/WeeklyChallengeCard.h"
+#include "journey/GhostRace.h"
+#include "journey/RunRecord.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/lang/Translator.h"
 #include "platform/ui/UiSystem.h"
+#include "state/FirstRunValues.h"
+#include "state/GameManager.h"
+#include "state/LinkedJourney.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
 #include "backends/openal/OpenAlAudio.h"
@@ -175,7 +184,89 @@ void messagesFailed(const char* path) {
     say(std::string("messages ") + path + " could not be fetched; English shows");
 }
 
+std::string gAnswer;  // the last answer to the page, alive until the next call
+std::vector<std::uint8_t> gPlan;
+
+// A journey from a link: `text` a level file (empty: the journey the run names), `runText`
+// a recorded run in base64 to race (empty: none). Both are checked first; with `start` the
+// journey then starts. The answer is "" or the one line the page shows; nothing is stored
+// before both have passed.
+std::string fromLink(const std::string& text, const std::string& runText, bool start) {
+    ml::Runtime& rt = *gGame->runtime;
+    nlohmann::json facts;
+    std::optional<ml::LevelDef> level;
+    if (!text.empty()) {
+        level = ml::web::checkLevelText(text, facts, false);
+        if (!level) {
+            auto& errors = facts["errors"];
+            std::string first = errors.empty() ? std::string("it does not load") : errors[0].get<std::string>();
+            if (first.rfind("journey: ", 0) == 0) first.erase(0, 9);  // the file's name, which a link has not
+            return "This journey cannot be played: " + first;
+        }
+    }
+    std::optional<ml::RunRecord> run;
+    if (!runText.empty()) {
+        std::string error;
+        run = ml::RunRecord::fromText(runText, error);
+        if (!run) return "This run cannot be raced: it " + error;
+        const std::string key = level ? facts["key"].get<std::string>() : std::string();
+        if (run->journeyKey != key || (!level && run->level >= 12))
+            return "This run was driven on another journey, so its ghost cannot race here.";
+        // A run of the map's journeys opens no journey the player has not unlocked.
+        if (!level && run->level > ml::GameManager::getLevelUnlocked())
+            return "This run is on journey " + std::to_string(run->level + 1) +
+                   ", which you have not unlocked yet: drive the journeys before it first.";
+    }
+    if (!level && !run) return "The link holds no journey.";
+    if (!start) return {};
+    ml::SettingsStore& store = rt.store();
+    if (ml::needsFirstRunSeeding(store)) ml::seedFirstRun(store);
+    ml::GhostRace::pending = run;
+    ml::GameManager::speed = 0;
+    ml::GameManager::isGameOver = false;
+    ml::GameManager::isTrainStop = false;
+    rt.time().timeScale = 1;
+    if (level) {
+        ml::LinkedJourney::key = facts["key"].get<std::string>();
+        rt.scenes().add(ml::LinkedJourney::kScene, [def = *level](ml::Scene& sc) { ml::buildLevelScene(def, sc); });
+        rt.scenes().load(ml::LinkedJourney::kScene);
+    } else {
+        ml::LinkedJourney::key.clear();
+        ml::GameManager::levelNo = run->level;
+        rt.scenes().load("Loading");
+    }
+    return {};
+}
+
 }  // namespace
+
+extern "C" {
+
+// The loader's verdict on a level file's text, as JSON (app/web/LevelTools.h).
+EMSCRIPTEN_KEEPALIVE const char* ml_level_check(const char* text) {
+    nlohmann::json out;
+    ml::web::checkLevelText(text ? text : "", out, false);
+    gAnswer = out.dump();
+    return gAnswer.c_str();
+}
+
+// The plan `width` pixels wide (width, height, then RGBA), or null.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ml_level_plan(const char* text, int width) {
+    return ml::web::planLevelText(text ? text : "", width, gPlan) ? gPlan.data() : nullptr;
+}
+
+// "" when the link's journey and run can be played together, else why not.
+EMSCRIPTEN_KEEPALIVE const char* ml_check_link(const char* text, const char* runText) {
+    gAnswer = fromLink(text ? text : "", runText ? runText : "", false);
+    return gAnswer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ml_play_link(const char* text, const char* runText) {
+    gAnswer = fromLink(text ? text : "", runText ? runText : "", true);
+    return gAnswer.c_str();
+}
+
+}  // extern "C"
 
 int main() {
     gGame = new WebGame();  // lives as long as the page: the main loop never returns here
@@ -253,7 +344,16 @@ int main() {
     // The level files are packed into the module's file system, not where the sources are.
     setenv("MAINLINE_LEVELS_DIR", MAINLINE_LEVELS_DIR, 1);
 #endif
+    // The weekly challenge shares links to this very page.
+    ml::WeeklyChallengeCard::linkBase = emscripten_run_script_string("location.origin + location.pathname");
     ml::registerGameScenes(rt.scenes());
+    // Back on the menus: a journey from a link and its raced run are over.
+    rt.onSceneActivated = [](ml::Scene& s) {
+        if (s.name() == "HomeScene") {
+            ml::LinkedJourney::key.clear();
+            ml::GhostRace::pending.reset();
+        }
+    };
     fitCanvas(g);
     if (!rt.loadSceneNow(kFirstScene)) say(std::string("mainline: no scene named '") + kFirstScene + "' is registered");
     if (ml::WebPage::addressHas("autopilot")) g.autopilot = std::make_unique<ml::Autopilot>(rt);

@@ -189,7 +189,7 @@ void WindowFrontEnd::setFullscreen(bool on) {
 }
 
 void WindowFrontEnd::updatePause() {
-    bool paused = !focused_ || iconified_;
+    bool paused = (pauseWhenUnfocused && !focused_) || iconified_;
     if (paused == pausedReported_) return;
     pausedReported_ = paused;
     runtime_.applicationPause(paused);

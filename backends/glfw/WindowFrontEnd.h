@@ -41,6 +41,9 @@ public:
     // early frames so: on a fixed frame time they play the same drawn or not, and a software
     // rasteriser spends nearly all of a frame drawing.
     bool drawing = true;
+    // False: losing the focus does not pause the game. A screenshot run is a recording on a fixed
+    // frame time, and other windows on the same display (parallel tests) must not change it.
+    bool pauseWhenUnfocused = true;
     const std::string& error() const { return error_; }
     gl::GlRenderer& renderer() { return *renderer_; }
     void setFullscreen(bool on);

@@ -39,6 +39,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--profile", "a", "--profile", "b"}, "--profile is given twice"},
         {{"--replay", "a", "--replay", "b"}, "--replay is given twice"},
         {{"--script", "a", "--script", "b"}, "--script is given twice"},
+        {{"--ghost"}, "--ghost"},
+        {{"--ghost", "a.mlrun", "--replay", "b.mlrun"}, "--ghost"},
+        {{"--ghost", "a.mlrun", "--scene", "HomeScene"}, "--ghost"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseRunOptions(c.args);

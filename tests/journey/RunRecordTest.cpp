@@ -85,8 +85,8 @@ TEST(RunRecord, EveryDamagedCopyIsRefusedWithAReason) {
     EXPECT_FALSE(decodeError(longer).empty());
     EXPECT_NE(decodeError({'P', 'K', 3, 4, 0, 0, 0, 0, 0}).find("MLRN"), std::string::npos);
     auto future = good;
-    future[4] = 3;
-    EXPECT_NE(decodeError(future).find("version 3"), std::string::npos);
+    future[4] = 4;
+    EXPECT_NE(decodeError(future).find("version 4"), std::string::npos);
     EXPECT_FALSE(decodeError(std::vector<std::uint8_t>(RunRecord::kMaxBytes + 1, 'M')).empty());
 }
 

@@ -8,14 +8,18 @@
 #include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "journey/GeneralFunctions.h"
+#include "journey/RunRecord.h"
 #include "menus/Engine_UPGRADE.h"
 #include "menus/Level_Manager.h"
 #include "platform/AudioSource.h"
+#include "platform/DateTime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
+#include "state/WeeklyChallenge.h"
 #include "support/TestRuntime.h"
 
 namespace ml {
@@ -413,6 +417,52 @@ TEST(HomeSceneFlow, TheJourneyCardShowsTheChosenJourneysBestOfItsCountry) {
     h.t.store.setInt(SaveKeys::levelBestAccuracy(true, 1), 100);
     h.t.frames(1);
     EXPECT_EQ(h.text("journeyBest"), "Best 01:15, accuracy 100%");
+}
+
+}  // namespace
+}  // namespace ml
+
+namespace ml {
+namespace {
+
+// The weekly challenge's card: this week's journey and difficulty with the player's best on
+// it; SHARE RUN sends the best run as a link that races it, or says there is none yet.
+TEST(WeeklyChallengeCard, ShowsThisWeeksJourneyWithTheBestAndSharesItsRun) {
+    const WeeklyChallenge week = WeeklyChallenge::forUtcTicks(ticksFromCivil({2026, 12, 21, 9, 30, 0}));
+    const std::string journey = "Journey " + std::to_string(week.journey + 1);
+    {
+        Home h([](SettingsStore& s) { s.setInt(SaveKeys::kTrainType, 1); });
+        EXPECT_TRUE(h.showing("weeklyCard"));
+        EXPECT_EQ(h.text("weeklyJourney"), journey);
+        EXPECT_EQ(h.text("weeklyDifficulty"), Difficulty::name(week.difficulty));
+        EXPECT_EQ(h.text("weeklyBest"), "No best yet");
+        h.press("weeklyShareBtn");
+        EXPECT_TRUE(h.t.eventsOf("device").empty() ||
+                    h.t.eventsOf("device").back().find("shareText") == std::string::npos);
+        ASSERT_FALSE(h.t.device.toasts.empty());
+        EXPECT_NE(h.t.device.toasts.back().find("to share your run"), std::string::npos);
+    }
+    RunRecord run;
+    run.level = week.journey;
+    run.difficulty = week.difficulty;
+    run.completed = true;
+    run.endMs = 90000;
+    run.speeds = {{0, 0}, {500, 1}};
+    Home h([&](SettingsStore& s) {
+        s.setInt(SaveKeys::kTrainType, 1);
+        s.setInt(SaveKeys::levelBestTime(true, week.journey, week.difficulty), 161);
+        s.setInt(SaveKeys::levelBestAccuracy(true, week.journey, week.difficulty), 93);
+        s.setString(SaveKeys::bestRun(true, week.journey, week.difficulty), run.toText());
+    });
+    EXPECT_EQ(h.text("weeklyBest"), "Best 02:41 \u00b7 93%");
+    h.press("weeklyShareBtn");
+    auto shared = h.t.eventsOf("device");
+    ASSERT_FALSE(shared.empty());
+    EXPECT_NE(shared.back().find("shareText"), std::string::npos);
+    std::string data = run.toText();
+    for (char& c : data) c = c == '+' ? '-' : c == '/' ? '_' : c;
+    while (data.back() == '=') data.pop_back();
+    EXPECT_NE(shared.back().find("#run=" + data), std::string::npos) << shared.back();
 }
 
 }  // namespace
