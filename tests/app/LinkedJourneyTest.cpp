@@ -154,7 +154,7 @@ TEST(LinkedJourney, KeepsItsOwnBestsAndGhostAndLeavesTheMapAlone) {
     ASSERT_TRUE(run) << error;
     EXPECT_EQ(run->journeyKey, k);
     const std::string runFile = tmp.file("best.mlrun");
-    ASSERT_TRUE(writeRunFile(runFile, *run, error)) << error;
+    ASSERT_TRUE(writeRunFile(runFile, *run, {}, error)) << error;
     RunOptions race;
     race.profile = seasoned(tmp, "racer");
     race.levelFile = kLevel0;
@@ -195,7 +195,7 @@ TEST(LinkedJourney, AMapRunRacesOnItsOwnJourneyOnly) {
     run.speeds = {{0, 0}, {1000, 10}};
     const std::string file = tmp.file("map.mlrun");
     std::string error;
-    ASSERT_TRUE(writeRunFile(file, run, error)) << error;
+    ASSERT_TRUE(writeRunFile(file, run, {}, error)) << error;
     RunOptions wrong;
     wrong.profile = tmp.file("p");
     wrong.ghost = file;
