@@ -25,6 +25,7 @@
 #include "world/Autopilot.h"
 #include "world/meshes/WorldMeshKinds.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelScene.h"
 #include "scenes/WeeklyChallengeCard.h"
 #include "journey/GhostRace.h"
 #include "journey/RunRecord.h"
