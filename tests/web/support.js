@@ -106,7 +106,8 @@ async function openGame(context, url, timeout = 20000) {
   return {page, errors};
 }
 
-const state = (page) => page.evaluate(() => Module.mainline.state());
+// (null while the game's module has not started: a page that has just been opened)
+const state = (page) => page.evaluate(() => (window.Module && Module.mainline ? Module.mainline.state() : null));
 
 // Waits until the game's state satisfies `pred` (polled in the page's frames).
 async function waitForState(page, pred, what, timeout = 15000) {
@@ -114,7 +115,7 @@ async function waitForState(page, pred, what, timeout = 15000) {
   let last;
   while (Date.now() < end) {
     last = await state(page);
-    if (pred(last)) return last;
+    if (last && pred(last)) return last;
     await page.waitForTimeout(50);
   }
   throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, 2000)}`);
