@@ -18,6 +18,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
 #include "platform/SettingsStore.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ml {
@@ -89,6 +90,8 @@ public:
     DeviceServices& device() { return *services_.device; }
     Random& random() { return *services_.random; }
     AdsSdk* ads() { return services_.ads; }
+    // What a frame may cost; the app sets it from the settings, the renderer and builders read it.
+    render::RenderQuality& quality() { return quality_; }
 
     // Called by objects and components; not for game code.
     void hierarchyActivationChanged(GameObject& obj, bool nowActive);
@@ -110,6 +113,7 @@ private:
     void cloneInto(GameObject& src, GameObject& dst, Scene& scene);
 
     Services services_;
+    render::RenderQuality quality_;
     GameTime time_;
     Scheduler scheduler_;
     Input input_;
