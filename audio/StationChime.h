@@ -12,7 +12,7 @@ public:
     Ref<AudioSource> chime;
     Ref<AudioSource> announcement;
     // From the chime's start to the announcement's: the chime's last bell has rung out.
-    float announcementDelay = 1.9f;
+    float announcementDelay = 2.2f;
 
     // The train has stopped at this platform.
     void arrive();

@@ -95,6 +95,13 @@ void compress(Buf& b, float threshold, float ratio) {
     }
 }
 
+// A soft clip, driven by `drive` at the buffer's peak.
+void saturate(Buf& b, float drive) {
+    float peak = 1e-6f;
+    for (float v : b.s) peak = std::max(peak, std::fabs(v));
+    for (float& v : b.s) v = std::tanh(drive * v / peak);
+}
+
 // A two-pole band-pass around `centre` (a formant or a speaker's band).
 void resonate(const std::vector<float>& in, std::vector<float>& out, float centre, float width) {
     float r = std::exp(-kTau * width / kSampleRate), c = 2 * r * std::cos(kTau * centre / kSampleRate);
@@ -151,9 +158,10 @@ Samples trainRun() {
         b.s[i] = v;
     }
     lowpass(b, 900);
+    compress(b, 0.5f, 3);  // rail joints a little softer against the beat
     loopable(b, 0.2f);
     // Under the music and the signals rather than over them (docs/sounds.md has the mix).
-    return finish(b, 0.38f);
+    return finish(b, 0.3f);
 }
 
 Samples horn() {
@@ -171,7 +179,7 @@ Samples horn() {
         b.s[i] = v * env;
     }
     lowpass(b, 2500);
-    return finish(b, 0.6f);
+    return finish(b, 0.5f);
 }
 
 Samples brake() {
@@ -190,10 +198,12 @@ Samples brake() {
         float wheel = 2100 - 250 * t + 40 * std::sin(kTau * 3 * t);
         float squeal = (std::sin(kTau * wheel * t) + 0.4f * std::sin(kTau * 1.51f * wheel * t)) *
                        (0.7f + 0.3f * std::sin(kTau * 7 * t)) * bite;
-        b.s[i] = 0.9f * hiss + 1.6f * grind * bite + 0.35f * squeal;
+        b.s[i] = 0.6f * hiss + 1.0f * grind * bite + 0.8f * squeal;
     }
+    compress(b, 0.12f, 10);  // its level held through the bite, not spent on the first crack
+    saturate(b, 2.5f);       // and the grinding's spikes rounded off: more of it heard for its peak
     fadeEdges(b, 0.002f, 0.3f);
-    return finish(b, 0.8f);
+    return finish(b, 0.4f);
 }
 
 Samples click() {
@@ -301,11 +311,11 @@ void bell(Buf& b, float start, float freq, float gain, float ring) {
 
 Samples stationChime() {
     // The platform's arrival chime: three bells falling through a major chord.
-    Buf b(2.4f);
+    Buf b(2.1f);
     bell(b, 0.0f, midi(79), 1, 0.9f);
     bell(b, 0.45f, midi(76), 1, 0.9f);
     bell(b, 0.9f, midi(72), 1.1f, 1.2f);
-    fadeEdges(b, 0.001f, 0.4f);
+    fadeEdges(b, 0.001f, 0.6f);
     return finish(b, 0.6f);
 }
 
@@ -338,7 +348,7 @@ Samples announcement() {
     for (std::size_t i = 0; i < b.n(); ++i) b.s[i] = shaped[i];
     lowpass(b, 3400);
     fadeEdges(b, 0.01f, 0.2f);
-    return finish(b, 0.5f);
+    return finish(b, 0.6f);
 }
 
 Samples signalClear() {
@@ -481,7 +491,7 @@ const Entry kClips[] = {
     {"home_music", homeMusic, [] { return musicLoop(96, 8); }},
     {"loading_music", loadingMusic, [] { return musicLoop(84, 4); }},
     {"journey_music", journeyMusic, [] { return musicLoop(112, 8); }},
-    {"station_chime", stationChime, [] { return plain(2.4f); }},
+    {"station_chime", stationChime, [] { return plain(2.1f); }},
     {"announcement", announcement, [] { return plain(2.6f); }},
     {"signal_clear", signalClear, [] { return plain(0.9f); }},
     {"blip", blip, [] { return plain(0.18f); }},
