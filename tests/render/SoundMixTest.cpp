@@ -15,7 +15,6 @@
 #include "journey/GeneralFunctions.h"
 #include "platform/AudioSource.h"
 #include "scenes/LevelScene.h"
-#include "scenes/LoadingScene.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
@@ -27,8 +26,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kFps = 60;
 
-// A journey on the loopback device: the level scene with its sound object, as the loading
-// scene leaves it, each frame followed by its share of samples.
+// A journey on the loopback device, each frame followed by its share of samples.
 struct Journey {
     std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::openLoopback(kRate);
     std::unique_ptr<test::TestRuntime> t;
@@ -48,10 +46,7 @@ struct Journey {
         EXPECT_TRUE(level) << (errors.empty() ? "" : errors[0]);
         if (!level) return;
         LevelDef def = *level;
-        scene = &t->scene("Level0", [def](Scene& s) {
-            buildSoundObject(s);
-            buildLevelScene(def, s);
-        });
+        scene = &t->scene("Level0", [def](Scene& s) { buildLevelScene(def, s); });
     }
     ~Journey() {
         t.reset();  // the sources go before the device
