@@ -4,7 +4,9 @@
 
 namespace ml {
 
-void SignalClearSound::start() { lit_ = greenLamp && greenLamp->activeSelf(); }
+void SignalClearSound::start() {
+    lit_ = greenLamp && greenLamp->activeSelf();
+}
 
 void SignalClearSound::update() {
     const bool lit = greenLamp && greenLamp->activeSelf();

@@ -27,7 +27,7 @@ struct LoopbackJourney {
     std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::openLoopback(kRate);
     std::unique_ptr<test::TestRuntime> t;
     Scene* scene = nullptr;
-    std::vector<float> out;  // stereo, interleaved
+    std::vector<float> out;            // stereo, interleaved
     std::unique_ptr<Autopilot> pilot;  // drives instead of the test's fixed speed, when asked for
 
     LoopbackJourney(const std::string& file, bool sound, bool music, bool autopilot = false) {
@@ -83,7 +83,9 @@ struct LoopbackJourney {
         return o ? o->getComponent<AudioSource>() : nullptr;
     }
 
-    std::size_t at(double t) const { return std::min(out.size() / 2, static_cast<std::size_t>(std::max(0.0, t) * kRate)); }
+    std::size_t at(double t) const {
+        return std::min(out.size() / 2, static_cast<std::size_t>(std::max(0.0, t) * kRate));
+    }
     double peak(double from, double to) const {
         float p = 0;
         for (std::size_t i = 2 * at(from); i < 2 * at(to); ++i) p = std::max(p, std::fabs(out[i]));
@@ -108,7 +110,9 @@ struct LoopbackJourney {
     }
 };
 
-inline double dB(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+inline double dB(double v) {
+    return 20 * std::log10(std::max(v, 1e-9));
+}
 
 #define REQUIRE_LOOPBACK(j)                                                    \
     if (!(j).audio) GTEST_SKIP() << "OpenAL Soft has no loopback device here"; \

@@ -63,7 +63,8 @@ TEST(SoundMix, TheMasterGuardHoldsAPileOfSoundsUnderTheCeiling) {
     REQUIRE_LOOPBACK(j);
     j.drive(0, 4.3);
     j.drive(40, 1);
-    for (const char* s : {"hornSound", "breakSound", "trainBlastSound", "failSound", "stationChime", "stationAnnouncement"})
+    for (const char* s :
+         {"hornSound", "breakSound", "trainBlastSound", "failSound", "stationChime", "stationAnnouncement"})
         j.source(s)->play();
     const double from = j.now();
     j.drive(40, 0.5);
@@ -118,7 +119,8 @@ TEST(SoundMix, ASignalIsHeardWhenItClearsAndOnlyThen) {
     j.drive(40, 1.6);
     int plays = 0;
     for (auto& e : j.t->eventsOf("sound"))
-        if (e.find("\"source\":\"signalClearSound\"") != std::string::npos && e.find("\"action\":\"play\"") != std::string::npos)
+        if (e.find("\"source\":\"signalClearSound\"") != std::string::npos &&
+            e.find("\"action\":\"play\"") != std::string::npos)
             ++plays;
     EXPECT_EQ(plays, 2) << "once for the start signal, once for S1";
 }
