@@ -15,5 +15,8 @@ inline constexpr const char* kRain = "rain";
 inline constexpr const char* kJourneyMusic = "journey_music";
 inline constexpr const char* kHomeMusic = "home_music";
 inline constexpr const char* kLoadingMusic = "loading_music";
+inline constexpr const char* kStationChime = "station_chime";
+inline constexpr const char* kAnnouncement = "announcement";
+inline constexpr const char* kSignalClear = "signal_clear";
 
 }  // namespace ml::clips

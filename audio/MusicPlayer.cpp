@@ -10,6 +10,12 @@
 namespace ml {
 
 Ref<MusicPlayer> MusicPlayer::instance;
+Ref<MusicPlayer> MusicPlayer::carried;
+
+bool MusicPlayer::loadingTunePlaying() {
+    MusicPlayer* p = carried.get();
+    return p && p->audio && p->audio->isPlaying() && p->audio->volume() > 0;
+}
 
 void MusicPlayer::start() {
     instance = this;
@@ -46,6 +52,7 @@ void MusicPlayer::loadingSceneMusic() {
     // Its scene is going, so for the switches there is no music player any more.
     if (!carried_) rt().dontDestroyOnLoad(gameObject());
     carried_ = true;
+    carried = this;
     if (instance.get() == this) instance.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The home scene's music: the home-menu tune, and the loading tune once a journey starts.
-// The loading tune goes along into the loading scene and ends when the scene after it begins.
+// The loading tune goes along into the loading scene and ends when the scene after it begins;
+// while it plays it is the loading scene's one tune (the loading sound keeps quiet).
 #include <vector>
 
 #include "platform/AudioClip.h"
@@ -13,6 +14,8 @@ namespace ml {
 class MusicPlayer : public Behaviour {
 public:
     static Ref<MusicPlayer> instance;
+    // Whether a player carried out of the home scene is playing the loading tune now.
+    static bool loadingTunePlaying();
 
     std::vector<ClipRef> totalMusic;  // 0: home-menu music, 1: loading music
     Ref<AudioSource> audio;           // the source on this object, found at scene start
@@ -26,6 +29,7 @@ public:
     void loadingSceneMusic();
 
 private:
+    static Ref<MusicPlayer> carried;  // the player carried into the loading scene, if any
     bool carried_ = false;      // kept alive past the home scene for the loading tune
     bool seenLoading_ = false;  // the loading scene has been active since
 };

@@ -1,5 +1,6 @@
 #include "audio/Sound_Manager.h"
 
+#include "audio/MusicPlayer.h"
 #include "platform/Runtime.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
@@ -59,7 +60,8 @@ void Sound_Manager::BT_Unlock_LVL_Sound() {
     if (GameManager::isSoundOnOff()) play(Unlock_LVL_Sound);
 }
 void Sound_Manager::Loading_SC_Sound() {
-    if (GameManager::isSoundOnOff()) play(Loading_Sound);
+    // One tune at a time: the loading tune carried from the home scene stands for this sound.
+    if (GameManager::isSoundOnOff() && !MusicPlayer::loadingTunePlaying()) play(Loading_Sound);
 }
 void Sound_Manager::Loading_SC_Sound_Stop() {
     if (GameManager::isSoundOnOff()) stop(Loading_Sound);

@@ -48,6 +48,7 @@ void AudioSystem::setPaused(bool p) {
 }
 
 void AudioSystem::update(float dt) {
+    if (backend_) backend_->update();
     if (paused_) return;
     for (AudioSource* s : std::vector<AudioSource*>(sources_)) {
         if (!s->playing_ || !s->clip) continue;

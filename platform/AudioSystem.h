@@ -27,6 +27,8 @@ public:
     virtual void setPaused(bool paused) = 0;
     // Length of a clip the backend knows (synthesised), or 0.
     virtual float clipLength(const std::string& name) const { return 0; }
+    // Once a frame, after the sources were brought up to date.
+    virtual void update() {}
 };
 
 class AudioSystem {

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scenes/LevelHud.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/StationBoardHud.h"
 #include "scenes/UiLayout.h"
 #include "state/Language.h"
@@ -139,6 +140,9 @@ public:
 
 void buildLevelScene(const LevelDef& level, Scene& scene) {
     Language::apply();  // the stored or the device's language, for everything built here
+    // A journey started straight away (a level file, a link) has no sound object from the
+    // menus: without this one it runs without its music. After the menus this copy goes.
+    buildSoundObject(scene);
     LevelWorld world = compileLevelWorld(level, scene);
     if (!world.built) return;
     HudWiring(level, scene, world).run();

@@ -1,5 +1,6 @@
 #include "trackside/StationStopPoint.h"
 
+#include "audio/StationChime.h"
 #include "journey/StopJudge.h"
 #include "platform/TriggerVolume.h"
 #include "state/GameManager.h"
@@ -29,6 +30,7 @@ void StationStopPoint::onTriggerStay(GameObject& other) {
     if (!gp || !gp->isTrainStart) return;
     stopped_ = true;
     if (auto metres = markDistance(other)) StopJudge::stopped(*metres, gp->difficulty);
+    if (auto* speakers = gameObject().getComponent<StationChime>()) speakers->arrive();
     gp->startRoutine("newStationStopSign", gp->newStationStopSign());
 }
 

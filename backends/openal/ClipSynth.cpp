@@ -71,6 +71,49 @@ void fadeEdges(Buf& b, float in, float out) {
     for (std::size_t i = 0; i < std::min(no, b.n()); ++i) b.s[b.n() - 1 - i] *= static_cast<float>(i) / no;
 }
 
+// Evens out the loud and the quiet moments: a gain that rides a smoothed envelope (looking
+// ahead over its attack, so that no note's onset slips past it), then a soft knee on what is
+// left. A bed of soft notes then keeps a steady level under the train instead of living on
+// its peaks.
+void compress(Buf& b, float threshold, float ratio) {
+    float peak = 1e-6f;
+    for (float v : b.s) peak = std::max(peak, std::fabs(v));
+    const std::size_t ahead = static_cast<std::size_t>(0.01f * kSampleRate);
+    const float release = 1 - std::exp(-1.0f / (0.3f * kSampleRate));
+    std::vector<float> env(b.n());
+    float e = 0;
+    for (std::size_t i = b.n(); i-- > 0;) {  // backwards: the envelope rises before a note does
+        float level = std::fabs(b.s[i]) / peak;
+        e = level > e ? level : e + (level - e) / static_cast<float>(ahead);
+        env[i] = e;
+    }
+    e = 0;
+    for (std::size_t i = 0; i < b.n(); ++i) {
+        e = env[i] > e ? env[i] : e + release * (env[i] - e);
+        if (e > threshold) b.s[i] *= std::pow(threshold / e, 1 - 1 / ratio);
+        b.s[i] = std::tanh(1.5f * b.s[i] / peak);
+    }
+}
+
+// A soft clip, driven by `drive` at the buffer's peak.
+void saturate(Buf& b, float drive) {
+    float peak = 1e-6f;
+    for (float v : b.s) peak = std::max(peak, std::fabs(v));
+    for (float& v : b.s) v = std::tanh(drive * v / peak);
+}
+
+// A two-pole band-pass around `centre` (a formant or a speaker's band).
+void resonate(const std::vector<float>& in, std::vector<float>& out, float centre, float width) {
+    float r = std::exp(-kTau * width / kSampleRate), c = 2 * r * std::cos(kTau * centre / kSampleRate);
+    float y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        float y = (1 - r) * in[i] + c * y1 - r * r * y2;
+        y2 = y1;
+        y1 = y;
+        out[i] += y;
+    }
+}
+
 // Makes a loop seamless by cross-fading its tail into its head.
 void loopable(Buf& b, float overlap) {
     std::size_t ov = std::min(b.n() / 2, static_cast<std::size_t>(overlap * kSampleRate));
@@ -115,8 +158,10 @@ Samples trainRun() {
         b.s[i] = v;
     }
     lowpass(b, 900);
+    compress(b, 0.5f, 3);  // rail joints a little softer against the beat
     loopable(b, 0.2f);
-    return finish(b, 0.6f);
+    // Under the music and the signals rather than over them (docs/sounds.md has the mix).
+    return finish(b, 0.3f);
 }
 
 Samples horn() {
@@ -134,24 +179,31 @@ Samples horn() {
         b.s[i] = v * env;
     }
     lowpass(b, 2500);
-    return finish(b, 0.75f);
+    return finish(b, 0.5f);
 }
 
 Samples brake() {
-    // Air released from the brake pipe, with a faint wheel squeal.
-    Buf b(1.6f);
+    // The brake biting: air rushing from the brake pipe and the blocks grinding on the wheels,
+    // with a squeal that wavers as the wheels slow. Loud enough to stand over the running train.
+    Buf b(1.8f);
     Noise nz;
-    float lp = 0, hp = 0;
+    float lp = 0, grind = 0;
     for (std::size_t i = 0; i < b.n(); ++i) {
         float t = static_cast<float>(i) / kSampleRate;
         float x = nz.next();
         lp += 0.35f * (x - lp);
-        hp = x - lp;
-        float env = std::min(1.0f, t / 0.05f) * std::exp(-t * 1.6f);
-        float squeal = 0.12f * std::sin(kTau * (2100 + 40 * std::sin(kTau * 3 * t)) * t) * std::exp(-t * 2.5f);
-        b.s[i] = (hp * 0.6f + lp * 0.4f) * env + squeal;
+        grind += 0.08f * (x - grind);
+        float hiss = (x - lp) * std::min(1.0f, t / 0.03f) * std::exp(-t * 2.2f);
+        float bite = std::min(1.0f, t / 0.08f) * std::exp(-t * 0.9f);
+        float wheel = 2100 - 250 * t + 40 * std::sin(kTau * 3 * t);
+        float squeal = (std::sin(kTau * wheel * t) + 0.4f * std::sin(kTau * 1.51f * wheel * t)) *
+                       (0.7f + 0.3f * std::sin(kTau * 7 * t)) * bite;
+        b.s[i] = 0.6f * hiss + 1.0f * grind * bite + 0.8f * squeal;
     }
-    return finish(b, 0.55f);
+    compress(b, 0.12f, 10);  // its level held through the bite, not spent on the first crack
+    saturate(b, 2.5f);       // and the grinding's spikes rounded off: more of it heard for its peak
+    fadeEdges(b, 0.002f, 0.3f);
+    return finish(b, 0.4f);
 }
 
 Samples click() {
@@ -243,6 +295,79 @@ Samples blip() {
 }
 
 // ---------------------------------------------------------------------------
+// Station and signal
+
+// A struck bell: inharmonic partials, the high ones dying first.
+void bell(Buf& b, float start, float freq, float gain, float ring) {
+    const float partials[][3] = {{1, 1, 1}, {2.0f, 0.5f, 1.6f}, {2.76f, 0.35f, 2.4f}, {5.4f, 0.12f, 4}};
+    std::size_t i0 = static_cast<std::size_t>(start * kSampleRate);
+    for (std::size_t i = 0; i0 + i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float v = 0;
+        for (auto& p : partials) v += p[1] * std::sin(kTau * freq * p[0] * t) * std::exp(-t * p[2] / ring);
+        b.s[i0 + i] += v * gain * std::min(1.0f, t / 0.002f);
+    }
+}
+
+Samples stationChime() {
+    // The platform's arrival chime: three bells falling through a major chord.
+    Buf b(2.1f);
+    bell(b, 0.0f, midi(79), 1, 0.9f);
+    bell(b, 0.45f, midi(76), 1, 0.9f);
+    bell(b, 0.9f, midi(72), 1.1f, 1.2f);
+    fadeEdges(b, 0.001f, 0.6f);
+    return finish(b, 0.6f);
+}
+
+Samples announcement() {
+    // The announcer over the platform speakers: a voice-like buzz of syllables through two
+    // formants, in a loudspeaker's narrow band. No words, the tune of speech.
+    Buf b(2.6f);
+    std::vector<float> voice(b.n(), 0.0f);
+    const float syllables[][3] = {{0.10f, 0.18f, 150}, {0.32f, 0.14f, 170}, {0.50f, 0.22f, 160}, {0.80f, 0.16f, 140},
+                                  {1.05f, 0.20f, 175}, {1.30f, 0.14f, 155}, {1.50f, 0.26f, 165}, {1.85f, 0.18f, 145},
+                                  {2.08f, 0.30f, 130}};
+    float phase = 0;
+    for (std::size_t i = 0; i < b.n(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        float env = 0, pitch = 150;
+        for (auto& s : syllables)
+            if (t >= s[0] && t < s[0] + s[1]) {
+                float u = (t - s[0]) / s[1];
+                env = std::sin(3.14159f * u);
+                pitch = s[2] * (1.05f - 0.1f * u);
+            }
+        phase += pitch / kSampleRate;
+        phase -= std::floor(phase);
+        voice[i] = (2 * phase - 1) * env;  // a buzz rich in harmonics for the formants to shape
+    }
+    std::vector<float> shaped(b.n(), 0.0f);
+    resonate(voice, shaped, 650, 120);
+    resonate(voice, shaped, 1200, 160);
+    resonate(voice, shaped, 2500, 250);
+    for (std::size_t i = 0; i < b.n(); ++i) b.s[i] = shaped[i];
+    lowpass(b, 3400);
+    fadeEdges(b, 0.01f, 0.2f);
+    return finish(b, 0.6f);
+}
+
+Samples signalClear() {
+    // A signal clearing: the relay's clack, then a bright two-note ping from the cab.
+    Buf b(0.9f);
+    Noise nz;
+    float lp = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.04f * kSampleRate); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        lp += 0.3f * (nz.next() - lp);
+        b.s[i] += lp * std::exp(-t * 120) * 1.5f;
+    }
+    bell(b, 0.05f, midi(84), 0.8f, 0.35f);
+    bell(b, 0.2f, midi(91), 0.8f, 0.45f);
+    fadeEdges(b, 0.001f, 0.2f);
+    return finish(b, 0.55f);
+}
+
+// ---------------------------------------------------------------------------
 // Jingles
 
 Samples arpeggio(std::initializer_list<float> notes, float step, float hold, float total, float peak, float bright = 0.3f) {
@@ -310,21 +435,22 @@ Samples music(float bpm, std::vector<std::vector<float>> chords, std::vector<flo
     for (std::size_t i = loopLen; i < b.n(); ++i) b.s[i - loopLen] += b.s[i];
     b.s.resize(loopLen);
     lowpass(b, 5000);
+    compress(b, 0.12f, 8);
     return finish(b, peak);
 }
 
 Samples homeMusic() {
     return music(96, {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}},
-                 {72, 0, 76, 79, 76, 0, 74, 72, 71, 0, 74, 79, 74, 0, 71, 67, 72, 0, 76, 81, 79, 0, 76, 72, 69, 72, 74, 0, 72, 0, 0, 0}, 8, 0.4f, 0.2f);
+                 {72, 0, 76, 79, 76, 0, 74, 72, 71, 0, 74, 79, 74, 0, 71, 67, 72, 0, 76, 81, 79, 0, 76, 72, 69, 72, 74, 0, 72, 0, 0, 0}, 8, 0.6f, 0.2f);
 }
 
 Samples loadingMusic() {
-    return music(84, {{57, 60, 64}, {53, 57, 60}}, {76, 0, 0, 74, 72, 0, 0, 0, 69, 0, 0, 72, 74, 0, 0, 0}, 4, 0.35f, 0.1f);
+    return music(84, {{57, 60, 64}, {53, 57, 60}}, {76, 0, 0, 74, 72, 0, 0, 0, 69, 0, 0, 72, 74, 0, 0, 0}, 4, 0.6f, 0.1f);
 }
 
 Samples journeyMusic() {
     return music(112, {{62, 66, 69}, {59, 62, 66}, {55, 59, 62}, {57, 61, 64}},
-                 {74, 76, 78, 0, 81, 0, 78, 76, 74, 0, 71, 74, 76, 0, 0, 0, 71, 74, 79, 0, 78, 76, 74, 0, 73, 76, 81, 0, 76, 0, 0, 0}, 8, 0.35f, 0.25f);
+                 {74, 76, 78, 0, 81, 0, 78, 76, 74, 0, 71, 74, 76, 0, 0, 0, 71, 74, 79, 0, 78, 76, 74, 0, 73, 76, 81, 0, 76, 0, 0, 0}, 8, 0.6f, 0.25f);
 }
 
 // Lengths in samples, worked out the way the buffers above are cut, so that a
@@ -349,7 +475,7 @@ struct Entry {
 const Entry kClips[] = {
     {"train_run", trainRun, [] { return looped(2.2f, 0.2f); }},
     {"horn", horn, [] { return plain(1.7f); }},
-    {"brake", brake, [] { return plain(1.6f); }},
+    {"brake", brake, [] { return plain(1.8f); }},
     {"click", click, [] { return plain(0.07f); }},
     {"alert", alert, [] { return plain(0.45f); }},
     {"purchase", purchase, [] { return plain(0.7f); }},
@@ -365,6 +491,9 @@ const Entry kClips[] = {
     {"home_music", homeMusic, [] { return musicLoop(96, 8); }},
     {"loading_music", loadingMusic, [] { return musicLoop(84, 4); }},
     {"journey_music", journeyMusic, [] { return musicLoop(112, 8); }},
+    {"station_chime", stationChime, [] { return plain(2.1f); }},
+    {"announcement", announcement, [] { return plain(2.6f); }},
+    {"signal_clear", signalClear, [] { return plain(0.9f); }},
     {"blip", blip, [] { return plain(0.18f); }},
 };
 

@@ -3,6 +3,11 @@
 #include <AL/al.h>
 #include <algorithm>
 #include <AL/alc.h>
+#include <cmath>
+#include <cstdlib>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>
+#endif
 
 #include "backends/openal/ClipSynth.h"
 #include "platform/AudioSource.h"
@@ -72,6 +77,41 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
     return a;
 }
 
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int rate) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto openDevice =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    if (!openDevice) return nullptr;
+    ALCdevice* dev = openDevice(nullptr);
+    if (!dev) return nullptr;
+    // OpenAL Soft's own limiter stays out: what is measured is the game's mix and its guard.
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,            rate,            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                            ALC_HRTF_SOFT,            ALC_FALSE,       0};
+    ALCcontext* ctx = alcCreateContext(dev, attrs);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        return nullptr;
+    }
+    std::unique_ptr<OpenAlAudio> a(new OpenAlAudio());
+    a->device_ = dev;
+    a->context_ = ctx;
+    a->oneShots_.resize(12);
+    alGenSources(static_cast<ALsizei>(a->oneShots_.size()), a->oneShots_.data());
+    return a;
+}
+
+std::vector<float> OpenAlAudio::render(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(std::max(frames, 0)) * 2, 0.0f);
+    auto renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(static_cast<ALCdevice*>(device_), "alcRenderSamplesSOFT"));
+    if (renderSamples && frames > 0) renderSamples(static_cast<ALCdevice*>(device_), out.data(), frames);
+    return out;
+}
+#endif
+
 OpenAlAudio::~OpenAlAudio() {
     for (auto& [s, id] : sources_) alDeleteSources(1, &id);
     if (!oneShots_.empty()) alDeleteSources(static_cast<ALsizei>(oneShots_.size()), oneShots_.data());
@@ -90,6 +130,9 @@ unsigned OpenAlAudio::buffer(const std::string& clipName) {
     alGenBuffers(1, &b);
     alBufferData(b, AL_FORMAT_MONO16, s.data.data(), static_cast<ALsizei>(s.data.size() * sizeof(std::int16_t)), sound::kSampleRate);
     buffers_[name] = b;
+    int peak = 0;
+    for (std::int16_t v : s.data) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    peaks_[b] = static_cast<float>(peak) / 32767.0f;
     return b;
 }
 
@@ -103,6 +146,7 @@ bool OpenAlAudio::prepareNext(float maxSeconds) {
         if (s == sources_.end() || (!src.isPlaying() && !src.isPaused())) return true;
         alSourcei(s->second, AL_BUFFER, static_cast<ALint>(b));
         alSourcePlay(s->second);
+        applyGuard();
         if (src.isPaused()) {
             alSourcePause(s->second);
         } else if (appPaused_) {
@@ -154,6 +198,7 @@ void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipR
         alSourcef(s, AL_GAIN, volume);
         alSourcef(s, AL_PITCH, 1.0f);
         alSourcePlay(s);
+        applyGuard();
         return;
     }
     auto it = sources_.find(&src);
@@ -193,6 +238,7 @@ void OpenAlAudio::sourceAction(AudioSource& src, AudioAction action, const ClipR
     case AudioAction::Changed: apply(); break;
     case AudioAction::OneShot: break;
     }
+    applyGuard();
 }
 
 void OpenAlAudio::sourceGone(AudioSource& src) {
@@ -214,9 +260,36 @@ void OpenAlAudio::playAtPoint(const ClipRef& clip, Vec3, float volume) {
     alSourcef(s, AL_GAIN, volume);
     alSourcef(s, AL_PITCH, 1.0f);
     alSourcePlay(s);
+    applyGuard();
 }
 
-void OpenAlAudio::setListenerVolume(float volume) { alListenerf(AL_GAIN, volume < 0 ? 0 : volume); }
+void OpenAlAudio::setListenerVolume(float volume) {
+    listenerVolume_ = volume < 0 ? 0 : volume;
+    applyGuard();
+}
+
+void OpenAlAudio::update() { applyGuard(); }
+
+void OpenAlAudio::applyGuard() {
+    // A panned mono source gives no channel more than its own gain, so the sum bounds every channel.
+    float bound = 0;
+    auto add = [&](unsigned s) {
+        ALint state = 0, buf = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) return;
+        alGetSourcei(s, AL_BUFFER, &buf);
+        auto peak = peaks_.find(static_cast<unsigned>(buf));
+        if (peak == peaks_.end()) return;
+        ALfloat gain = 0;
+        alGetSourcef(s, AL_GAIN, &gain);
+        bound += peak->second * gain;
+    };
+    for (auto& [src, s] : sources_) add(s);
+    for (unsigned s : oneShots_) add(s);
+    bound *= listenerVolume_;
+    guard_ = bound > kCeiling ? kCeiling / bound : 1.0f;
+    alListenerf(AL_GAIN, listenerVolume_ * guard_);
+}
 
 void OpenAlAudio::setPaused(bool paused) {
     appPaused_ = paused;

@@ -3,6 +3,11 @@
 // A clip is synthesised (ClipSynth.h) when it first plays, or earlier through
 // prepareNext(); sources follow the game's audio sources: clip, volume, pitch,
 // loop, mute, pause.
+//
+// The master has a clip guard: every clip's peak is known when it is made, so the sum of the
+// peaks of what sounds now, each at its gain, bounds the loudest sample the mix can hold. When
+// that bound passes kCeiling the whole mix is turned down just enough, and back up when the
+// sounds end, so that nothing reaches past -1 dBFS however many sounds meet.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,6 +21,13 @@ class OpenAlAudio final : public AudioBackend {
 public:
     // Null when no sound device opens: the game then runs with sounds as state only.
     static std::unique_ptr<OpenAlAudio> open();
+#ifndef __EMSCRIPTEN__
+    // A device that plays into memory: render() mixes the next frames on the caller's clock
+    // (the game's, in tests), in 32-bit float stereo at `rate`. Null without the extension.
+    static std::unique_ptr<OpenAlAudio> openLoopback(int rate);
+    // The next `frames` stereo frames of the mix, interleaved left, right.
+    std::vector<float> render(int frames);
+#endif
     ~OpenAlAudio() override;
 
     void sourceAction(AudioSource& source, AudioAction action, const ClipRef& clip, float volume) override;
@@ -24,6 +36,12 @@ public:
     void setListenerVolume(float volume) override;
     void setPaused(bool paused) override;
     float clipLength(const std::string& name) const override;
+    void update() override;
+
+    // The loudest a mix may reach: -1 dBFS.
+    static constexpr float kCeiling = 0.891f;
+    // The guard's share of the master gain now (1: not turned down).
+    float guardGain() const { return guard_; }
 
     // With deferring on, a source asked to play a clip not made yet waits for
     // prepareNext() instead of synthesising in the frame that asked (a front end that
@@ -43,10 +61,15 @@ private:
     OpenAlAudio() = default;
     unsigned buffer(const std::string& clipName);
     unsigned oneShotSource();
+    // Sets the master from the player's volume and the guard over what sounds now.
+    void applyGuard();
 
     void* device_ = nullptr;
     void* context_ = nullptr;
     std::unordered_map<std::string, unsigned> buffers_;  // synthesised clip name → buffer
+    std::unordered_map<unsigned, float> peaks_;           // buffer → its loudest sample (0..1)
+    float listenerVolume_ = 1.0f;
+    float guard_ = 1.0f;
     std::unordered_map<const AudioSource*, unsigned> sources_;
     std::unordered_map<const AudioSource*, std::string> waiting_;  // source → clip to synthesise
     bool defer_ = false;

@@ -126,7 +126,6 @@ TEST(HomeSceneFlow, EntryFeeThenLoadingThenTheJourneyScene) {
     h.t.frames(1);
     EXPECT_EQ(h.t->scenes().activeName(), "Loading");
     ASSERT_TRUE(Sound_Manager::find());
-    EXPECT_TRUE(Sound_Manager::find()->Loading_Sound->isPlaying());
     for (int i = 0; i < 200 && h.t->scenes().activeName() == "Loading"; ++i) h.t.frames(1);
     EXPECT_EQ(h.t->scenes().activeName(), "Level0");
     EXPECT_EQ(Sound_Manager::instance.get(), Sound_Manager::find()) << "one SOUND for the whole run";
@@ -330,6 +329,36 @@ TEST(HomeSceneFlow, StartingAPaidJourneySwitchesToTheLoadingMusic) {
     EXPECT_TRUE(music->isPlaying());
     h.t.frames(2);
     EXPECT_EQ(h.t->scenes().activeName(), "Loading") << "the frame after the press";
+}
+
+// The loading scene has one tune: the loading music carried from the home scene, or, with
+// music off, the loading sound.
+TEST(HomeSceneFlow, TheLoadingSceneSoundsOneTuneForTheWholeCount) {
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music ? "music on" : "music off");
+        Home h;
+        h.press("indiaBtn");
+        h.t.store.setInt(SaveKeys::levelFreeEntry(true, 0), 1);
+        h.t.store.setInt(SaveKeys::kMusicOnOff, music ? 0 : 1);
+        h.press("playMenuBtn");
+        h.press("Next_BT");
+        h.press("playBtn");
+        int loadingFrames = 0;
+        for (int i = 0; i < 300 && h.t->scenes().activeName() != "Level0"; ++i) {
+            h.t.frames(1);
+            if (h.t->scenes().activeName() != "Loading") continue;
+            ++loadingFrames;
+            GameObject* player = h.t->find("MusicPlayer");
+            const bool tune = player && player->getComponent<AudioSource>()->isPlaying();
+            const bool sound = Sound_Manager::find()->Loading_Sound->isPlaying();
+            ASSERT_NE(tune, sound) << "frame " << loadingFrames << " of the loading scene: tune " << tune
+                                   << ", loading sound " << sound;
+            EXPECT_EQ(tune, music);
+        }
+        EXPECT_GT(loadingFrames, 10);
+        EXPECT_EQ(h.t->scenes().activeName(), "Level0");
+        GameManager::levelNo = 0;
+    }
 }
 
 // Where an object sits on the 1280 x 720 canvas, by its chain of rect transforms.

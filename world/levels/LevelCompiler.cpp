@@ -17,6 +17,9 @@
 #include "world/levels/LevelCompiler.h"
 #include "world/levels/LevelFile.h"
 #include "world/levels/LevelGeometry.h"
+#include "audio/ClipNames.h"
+#include "audio/SignalClearSound.h"
+#include "audio/StationChime.h"
 #include "journey/RunRecorder.h"
 #include "journey/RunReplay.h"
 #include "motion/AITrainScript.h"
@@ -85,6 +88,18 @@ TriggerVolume& box(GameObject& obj, Vec3 size, bool moving, float up = 0) {
 
 ClipRef clip(const std::string& name, float length = 1) {
     return std::make_shared<AudioClip>(AudioClip{name, length});
+}
+
+// A clip as the game's audio knows it (its real length), or by name alone without a runtime.
+ClipRef gameClip(const char* name) {
+    return Runtime::exists() ? rt().audio().clip(name) : clip(name);
+}
+
+// A sound source on a child object of its own, so that the event log names what played.
+AudioSource& soundChild(Scene& s, GameObject& parent, const char* name, const char* clipName) {
+    auto& src = s.create(name, &parent).addComponent<AudioSource>();
+    src.clip = gameClip(clipName);
+    return src;
 }
 
 struct Train {
@@ -440,6 +455,9 @@ private:
         green.transform().localPosition = {0, 4.8f, 0.35f};
         lampLens(mesh(green, mesh::kLamp, {0.4f, 0.4f, 0.4f}, Color{0.1f, 1, 0.3f, 1}), shapes ? "triangle" : "");
         green.addComponent<Halo>().color = Color{0.3f, 1, 0.4f, 1};
+        auto& cleared = post.addComponent<SignalClearSound>();
+        cleared.greenLamp = &green;
+        cleared.sound = &soundChild(S, post, "signalClearSound", clips::kSignalClear);
         return {&red, &green};
     }
 
@@ -525,6 +543,9 @@ private:
                 stop.transform().setRotation(yaw(h));
                 box(stop, {6, 6, st.length}, false, 3);
                 stop.addComponent<StationStopPoint>().stopMark = &stopMark(st);
+                auto& speakers = stop.addComponent<StationChime>();
+                speakers.chime = &soundChild(S, stop, "stationChime", clips::kStationChime);
+                speakers.announcement = &soundChild(S, stop, "stationAnnouncement", clips::kAnnouncement);
                 if (st.view) {
                     auto& cam = S.create("cameraObject" + std::to_string(stationCameras.size()));
                     Vec3 o = st.view->offset, l = st.view->look;
