@@ -26,9 +26,11 @@ endfunction()
 # small target of its own and reused by all the others. The web build does without; so does
 # -DMAINLINE_PCH=OFF (which shows a file that leans on them for an include it lacks).
 option(MAINLINE_PCH "Precompile the common headers" ON)
-# Layers built with -O1 even in a debug build: the sanitizer build runs every journey of the
-# suite, and at -O0 under AddressSanitizer the engine's small vector and transform functions
-# (none of them inlined) cost half of its CPU. The checks are the same at -O1.
+# Layers built with -O1 even in a debug build (the dev and asan presets name platform): the
+# tests and the monkey drive every journey, and at -O0 the engine's small vector, transform and
+# trigger functions, none of them inlined, cost about half of their CPU (more under the
+# sanitizers). The checks are the same at -O1. To step through the engine in a debugger,
+# configure with -DMAINLINE_OPTIMISE_LAYERS= .
 set(MAINLINE_OPTIMISE_LAYERS "" CACHE STRING "Layers (e.g. platform) compiled with -O1 in every build type")
 set(MAINLINE_PCH_HEADERS <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
     <string> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
