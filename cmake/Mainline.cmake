@@ -26,6 +26,12 @@ endfunction()
 # small target of its own and reused by all the others. The web build does without; so does
 # -DMAINLINE_PCH=OFF (which shows a file that leans on them for an include it lacks).
 option(MAINLINE_PCH "Precompile the common headers" ON)
+# Layers built with -O1 even in a debug build (the dev and asan presets name platform): the
+# tests and the monkey drive every journey, and at -O0 the engine's small vector, transform and
+# trigger functions, none of them inlined, cost about half of their CPU (more under the
+# sanitizers). The checks are the same at -O1. To step through the engine in a debugger,
+# configure with -DMAINLINE_OPTIMISE_LAYERS= .
+set(MAINLINE_OPTIMISE_LAYERS "" CACHE STRING "Layers (e.g. platform) compiled with -O1 in every build type")
 set(MAINLINE_PCH_HEADERS <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
     <string> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
 if(MAINLINE_PCH AND NOT EMSCRIPTEN)
@@ -51,6 +57,9 @@ function(mainline_precompiled_headers target kind)
     else()
       target_link_libraries(${owner} PRIVATE mainline_thirdparty)
       target_precompile_headers(${owner} PRIVATE ${MAINLINE_PCH_HEADERS})
+    endif()
+    if(kind STREQUAL "layer_optimised")
+      target_compile_options(${owner} PRIVATE -O1)
     endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -91,7 +100,12 @@ function(mainline_layer name)
     mainline_expose(mainline_${name} PUBLIC ${folder})
     target_link_libraries(mainline_${name} PUBLIC ${L_DEPS})
     mainline_warnings(mainline_${name})
-    mainline_precompiled_headers(mainline_${name} layer)
+    if(name IN_LIST MAINLINE_OPTIMISE_LAYERS)
+      target_compile_options(mainline_${name} PRIVATE -O1)
+      mainline_precompiled_headers(mainline_${name} layer_optimised)
+    else()
+      mainline_precompiled_headers(mainline_${name} layer)
+    endif()
   else()
     add_library(mainline_${name} INTERFACE)
     mainline_expose(mainline_${name} INTERFACE ${folder})

@@ -36,5 +36,8 @@ if [ "$build" = 1 ]; then
 fi
 
 cd "$here"
-node --test --test-concurrency=1 specs/
+# Two test files at a time on two cores (up to four on more): each spends much of its time
+# waiting on a page's clock, so a second browser fills the gaps. nproc follows taskset.
+jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4; [ "$jobs" -lt 1 ] && jobs=1
+node --test --test-concurrency="$jobs" specs/
 if [ "$measure" = 1 ]; then node measure.js 5; fi

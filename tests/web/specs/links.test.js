@@ -5,7 +5,7 @@
 const {test, before, after} = require('node:test');
 const assert = require('node:assert');
 const zlib = require('zlib');
-const {serveSite, launch, openGame, state, waitForState} = require('../support.js');
+const {serveSite, launch, openGame, state, waitForState, fastForward} = require('../support.js');
 
 let server;
 before(async () => { server = await serveSite(); });
@@ -72,7 +72,9 @@ test('a completed journey keeps its bests under its key, and its run races as a 
     const before = await progress(page);
     await page.tap('#link-play');
     await waitForState(page, (s) => s.scene === 'LevelFile', 'the journey');
+    await fastForward(page, 60);
     const end = await waitForState(page, (s) => s.widgets.includes('popupBG3') || s.widgets.includes('popupBG2'), 'its end', 120000);
+    await fastForward(page, 0);
     assert.ok(end.widgets.includes('popupBG3'), 'completed');
     const after = await progress(page);
     const key = (await page.evaluate(() => window.mainlineLink.key));
