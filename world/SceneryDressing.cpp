@@ -78,6 +78,13 @@ std::vector<Material> paints(const std::vector<const char*>& schemes) {
     return out;
 }
 
+// Each train of a country is its own engine as well as its own paint (MeshKinds.h: which engine).
+std::vector<Material> enginePaints(const std::vector<const char*>& schemes) {
+    std::vector<Material> out = paints(schemes);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].floatProperty = static_cast<float>(i);
+    return out;
+}
+
 // Slot 0 keeps the model's own colour (frame, roof); slot 1 is the paint the behaviours replace.
 MeshRenderer* twoSlots(GameObject& o) {
     auto* r = o.getComponent<MeshRenderer>();
@@ -115,7 +122,7 @@ std::vector<GameObject*> bothEngines(Scene& s, GameObject& model, const std::str
 void paintEngines(const std::vector<GameObject*>& engines) {
     for (std::size_t i = 0; i < engines.size(); ++i) {
         auto& tc = engines[i]->addComponent<Texture_Change>();
-        tc.NEW_Matirial = paints(i == 0 ? kIndiaEnginePaints : kPakistanEnginePaints);
+        tc.NEW_Matirial = enginePaints(i == 0 ? kIndiaEnginePaints : kPakistanEnginePaints);
     }
 }
 
