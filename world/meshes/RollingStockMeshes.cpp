@@ -558,18 +558,21 @@ void enginePakistan(Builder& b, Vec3 s, const std::vector<Material>& m) {
 // ---------------------------------------------------------------------------
 // Coach
 
-// A window: glass behind a frame, with bars across it.
+// A flat panel on a side of the body at x, facing outwards (away from the centre line).
+void sidePanel(Builder& b, float x, float y0, float y1, float z0, float z1, Color c, float glow = 0) {
+    outward(b, {x, y0, z0}, {x, y1, z0}, {x, y1, z1}, {0, (y0 + y1) / 2, (z0 + z1) / 2}, c, glow);
+    outward(b, {x, y0, z0}, {x, y1, z1}, {x, y0, z1}, {0, (y0 + y1) / 2, (z0 + z1) / 2}, c, glow);
+}
+
+// A window: glass in a frame, with bars across it (flat panels: a coach has dozens).
 void barredWindow(Builder& b, float x, float y0, float y1, float z0, float z1, Color frame) {
-    float out = x > 0 ? 1.0f : -1.0f;
-    auto slab = [&](float d0, float d1, float ya, float yb, float za, float zb, Color c, float glow = 0) {
-        b.box({std::min(x + out * d0, x + out * d1), ya, za}, {std::max(x + out * d0, x + out * d1), yb, zb}, c, glow);
-    };
-    slab(-0.01f, 0.01f, y0, y1, z0, z1, {0.20f, 0.26f, 0.30f, 1}, 0.2f);
-    slab(0, 0.035f, y1, y1 + 0.05f, z0 - 0.05f, z1 + 0.05f, frame);
-    slab(0, 0.035f, y0 - 0.05f, y0, z0 - 0.05f, z1 + 0.05f, frame);
+    const float out = x > 0 ? 1.0f : -1.0f;
+    sidePanel(b, x + out * 0.01f, y0, y1, z0, z1, {0.20f, 0.26f, 0.30f, 1}, 0.2f);
+    sidePanel(b, x + out * 0.02f, y1, y1 + 0.05f, z0 - 0.05f, z1 + 0.05f, frame);
+    sidePanel(b, x + out * 0.02f, y0 - 0.05f, y0, z0 - 0.05f, z1 + 0.05f, frame);
     for (int i = 1; i <= 3; ++i) {
         float z = z0 + (z1 - z0) * static_cast<float>(i) / 4;
-        slab(0, 0.03f, y0, y1, z - 0.012f, z + 0.012f, kSteel);
+        sidePanel(b, x + out * 0.025f, y0, y1, z - 0.015f, z + 0.015f, kSteel);
     }
 }
 
