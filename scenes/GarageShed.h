@@ -56,7 +56,7 @@ private:
     void followStrips();
 
     int shown_ = 0, next_ = 0, dressed_ = -1;
-    float yaw_ = 200;
+    float yaw_ = 240;  // the engine three-quarters on, its nose to the left
     double swapStarted_ = -1, draggedAt_ = -1e9;
     bool cameraPlaced_ = false;
     std::vector<float> stripAt_;
