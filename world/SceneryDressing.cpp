@@ -119,6 +119,18 @@ std::vector<GameObject*> bothEngines(Scene& s, GameObject& model, const std::str
     return out;
 }
 
+// Under the wire an electric engine runs with its pantograph up (MeshKinds.h: slot 0's
+// floatProperty); a diesel has none to raise.
+void raisePantographs(const std::vector<GameObject*>& engines) {
+    for (GameObject* e : engines)
+        if (auto* r = e->getComponent<MeshRenderer>()) {
+            std::vector<Material> m = r->materials();
+            if (m.empty()) continue;
+            m[0].floatProperty = 1;
+            r->setMaterials(m);
+        }
+}
+
 void paintEngines(const std::vector<GameObject*>& engines) {
     for (std::size_t i = 0; i < engines.size(); ++i) {
         auto& tc = engines[i]->addComponent<Texture_Change>();
@@ -141,6 +153,7 @@ void dressPlayerTrain(Scene& s, const PlayerTrainParts& p) {
     if (!p.train || !p.engineModel) return;
     GameObject& train = *p.train;
     std::vector<GameObject*> engines = bothEngines(s, *p.engineModel, "TrainEngine");
+    if (p.electrified) raisePantographs(engines);
     paintEngines(engines);
     paintCoaches(p.coaches, false);
 

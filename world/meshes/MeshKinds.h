@@ -33,8 +33,8 @@ inline constexpr std::string_view kEngineIndia = "engine_india";
 // Locomotive of the Pakistan set: size and materials as kEngineIndia; [1].floatProperty:
 // 0 a boxy diesel with cabs at both ends, 1 a hood diesel with walkways, 2 a streamlined electric.
 inline constexpr std::string_view kEnginePakistan = "engine_pakistan";
-// Passenger coach: bogies, barred windows, a door near each end on both sides (centred at
-// ±0.42 × length, 0.9 m wide), vestibules and roof ventilators. size = {width, height, length},
+// Passenger coach: bogies, barred windows, a shut door near each end on both sides (centred
+// 1.1 m from the ends, 1 m wide), vestibules and roof ventilators. size = {width, height, length},
 // default {3, 4, 22}. Materials: [0] roof and underframe, [1] body paint (texture = paint scheme,
 // colour = base; the band takes the scheme's second colour).
 inline constexpr std::string_view kCoach = "coach";

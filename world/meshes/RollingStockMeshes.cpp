@@ -602,18 +602,21 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
         b.box({sx * w / 2 - 0.02f, h * 0.42f, -e + 0.1f}, {sx * w / 2 + 0.02f, h * 0.5f, e - 0.1f}, trim);
         b.box({sx * w / 2 - 0.02f, h * 0.8f, -e + 0.1f}, {sx * w / 2 + 0.02f, h * 0.82f, e - 0.1f}, trim);
     }
-    // Doors near both ends on both sides (at ±0.42 of the length: where the door panels are);
-    // each a darker leaf in a frame, with a small window, a step and grab rails.
-    const float doorHalf = 0.45f;
-    const float doorAt = l * 0.42f;
+    // Doors near both ends on both sides, where the door leaves that open at a station are
+    // (their centres 1.1 m from the ends, 1 m wide, from the sill at the floor to 3.8 m over
+    // the rails' foot); each shut: a darker leaf in a frame, with a small window, a step and
+    // grab rails.
+    const float doorHalf = 0.5f;
+    const float doorAt = l / 2 - 1.1f;
     for (float sx : {-1.0f, 1.0f})
         for (float dz : {-doorAt, doorAt}) {
             float x = sx * w / 2, xo = x + sx * 0.03f;
             float x0 = std::min(x, xo), x1 = std::max(x, xo);
-            b.box({x0 - 0.005f, 1.3f, dz - doorHalf}, {x1 - 0.005f, h * 0.8f, dz + doorHalf}, shade(paint, 0.8f));
-            b.box({x0, h * 0.8f, dz - doorHalf - 0.06f}, {x1, h * 0.8f + 0.06f, dz + doorHalf + 0.06f}, kRubber);
+            const float top = 3.8f - 0.52f;
+            b.box({x0 - 0.005f, 1.3f, dz - doorHalf}, {x1 - 0.005f, top, dz + doorHalf}, shade(paint, 0.8f));
+            b.box({x0, top, dz - doorHalf - 0.06f}, {x1, top + 0.06f, dz + doorHalf + 0.06f}, kRubber);
             for (float side : {-1.0f, 1.0f})
-                b.box({x0, 1.3f, dz + side * doorHalf - 0.03f}, {x1, h * 0.8f, dz + side * doorHalf + 0.03f}, kRubber);
+                b.box({x0, 1.3f, dz + side * doorHalf - 0.03f}, {x1, top, dz + side * doorHalf + 0.03f}, kRubber);
             b.box({std::min(x, x + sx * 0.04f), h * 0.58f, dz - 0.25f}, {std::max(x, x + sx * 0.04f), h * 0.74f, dz + 0.25f},
                   kGlass);
             b.box({std::min(x, x + sx * 0.25f), 0.95f, dz - doorHalf}, {std::max(x, x + sx * 0.25f), 1.0f, dz + doorHalf},
@@ -622,8 +625,8 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
                 b.box({std::min(x, x + sx * 0.08f), 1.5f, dz + side * (doorHalf + 0.12f) - 0.02f},
                       {std::max(x, x + sx * 0.08f), 2.6f, dz + side * (doorHalf + 0.12f) + 0.02f}, kSteel);
         }
-    // Barred windows between the doors.
-    const float wz0 = -doorAt + doorHalf + 0.5f, wz1 = doorAt - doorHalf - 0.5f;
+    // Barred windows between the doors, past the toilets' small windows inside each door.
+    const float wz0 = -doorAt + doorHalf + 1.3f, wz1 = doorAt - doorHalf - 1.3f;
     int nWin = std::max(3, static_cast<int>((wz1 - wz0) / 1.7f));
     float span = (wz1 - wz0) / static_cast<float>(nWin);
     for (float sx : {-1.0f, 1.0f})
@@ -631,12 +634,11 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
             float z = wz0 + static_cast<float>(i) * span + span * 0.15f;
             barredWindow(b, sx * w / 2, h * 0.56f, h * 0.76f, z, z + span * 0.7f, trim);
         }
-    // The toilets' small frosted windows between a door and the end.
+    // The toilets' small frosted windows just inside each door.
     for (float sx : {-1.0f, 1.0f})
         for (float dz : {-1.0f, 1.0f})
-            b.box({std::min(sx * w / 2, sx * (w / 2 + 0.03f)), h * 0.64f, dz * (doorAt + 0.9f) - 0.25f},
-                  {std::max(sx * w / 2, sx * (w / 2 + 0.03f)), h * 0.76f, dz * (doorAt + 0.9f) + 0.25f},
-                  {0.75f, 0.78f, 0.78f, 1});
+            sidePanel(b, sx * (w / 2 + 0.01f), h * 0.64f, h * 0.76f, dz * (doorAt - doorHalf - 0.65f) - 0.25f,
+                      dz * (doorAt - doorHalf - 0.65f) + 0.25f, {0.75f, 0.78f, 0.78f, 1});
     // Roof ventilators along the middle.
     for (int i = 0; i < 7; ++i) {
         float z = -l * 0.36f + static_cast<float>(i) * l * 0.12f;
