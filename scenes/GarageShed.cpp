@@ -58,6 +58,11 @@ GarageShed& GarageShed::build(Scene& s) {
     GameObject& view = s.create("ShedView");
     GameObject& shed = s.create("EngineShed", &view);
     addShape(shed, mesh::kEngineShed, {11, 10, 48}, Color{0.52f, 0.27f, 0.20f, 1});
+    // The land under the shed is only as wide as its floor (the renderer lays land around
+    // rolling stock, reaching as far as the ground box says; here it lies unseen under the floor).
+    GameObject& ground = s.create(std::string(mesh::kGroundObject), &view);
+    ground.transform().localPosition = {0, -0.65f, 0};
+    addShape(ground, mesh::kBox, {50, 1, 50}, Color{0.46f, 0.45f, 0.43f, 1});
     GameObject& deck = s.create("Turntable", &view);
     addShape(deck, mesh::kTurntable, {4.4f, 1, 21}, Color{0.20f, 0.22f, 0.25f, 1});
     GameObject& engine = s.create("ShedEngine", &deck);
