@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Landform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollArea.h"
@@ -63,6 +64,11 @@ GarageShed& GarageShed::build(Scene& s) {
     GameObject& ground = s.create(std::string(mesh::kGroundObject), &view);
     ground.transform().localPosition = {0, -0.65f, 0};
     addShape(ground, mesh::kBox, {50, 1, 50}, Color{0.46f, 0.45f, 0.43f, 1});
+    auto& land = ground.addComponent<Landform>();  // flat and grey: nothing of it rises through the floor
+    land.grassA = land.grassB = land.dry = land.rock = land.bed = Color{0.3f, 0.3f, 0.3f, 1};
+    land.hillHeight = 0;
+    land.roll = 0;
+    land.dryShare = 0;
     GameObject& deck = s.create("Turntable", &view);
     addShape(deck, mesh::kTurntable, {4.4f, 1, 21}, Color{0.20f, 0.22f, 0.25f, 1});
     GameObject& engine = s.create("ShedEngine", &deck);

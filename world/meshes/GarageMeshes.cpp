@@ -20,6 +20,7 @@ constexpr Color kGirder{0.20f, 0.22f, 0.25f, 1};
 constexpr Color kRail{0.55f, 0.55f, 0.57f, 1};
 constexpr Color kSleeper{0.30f, 0.22f, 0.16f, 1};
 constexpr Color kSkylight{0.85f, 0.88f, 0.80f, 1};
+constexpr float kFloor = 0.2f;  // the floor's top
 
 // A triangle facing away from `behind` (the roof and the pit are seen from one side only).
 void facing(Builder& b, Vec3 p, Vec3 q, Vec3 r, Vec3 behind, Color c, float glow = 0) {
@@ -40,12 +41,14 @@ void engineShed(Builder& b, Vec3 s, const std::vector<Material>& m) {
     const float r = s.x, half = s.z / 2, high = s.y;
     const Color wall = matColor(m, 0, kBrick);
     // The floor around the pit in four slabs, the pit (shallow: the rails on the deck stand at
-    // the line's height) with its rim and the ring rail the deck's wheels run on.
-    b.box({-half, -0.3f, r}, {half, 0, half}, kConcrete);
-    b.box({-half, -0.3f, -half}, {half, 0, -r}, kConcrete);
-    b.box({-half, -0.3f, -r}, {-r, 0, r}, kConcrete);
-    b.box({r, -0.3f, -r}, {half, 0, r}, kConcrete);
-    b.cylinderY(0, 0, r, -0.1f, -0.06f, 24, shade(kConcrete, 0.6f));
+    // the line's height) with its rim and the ring rail the deck's wheels run on. The floor
+    // stands a little above the rolling stock's origin, where the renderer lays its land.
+    const float floor = kFloor, pit = 0.05f;
+    b.box({-half, -0.1f, r}, {half, floor, half}, kConcrete);
+    b.box({-half, -0.1f, -half}, {half, floor, -r}, kConcrete);
+    b.box({-half, -0.1f, -r}, {-r, floor, r}, kConcrete);
+    b.box({r, -0.1f, -r}, {half, floor, r}, kConcrete);
+    b.cylinderY(0, 0, r, 0, pit, 24, shade(kConcrete, 0.6f));
     auto corner = [](float a) {
         float c = std::cos(a), sn = std::sin(a), k = 1 / std::max(std::abs(c), std::abs(sn));
         return Vec3{c * k, 0, sn * k};
@@ -54,22 +57,21 @@ void engineShed(Builder& b, Vec3 s, const std::vector<Material>& m) {
         float a0 = 2 * kPi * i / 24, a1 = 2 * kPi * (i + 1) / 24;
         Vec3 p0{r * std::cos(a0), 0, r * std::sin(a0)}, p1{r * std::cos(a1), 0, r * std::sin(a1)};
         Vec3 c0 = corner(a0) * r, c1 = corner(a1) * r;
-        facing(b, {p0.x, 0, p0.z}, {p1.x, 0, p1.z}, {c1.x, 0, c1.z}, {0, -1, 0}, kConcrete);
-        facing(b, {p0.x, 0, p0.z}, {c1.x, 0, c1.z}, {c0.x, 0, c0.z}, {0, -1, 0}, kConcrete);
-        facing(b, {p0.x, 0, p0.z}, {p1.x, 0, p1.z}, {p1.x, -0.06f, p1.z}, {0, -0.03f, 0}, kGirder);
-        facing(b, {p0.x, 0, p0.z}, {p1.x, -0.06f, p1.z}, {p0.x, -0.06f, p0.z}, {0, -0.03f, 0}, kGirder);
+        facing(b, {p0.x, floor, p0.z}, {p1.x, floor, p1.z}, {c1.x, floor, c1.z}, {0, -1, 0}, kConcrete);
+        facing(b, {p0.x, floor, p0.z}, {c1.x, floor, c1.z}, {c0.x, floor, c0.z}, {0, -1, 0}, kConcrete);
+        facing(b, {p0.x, floor, p0.z}, {p1.x, floor, p1.z}, {p1.x, pit, p1.z}, {0, pit, 0}, kGirder);
+        facing(b, {p0.x, floor, p0.z}, {p1.x, pit, p1.z}, {p0.x, pit, p0.z}, {0, pit, 0}, kGirder);
         float rr = r - 0.5f;
-        Vec3 q0{rr * std::cos(a0), 0, rr * std::sin(a0)}, q1{rr * std::cos(a1), 0, rr * std::sin(a1)};
-        facing(b, {q0.x, -0.03f, q0.z}, {q1.x, -0.03f, q1.z}, {q1.x * 0.99f, -0.03f, q1.z * 0.99f}, {0, -1, 0}, kRail);
-        b.box({q0.x - 0.06f, -0.06f, q0.z - 0.06f}, {q0.x + 0.06f, -0.02f, q0.z + 0.06f}, kRail);
+        b.box({rr * std::cos(a0) - 0.06f, pit, rr * std::sin(a0) - 0.06f},
+              {rr * std::cos(a0) + 0.06f, pit + 0.04f, rr * std::sin(a0) + 0.06f}, kRail);
     }
-    b.cylinderY(0, 0, 0.8f, -0.06f, 0.02f, 8, kGirder);  // the king pin
+    b.cylinderY(0, 0, 0.8f, pit, pit + 0.08f, 8, kGirder);  // the king pin
     // Stalls: tracks from the pit's edge into the shed, one straight behind and two angled.
     const Mat4 base = b.xf;
     for (float yaw : {0.0f, -35.0f, 35.0f, 180.0f}) {
         b.xf = base * Mat4::trs({}, Quat::euler(0, yaw, 0), {1, 1, 1});
-        stubTrack(b, r + 0.05f, half - 0.5f, 0.3f);
-        b.box({-1.5f, 0, half - 1.2f}, {1.5f, 1.2f, half - 0.6f}, {0.75f, 0.12f, 0.1f, 1});  // buffer stop
+        stubTrack(b, r + 0.05f, half - 0.5f, 0.34f);
+        b.box({-1.5f, kFloor, half - 1.2f}, {1.5f, 1.2f, half - 0.6f}, {0.75f, 0.12f, 0.1f, 1});  // buffer stop
     }
     b.xf = base;
     // Walls: the back and both sides, brick with tall windows that glow with the day outside.
@@ -128,12 +130,12 @@ void engineShed(Builder& b, Vec3 s, const std::vector<Material>& m) {
     // The clutter of a working shed: oil drums, a workbench, a tool rack, a wheel set.
     for (int i = 0; i < 4; ++i)
         b.cylinderY(-half + 2.0f + 0.9f * static_cast<float>(i % 2), half - 6.0f - 0.9f * static_cast<float>(i / 2), 0.4f,
-                    0, 1.2f, 8, i % 2 ? Color{0.15f, 0.35f, 0.55f, 1} : Color{0.7f, 0.3f, 0.1f, 1});
-    b.box({half - 3.5f, 0, half - 10}, {half - 2.5f, 1.0f, half - 6}, {0.45f, 0.32f, 0.2f, 1});
+                    kFloor, 1.3f, 8, i % 2 ? Color{0.15f, 0.35f, 0.55f, 1} : Color{0.7f, 0.3f, 0.1f, 1});
+    b.box({half - 3.5f, kFloor, half - 10}, {half - 2.5f, 1.1f, half - 6}, {0.45f, 0.32f, 0.2f, 1});
     b.box({half - 0.6f, 1.5f, half - 10}, {half - 0.5f, 3.5f, half - 6}, {0.35f, 0.3f, 0.25f, 1});
     for (float z : {half - 9.5f, half - 8.5f, half - 7.5f, half - 6.5f})
         b.box({half - 0.7f, 2.0f, z - 0.05f}, {half - 0.6f, 3.2f, z + 0.05f}, kRail);
-    for (float x : {-0.84f, 0.84f}) b.cylinderY(-half + 3 + x, -half + 6, 0.5f, 0, 0.12f, 10, shade(kRail, 0.6f));
+    for (float x : {-0.84f, 0.84f}) b.cylinderY(-half + 3 + x, -half + 6, 0.5f, kFloor, kFloor + 0.12f, 10, shade(kRail, 0.6f));
 }
 
 // The turntable's deck, along Z: two girders, a floor, the rails, a walkway rail on each side
@@ -142,17 +144,17 @@ void turntable(Builder& b, Vec3 s, const std::vector<Material>& m) {
     const float half = s.z / 2;
     const Color steel = matColor(m, 0, kGirder);
     for (float x : {-1.5f, 1.5f}) {
-        b.box({x - 0.15f, -0.05f, -half}, {x + 0.15f, 0.2f, half}, steel);
+        b.box({x - 0.15f, 0.1f, -half}, {x + 0.15f, 0.22f, half}, steel);
         for (float end : {-1.0f, 1.0f})  // the carriage wheels at the ends, on the ring rail
-            b.cylinderZ(x, 0.02f, 0.1f, end * half - 0.25f, end * half + 0.05f, 6, shade(steel, 0.7f));
+            b.cylinderZ(x, 0.15f, 0.07f, end * half - 0.25f, end * half + 0.05f, 6, shade(steel, 0.7f));
     }
-    b.box({-2.2f, 0.05f, -half}, {2.2f, 0.18f, half}, {0.36f, 0.30f, 0.24f, 1});  // timber floor
+    b.box({-2.2f, 0.12f, -half}, {2.2f, 0.22f, half}, {0.36f, 0.30f, 0.24f, 1});  // timber floor
     stubTrack(b, -half, half, 0.3f);
     for (float x : {-2.15f, 2.15f}) {
         b.box({x - 0.03f, 1.05f, -half + 0.5f}, {x + 0.03f, 1.1f, half - 0.5f}, {0.85f, 0.7f, 0.15f, 1});
         for (float z = -half + 0.5f; z <= half - 0.4f; z += 2.5f) b.box({x - 0.03f, 0.18f, z - 0.03f}, {x + 0.03f, 1.1f, z + 0.03f}, {0.85f, 0.7f, 0.15f, 1});
     }
-    b.box({2.3f, 0, -half + 0.5f}, {3.8f, 2.4f, -half + 2.0f}, {0.7f, 0.62f, 0.35f, 1});  // the hut
+    b.box({2.3f, 0.12f, -half + 0.5f}, {3.8f, 2.4f, -half + 2.0f}, {0.7f, 0.62f, 0.35f, 1});  // the hut
     b.box({2.2f, 2.4f, -half + 0.4f}, {3.9f, 2.6f, -half + 2.1f}, shade(steel, 1.2f));
     b.box({3.81f, 1.2f, -half + 0.8f}, {3.83f, 2.0f, -half + 1.7f}, kGlass);
 }
