@@ -10,8 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollArea.h"
-#include "scenes/UiLayout.h"
 #include "scenery/Texture_Change.h"
+#include "scenes/UiLayout.h"
 #include "state/ComfortSettings.h"
 #include "state/SaveKeys.h"
 #include "world/SceneryDressing.h"
@@ -147,7 +147,7 @@ void GarageShed::dress(int train) {
     }
     if (headLamp) headLamp->setActive(owned);
     // Over each diesel's exhaust stack (train-local, as the engine kinds place them).
-    static const Vec3 kExhaust[6] = {{0, 4.2f, -2.6f}, {0, 4.6f, 0}, {0, 4.5f, -1.3f},
+    static const Vec3 kExhaust[6] = {{0, 4.2f, -2.6f},   {0, 4.6f, 0},     {0, 4.5f, -1.3f},
                                      {0.5f, 4.8f, 0.5f}, {0, 4.4f, -1.9f}, {0, 4.8f, 0}};
     if (plume) plume->transform().localPosition = kExhaust[train - 1];
     if (auto* p = plume ? plume->getComponent<ParticleEffect>() : nullptr) {

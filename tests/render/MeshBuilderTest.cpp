@@ -234,10 +234,12 @@ TEST(MeshBuilder, EveryEnginesCabIsHollowAroundTheDriversView) {
         for (int model = 0; model < 3; ++model)
             for (bool wired : {false, true}) {
                 MeshData m = engineOf(s.kind, model, wired);
-                for (Vec3 d : {Vec3{0, 0, 1}, Vec3{-0.3f, 0, 1}, Vec3{0.3f, 0, 1}, Vec3{0, 0.12f, 1}, Vec3{0, -0.2f, 1}}) {
+                for (Vec3 d :
+                     {Vec3{0, 0, 1}, Vec3{-0.3f, 0, 1}, Vec3{0.3f, 0, 1}, Vec3{0, 0.12f, 1}, Vec3{0, -0.2f, 1}}) {
                     d = normalize(d);
                     EXPECT_GT(firstHit(m, s.eye, d), s.windscreen / d.z - 0.12f)
-                        << s.kind << " engine " << model << " looking along (" << d.x << ", " << d.y << ", " << d.z << ")";
+                        << s.kind << " engine " << model << " looking along (" << d.x << ", " << d.y << ", " << d.z
+                        << ")";
                 }
             }
 }
@@ -247,6 +249,7 @@ TEST(MeshBuilder, AnElectricRaisesItsPantographOnAWiredLineAndADieselHasNone) {
     EXPECT_GT(top(engineOf(mesh::kEngineIndia, 1, true)), top(engineOf(mesh::kEngineIndia, 1, false)) + 1);
     EXPECT_GT(top(engineOf(mesh::kEnginePakistan, 2, true)), top(engineOf(mesh::kEnginePakistan, 2, false)) + 1);
     for (int model : {0, 2})
-        EXPECT_EQ(engineOf(mesh::kEngineIndia, model, true).triangles(), engineOf(mesh::kEngineIndia, model).triangles());
+        EXPECT_EQ(engineOf(mesh::kEngineIndia, model, true).triangles(),
+                  engineOf(mesh::kEngineIndia, model).triangles());
     EXPECT_LT(top(engineOf(mesh::kEngineIndia, 1, true)), 4.52f + 2.2f) << "reaches the wire, not the sky";
 }

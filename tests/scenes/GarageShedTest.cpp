@@ -115,10 +115,10 @@ TEST(GarageShed, WhatThePlayerBoughtShowsOnTheEngine) {
         bool lamp, plume, pantographUp;
     };
     const Case cases[] = {
-        {1, true, 0, true, false, false},   // owned: lit
-        {1, true, 6, true, true, false},    // a stronger diesel runs with exhaust
-        {2, false, 6, false, false, false}, // not bought yet: dark, pantograph down
-        {2, true, 6, true, false, true},    // the electric: pantograph up, no exhaust
+        {1, true, 0, true, false, false},    // owned: lit
+        {1, true, 6, true, true, false},     // a stronger diesel runs with exhaust
+        {2, false, 6, false, false, false},  // not bought yet: dark, pantograph down
+        {2, true, 6, true, false, true},     // the electric: pantograph up, no exhaust
     };
     for (const Case& c : cases) {
         Shed h;

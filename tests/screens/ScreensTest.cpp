@@ -123,7 +123,8 @@ struct Picture {
         int n = 0, changed = 0;
         double kx = w / 1280.0, ky = h / 720.0;
         for (int y = std::max(0, static_cast<int>(r.y * ky)); y < std::min(h, static_cast<int>((r.y + r.h) * ky)); ++y)
-            for (int x = std::max(0, static_cast<int>(r.x * kx)); x < std::min(w, static_cast<int>((r.x + r.w) * kx)); ++x) {
+            for (int x = std::max(0, static_cast<int>(r.x * kx)); x < std::min(w, static_cast<int>((r.x + r.w) * kx));
+                 ++x) {
                 ++n;
                 changed += std::abs(at(x, y).luma() - other.at(x, y).luma()) > 24 ? 1 : 0;
             }
@@ -157,7 +158,9 @@ bool greenish(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 25; }
 bool reddish(const Rgb& c) { return c.r > c.g + 70 && c.r > c.b + 70; }
 bool bluish(const Rgb& c) { return c.b > c.r + 60 && c.b > c.g + 15; }
 // Train 1's paint, lit or in shade (not the grey floor, the brick or the lit windows of the shed).
-bool deepBlue(const Rgb& c) { return c.b > c.r + 40 && c.b > c.g + 25; }
+bool deepBlue(const Rgb& c) {
+    return c.b > c.r + 40 && c.b > c.g + 25;
+}
 // Mostly the accent colour of a key: its caption and icon take some of it.
 void expectKeyColour(const Picture& p, const Rect& r, bool (*colour)(const Rgb&), const char* what) {
     EXPECT_GT(p.share(r, colour), 0.5) << what << " at " << r << " has the mean colour " << p.mean(r);
@@ -309,9 +312,13 @@ protected:
             {.name = "garage", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 2.5},
             // A second later the turntable has turned; under calmer motion it stands still.
             {.name = "garage_later", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 3.5},
-            {.name = "garage_calm", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 2.5,
+            {.name = "garage_calm",
+             .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n",
+             .at = 2.5,
              .ints = {{"A11Y_REDUCED_MOTION", 1}}},
-            {.name = "garage_calm_later", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 3.5,
+            {.name = "garage_calm_later",
+             .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n",
+             .at = 3.5,
              .ints = {{"A11Y_REDUCED_MOTION", 1}}},
             {.name = "map", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n1.5 tap Next_BT\n", .at = 3},
             // Journey 0 through the loading scene; the start lights release the train at about 6 s.
@@ -430,8 +437,7 @@ TEST_F(Screens, UnderCalmerMotionTheGaragesTurntableStandsStill) {
     twin.press("indiaBtn");
     twin.press("playMenuBtn");
     Rect card = twin.rect("trainCard");
-    EXPECT_GT(p.share(card, deepBlue), 0.04)
-        << "no engine in " << card;
+    EXPECT_GT(p.share(card, deepBlue), 0.04) << "no engine in " << card;
     EXPECT_LT(later.changedFrom(p, card), 0.005) << "the train in " << card << " moved";
 }
 

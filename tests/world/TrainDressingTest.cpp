@@ -22,7 +22,7 @@ TEST(TrainDressing, TheSelectedTrainsEngineAndItsPantographUnderTheWire) {
         float model;
     };
     const Case cases[] = {
-        {1, 1, false, "TrainEngine0", 0}, {1, 2, true, "TrainEngine0", 1}, {1, 3, false, "TrainEngine0", 2},
+        {1, 1, false, "TrainEngine0", 0}, {1, 2, true, "TrainEngine0", 1},  {1, 3, false, "TrainEngine0", 2},
         {2, 4, true, "TrainEngine1", 0},  {2, 6, false, "TrainEngine1", 2},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@ void facing(Builder& b, Vec3 p, Vec3 q, Vec3 r, Vec3 behind, Color c, float glow
 
 // A pair of rails on sleepers from z0 to z1 (rail tops at 0.52, as on the line).
 void stubTrack(Builder& b, float z0, float z1, float sleeperTop) {
-    for (float z = z0 + 0.3f; z < z1; z += 0.7f) b.box({-1.3f, sleeperTop - 0.12f, z - 0.13f}, {1.3f, sleeperTop, z + 0.13f}, kSleeper);
+    for (float z = z0 + 0.3f; z < z1; z += 0.7f)
+        b.box({-1.3f, sleeperTop - 0.12f, z - 0.13f}, {1.3f, sleeperTop, z + 0.13f}, kSleeper);
     for (float x : {-0.84f, 0.84f}) b.box({x - 0.05f, sleeperTop, z0}, {x + 0.05f, 0.52f, z1}, kRail);
 }
 
@@ -80,12 +81,13 @@ void engineShed(Builder& b, Vec3 s, const std::vector<Material>& m) {
             float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(n) * len;
             Vec3 c = a + dir * t + outward * -0.02f;
             Vec3 w = dir * 1.1f;
-            Vec3 lo{c.x - std::abs(w.x) - std::abs(outward.x) * 0.01f, 2.5f, c.z - std::abs(w.z) - std::abs(outward.z) * 0.01f};
-            Vec3 hi{c.x + std::abs(w.x) + std::abs(outward.x) * 0.01f, high * 0.7f, c.z + std::abs(w.z) + std::abs(outward.z) * 0.01f};
+            Vec3 lo{c.x - std::abs(w.x) - std::abs(outward.x) * 0.01f, 2.5f,
+                    c.z - std::abs(w.z) - std::abs(outward.z) * 0.01f};
+            Vec3 hi{c.x + std::abs(w.x) + std::abs(outward.x) * 0.01f, high * 0.7f,
+                    c.z + std::abs(w.z) + std::abs(outward.z) * 0.01f};
             b.box(lo, hi, kSkylight, 0.7f);
             b.box({lo.x - std::abs(dir.x) * 0.01f, (lo.y + hi.y) / 2 - 0.05f, lo.z - std::abs(dir.z) * 0.01f},
-                  {hi.x + std::abs(dir.x) * 0.01f, (lo.y + hi.y) / 2 + 0.05f, hi.z + std::abs(dir.z) * 0.01f},
-                  kGirder);
+                  {hi.x + std::abs(dir.x) * 0.01f, (lo.y + hi.y) / 2 + 0.05f, hi.z + std::abs(dir.z) * 0.01f}, kGirder);
         }
     };
     b.box({-half, 0, half}, {half, high, half + 0.6f}, wall);
@@ -96,7 +98,8 @@ void engineShed(Builder& b, Vec3 s, const std::vector<Material>& m) {
     windows({-half, 0, -half + 2}, {0, 0, 1}, {-1, 0, 0}, 5, s.z - 4);
     windows({half, 0, -half + 2}, {0, 0, 1}, {1, 0, 0}, 5, s.z - 4);
     for (float x : {-half, half})  // pilasters
-        for (float z = -half + 1; z < half; z += s.z / 5) b.box({x - 0.3f, 0, z - 0.3f}, {x + 0.3f, high, z + 0.3f}, shade(wall, 0.8f));
+        for (float z = -half + 1; z < half; z += s.z / 5)
+            b.box({x - 0.3f, 0, z - 0.3f}, {x + 0.3f, high, z + 0.3f}, shade(wall, 0.8f));
     // A pitched roof with its ridge along the shed, seen from below: trusses across, rafters,
     // and skylights in both slopes.
     const float rise = 4, eave = high;
@@ -129,13 +132,14 @@ void engineShed(Builder& b, Vec3 s, const std::vector<Material>& m) {
         }
     // The clutter of a working shed: oil drums, a workbench, a tool rack, a wheel set.
     for (int i = 0; i < 4; ++i)
-        b.cylinderY(-half + 2.0f + 0.9f * static_cast<float>(i % 2), half - 6.0f - 0.9f * static_cast<float>(i / 2), 0.4f,
-                    kFloor, 1.3f, 8, i % 2 ? Color{0.15f, 0.35f, 0.55f, 1} : Color{0.7f, 0.3f, 0.1f, 1});
+        b.cylinderY(-half + 2.0f + 0.9f * static_cast<float>(i % 2), half - 6.0f - 0.9f * static_cast<float>(i / 2),
+                    0.4f, kFloor, 1.3f, 8, i % 2 ? Color{0.15f, 0.35f, 0.55f, 1} : Color{0.7f, 0.3f, 0.1f, 1});
     b.box({half - 3.5f, kFloor, half - 10}, {half - 2.5f, 1.1f, half - 6}, {0.45f, 0.32f, 0.2f, 1});
     b.box({half - 0.6f, 1.5f, half - 10}, {half - 0.5f, 3.5f, half - 6}, {0.35f, 0.3f, 0.25f, 1});
     for (float z : {half - 9.5f, half - 8.5f, half - 7.5f, half - 6.5f})
         b.box({half - 0.7f, 2.0f, z - 0.05f}, {half - 0.6f, 3.2f, z + 0.05f}, kRail);
-    for (float x : {-0.84f, 0.84f}) b.cylinderY(-half + 3 + x, -half + 6, 0.5f, kFloor, kFloor + 0.12f, 10, shade(kRail, 0.6f));
+    for (float x : {-0.84f, 0.84f})
+        b.cylinderY(-half + 3 + x, -half + 6, 0.5f, kFloor, kFloor + 0.12f, 10, shade(kRail, 0.6f));
 }
 
 // The turntable's deck, along Z: two girders, a floor, the rails, a walkway rail on each side
@@ -152,7 +156,8 @@ void turntable(Builder& b, Vec3 s, const std::vector<Material>& m) {
     stubTrack(b, -half, half, 0.3f);
     for (float x : {-2.15f, 2.15f}) {
         b.box({x - 0.03f, 1.05f, -half + 0.5f}, {x + 0.03f, 1.1f, half - 0.5f}, {0.85f, 0.7f, 0.15f, 1});
-        for (float z = -half + 0.5f; z <= half - 0.4f; z += 2.5f) b.box({x - 0.03f, 0.18f, z - 0.03f}, {x + 0.03f, 1.1f, z + 0.03f}, {0.85f, 0.7f, 0.15f, 1});
+        for (float z = -half + 0.5f; z <= half - 0.4f; z += 2.5f)
+            b.box({x - 0.03f, 0.18f, z - 0.03f}, {x + 0.03f, 1.1f, z + 0.03f}, {0.85f, 0.7f, 0.15f, 1});
     }
     b.box({2.3f, 0.12f, -half + 0.5f}, {3.8f, 2.4f, -half + 2.0f}, {0.7f, 0.62f, 0.35f, 1});  // the hut
     b.box({2.2f, 2.4f, -half + 0.4f}, {3.9f, 2.6f, -half + 2.1f}, shade(steel, 1.2f));

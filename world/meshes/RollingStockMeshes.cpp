@@ -94,7 +94,7 @@ void bogie(Builder& b, float zc, int axles, Color frame) {
             float z = zc - half + pitch * static_cast<float>(i);
             cylinderX(b, kWheelY, z, kWheelR, sx * kWheelX - 0.07f, sx * kWheelX + 0.07f, 10, kWheel);
             b.box({xo - 0.11f, 0.38f, z - 0.22f}, {xo + 0.11f, 0.72f, z + 0.22f}, shade(frame, 0.8f));  // axle box
-            b.cylinderY(xo, z, 0.11f, 0.72f, 0.95f, 6, kSteel);                                  // spring
+            b.cylinderY(xo, z, 0.11f, 0.72f, 0.95f, 6, kSteel);                                         // spring
         }
     }
     b.box({-1.0f, 0.62f, zc - 0.35f}, {1.0f, 0.92f, zc + 0.35f}, frame);  // bolster
@@ -118,7 +118,7 @@ void vehicleEnd(Builder& b, float w, float end, float sign, float beamTop, Color
     }
     float zc = z1 + sign * 0.2f;
     b.box({-0.14f, beamTop - 0.45f, std::min(z1, zc)}, {0.14f, beamTop - 0.2f, std::max(z1, zc)}, kDark);  // coupler
-    b.box({-0.05f, beamTop - 0.55f, zc - 0.05f}, {0.05f, beamTop - 0.2f, zc + 0.05f}, kSteel);            // hook
+    b.box({-0.05f, beamTop - 0.55f, zc - 0.05f}, {0.05f, beamTop - 0.2f, zc + 0.05f}, kSteel);             // hook
 }
 
 // A hand rail along a side at height y from z0 to z1, on short posts.
@@ -236,7 +236,9 @@ int modelOf(const std::vector<Material>& m) {
 }
 
 // The pantograph is up when slot 0's floatProperty is set (the line is wired).
-bool wired(const std::vector<Material>& m) { return !m.empty() && m[0].floatProperty >= 0.5f; }
+bool wired(const std::vector<Material>& m) {
+    return !m.empty() && m[0].floatProperty >= 0.5f;
+}
 
 struct Livery {
     Color frame, paint, trim;
@@ -295,10 +297,11 @@ void hoodDoors(Builder& b, float halfW, float y0, float y1, float z0, float z1, 
         for (int i = 0; i < n; ++i) {
             float z = z0 + step * static_cast<float>(i);
             float x = sx * halfW, xo = x + sx * 0.02f;
-            b.box({std::min(x, xo), y0, z + 0.04f}, {std::max(x, xo), y0 + 0.04f, z + step - 0.04f}, shade(paint, 0.5f));
+            b.box({std::min(x, xo), y0, z + 0.04f}, {std::max(x, xo), y0 + 0.04f, z + step - 0.04f},
+                  shade(paint, 0.5f));
             b.box({std::min(x, xo), y0, z + step - 0.08f}, {std::max(x, xo), y1, z + step - 0.04f}, shade(paint, 0.5f));
-            b.box({std::min(x, xo), (y0 + y1) / 2, z + step - 0.3f}, {std::max(x, xo), (y0 + y1) / 2 + 0.05f, z + step - 0.2f},
-                  kSteel);
+            b.box({std::min(x, xo), (y0 + y1) / 2, z + step - 0.3f},
+                  {std::max(x, xo), (y0 + y1) / 2 + 0.05f, z + step - 0.2f}, kSteel);
         }
 }
 
@@ -321,10 +324,9 @@ void indiaHoodDiesel(Builder& b, Vec3 s, const Livery& lv) {
     engineChassis(b, s, lv, 3, l * 0.3f);
     float hw = w * 0.36f, z0 = -l / 2 + 0.4f, z1 = l / 2 - 3.6f;
     b.box({-hw, 1.35f, z0}, {hw, h * 0.78f, z1}, lv.paint);  // long hood
-    sweepZ(b, {{-hw, h * 0.78f}, {-hw + 0.2f, h * 0.8f + 0.08f}, {hw - 0.2f, h * 0.8f + 0.08f}, {hw, h * 0.78f}},
-           z0, z1, shade(lv.paint, 0.9f));
-    for (float sx : {-1.0f, 1.0f})
-        b.box({sx * hw - 0.01f, h * 0.46f, z0}, {sx * hw + 0.01f, h * 0.52f, z1}, lv.trim);
+    sweepZ(b, {{-hw, h * 0.78f}, {-hw + 0.2f, h * 0.8f + 0.08f}, {hw - 0.2f, h * 0.8f + 0.08f}, {hw, h * 0.78f}}, z0,
+           z1, shade(lv.paint, 0.9f));
+    for (float sx : {-1.0f, 1.0f}) b.box({sx * hw - 0.01f, h * 0.46f, z0}, {sx * hw + 0.01f, h * 0.52f, z1}, lv.trim);
     hoodDoors(b, hw, 1.5f, h * 0.7f, z0 + 2.6f, z1 - 0.2f, 5, lv.paint);
     for (float sx : {-1.0f, 1.0f}) {
         louvres(b, sx * hw, h * 0.52f, h * 0.74f, z0 + 0.3f, z0 + 2.4f, lv.paint);
@@ -332,17 +334,22 @@ void indiaHoodDiesel(Builder& b, Vec3 s, const Livery& lv) {
     }
     float roof = h * 0.8f + 0.08f;
     for (int i = 0; i < 3; ++i) roofFan(b, roof, z0 + 0.9f + 1.3f * static_cast<float>(i), 0.5f, lv.paint);
-    b.cylinderY(0, z0 + 5.0f, 0.18f, roof, roof + 0.35f, 8, kDark);  // exhaust stack
+    b.cylinderY(0, z0 + 5.0f, 0.18f, roof, roof + 0.35f, 8, kDark);                            // exhaust stack
     b.box({-0.35f, roof, z0 + 6.2f}, {0.35f, roof + 0.3f, z0 + 7.4f}, shade(lv.paint, 0.7f));  // air intake
     // The cab and its nose.
     cabShell(b, {-w / 2, 1.35f, l / 2 - 3.6f}, {w / 2, h, l / 2 - 1.2f}, lv.paint, h * 0.645f, h * 0.845f);
     b.box({-w / 2 + 0.1f, h - 0.02f, l / 2 - 3.7f}, {w / 2 - 0.1f, h + 0.15f, l / 2 - 1.1f}, shade(lv.paint, 0.7f));
-    for (float sx : {-1.0f, 1.0f}) b.box({sx * w / 2 - 0.02f, h * 0.46f, l / 2 - 3.6f}, {sx * w / 2 + 0.02f, h * 0.52f, l / 2 - 1.2f}, lv.trim);
+    for (float sx : {-1.0f, 1.0f})
+        b.box({sx * w / 2 - 0.02f, h * 0.46f, l / 2 - 3.6f}, {sx * w / 2 + 0.02f, h * 0.52f, l / 2 - 1.2f}, lv.trim);
     horns(b, h + 0.15f, l / 2 - 1.6f);
     b.cylinderZ(0, h + 0.2f, 0.14f, l / 2 - 1.4f, l / 2 - 1.15f, 8, kDark);
     b.discZ({0, h + 0.2f, l / 2 - 1.14f}, 0.1f, 8, kLamp, 1);  // roof head lamp
-    sweepX(b, {{l / 2 - 1.2f, 1.35f}, {l / 2 - 0.1f, 1.35f}, {l / 2 - 0.1f, h * 0.5f}, {l / 2 - 0.5f, h * 0.55f},
-               {l / 2 - 1.2f, h * 0.55f}},
+    sweepX(b,
+           {{l / 2 - 1.2f, 1.35f},
+            {l / 2 - 0.1f, 1.35f},
+            {l / 2 - 0.1f, h * 0.5f},
+            {l / 2 - 0.5f, h * 0.55f},
+            {l / 2 - 1.2f, h * 0.55f}},
            -w * 0.4f, w * 0.4f, lv.paint);  // short nose
     b.box({-w * 0.41f, h * 0.40f, l / 2 - 1.15f}, {w * 0.41f, h * 0.45f, l / 2 - 0.07f}, lv.trim);
     lamp(b, {0, h * 0.47f, l / 2 - 0.1f}, 0.18f, kLamp);
@@ -367,7 +374,8 @@ void indiaElectric(Builder& b, Vec3 s, const Livery& lv, bool up) {
     sweepZ(b, {{-w / 2, h * 0.9f}, {-w / 2 + 0.35f, h * 0.985f}, {w / 2 - 0.35f, h * 0.985f}, {w / 2, h * 0.9f}},
            -l / 2 + 0.1f, zb0, shade(lv.paint, 0.8f));
     for (float sx : {-1.0f, 1.0f})
-        b.box({sx > 0 ? 0.1f : -1.3f, h * 0.62f, -l / 2 + 0.06f}, {sx > 0 ? 1.3f : -0.1f, h * 0.84f, -l / 2 + 0.1f}, kGlass);
+        b.box({sx > 0 ? 0.1f : -1.3f, h * 0.62f, -l / 2 + 0.06f}, {sx > 0 ? 1.3f : -0.1f, h * 0.84f, -l / 2 + 0.1f},
+              kGlass);
     for (float sx : {-1.0f, 1.0f}) {
         b.box({sx * w / 2 - 0.02f, h * 0.62f, -l / 2 + 0.3f}, {sx * w / 2 + 0.02f, h * 0.84f, -l / 2 + 1.0f}, kGlass);
         // Two bands of the trim colour the whole length, and a row of grilles between them.
@@ -510,9 +518,15 @@ void pakistanElectric(Builder& b, Vec3 s, const Livery& lv, bool up) {
     sweepZ(b, {{-w / 2, h * 0.9f}, {-w / 2 + 0.4f, h}, {w / 2 - 0.4f, h}, {w / 2, h * 0.9f}}, -l / 2 + 1.4f,
            l / 2 - 0.2f, shade(lv.paint, 0.85f));
     // The rear end: a sloping nose with its closed windscreen.
-    sweepX(b, {{zb0, 1.35f}, {zb0, h * 0.9f}, {-l / 2 + 0.8f, h * 0.9f}, {-l / 2 + 0.1f, h * 0.55f}, {-l / 2 + 0.1f, 1.35f}},
-           -w / 2, w / 2, lv.paint);
-    sweepX(b, {{-l / 2 + 0.78f, h * 0.86f}, {-l / 2 + 0.2f, h * 0.6f}, {-l / 2 + 0.16f, h * 0.62f}, {-l / 2 + 0.74f, h * 0.88f}},
+    sweepX(
+        b,
+        {{zb0, 1.35f}, {zb0, h * 0.9f}, {-l / 2 + 0.8f, h * 0.9f}, {-l / 2 + 0.1f, h * 0.55f}, {-l / 2 + 0.1f, 1.35f}},
+        -w / 2, w / 2, lv.paint);
+    sweepX(b,
+           {{-l / 2 + 0.78f, h * 0.86f},
+            {-l / 2 + 0.2f, h * 0.6f},
+            {-l / 2 + 0.16f, h * 0.62f},
+            {-l / 2 + 0.74f, h * 0.88f}},
            -w * 0.42f, w * 0.42f, kGlass);
     // The front: the cab and a short sloping nose under the windscreen.
     cabShell(b, {-w / 2, 1.35f, l / 2 - 2.6f}, {w / 2, h * 0.9f, l / 2 - 0.2f}, lv.paint, h * 0.645f, h * 0.84f);
@@ -540,18 +554,30 @@ void pakistanElectric(Builder& b, Vec3 s, const Livery& lv, bool up) {
 void engineIndia(Builder& b, Vec3 s, const std::vector<Material>& m) {
     const Livery lv = liveryOf(m, {0.22f, 0.22f, 0.24f, 1}, {0.72f, 0.12f, 0.10f, 1});
     switch (modelOf(m)) {
-    case 1: indiaElectric(b, s, lv, wired(m)); break;
-    case 2: indiaWideDiesel(b, s, lv); break;
-    default: indiaHoodDiesel(b, s, lv); break;
+        case 1:
+            indiaElectric(b, s, lv, wired(m));
+            break;
+        case 2:
+            indiaWideDiesel(b, s, lv);
+            break;
+        default:
+            indiaHoodDiesel(b, s, lv);
+            break;
     }
 }
 
 void enginePakistan(Builder& b, Vec3 s, const std::vector<Material>& m) {
     const Livery lv = liveryOf(m, {0.20f, 0.20f, 0.22f, 1}, {0.10f, 0.45f, 0.25f, 1});
     switch (modelOf(m)) {
-    case 1: pakistanHoodDiesel(b, s, lv); break;
-    case 2: pakistanElectric(b, s, lv, wired(m)); break;
-    default: pakistanBoxDiesel(b, s, lv); break;
+        case 1:
+            pakistanHoodDiesel(b, s, lv);
+            break;
+        case 2:
+            pakistanElectric(b, s, lv, wired(m));
+            break;
+        default:
+            pakistanBoxDiesel(b, s, lv);
+            break;
     }
 }
 
@@ -617,10 +643,10 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
             b.box({x0, top, dz - doorHalf - 0.06f}, {x1, top + 0.06f, dz + doorHalf + 0.06f}, kRubber);
             for (float side : {-1.0f, 1.0f})
                 b.box({x0, 1.3f, dz + side * doorHalf - 0.03f}, {x1, top, dz + side * doorHalf + 0.03f}, kRubber);
-            b.box({std::min(x, x + sx * 0.04f), h * 0.58f, dz - 0.25f}, {std::max(x, x + sx * 0.04f), h * 0.74f, dz + 0.25f},
-                  kGlass);
-            b.box({std::min(x, x + sx * 0.25f), 0.95f, dz - doorHalf}, {std::max(x, x + sx * 0.25f), 1.0f, dz + doorHalf},
-                  kSteel);
+            b.box({std::min(x, x + sx * 0.04f), h * 0.58f, dz - 0.25f},
+                  {std::max(x, x + sx * 0.04f), h * 0.74f, dz + 0.25f}, kGlass);
+            b.box({std::min(x, x + sx * 0.25f), 0.95f, dz - doorHalf},
+                  {std::max(x, x + sx * 0.25f), 1.0f, dz + doorHalf}, kSteel);
             for (float side : {-1.0f, 1.0f})
                 b.box({std::min(x, x + sx * 0.08f), 1.5f, dz + side * (doorHalf + 0.12f) - 0.02f},
                       {std::max(x, x + sx * 0.08f), 2.6f, dz + side * (doorHalf + 0.12f) + 0.02f}, kSteel);
@@ -649,7 +675,8 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
     for (float sign : {-1.0f, 1.0f}) {
         float z0 = sign * e, z1 = sign * (l / 2 - 0.02f);
         b.box({-0.6f, 1.3f, std::min(z0, z1)}, {0.6f, h * 0.85f, std::max(z0, z1)}, kRubber);
-        b.box({-0.45f, 1.4f, std::min(z0, z1) - 0.01f}, {0.45f, h * 0.8f, std::max(z0, z1) + 0.01f}, shade(paint, 0.55f));
+        b.box({-0.45f, 1.4f, std::min(z0, z1) - 0.01f}, {0.45f, h * 0.8f, std::max(z0, z1) + 0.01f},
+              shade(paint, 0.55f));
         lamp(b, {0.9f * sign, 1.8f, z0}, 0.07f, kTailLamp, sign < 0);
     }
 }
