@@ -16,6 +16,7 @@
 #include "audio/Sound_Manager.h"
 #include "scenes/ComfortCanvas.h"
 #include "scenes/ComfortSection.h"
+#include "scenes/GarageShed.h"
 #include "scenes/LanguageKeys.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/UiLayout.h"
@@ -799,6 +800,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     comfort.keepLeftToRight = {"Level_Panel"};
     ComfortSection::build(s, canvas);
     LanguageKeys::build(s);
+    GarageShed::build(s);
 }
 
 void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit, JourneyRoute journeyRoute) {

@@ -78,6 +78,13 @@ std::vector<Material> paints(const std::vector<const char*>& schemes) {
     return out;
 }
 
+// Each train of a country is its own engine as well as its own paint (MeshKinds.h: which engine).
+std::vector<Material> enginePaints(const std::vector<const char*>& schemes) {
+    std::vector<Material> out = paints(schemes);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].floatProperty = static_cast<float>(i);
+    return out;
+}
+
 // Slot 0 keeps the model's own colour (frame, roof); slot 1 is the paint the behaviours replace.
 MeshRenderer* twoSlots(GameObject& o) {
     auto* r = o.getComponent<MeshRenderer>();
@@ -112,10 +119,22 @@ std::vector<GameObject*> bothEngines(Scene& s, GameObject& model, const std::str
     return out;
 }
 
+// Under the wire an electric engine runs with its pantograph up (MeshKinds.h: slot 0's
+// floatProperty); a diesel has none to raise.
+void raisePantographs(const std::vector<GameObject*>& engines) {
+    for (GameObject* e : engines)
+        if (auto* r = e->getComponent<MeshRenderer>()) {
+            std::vector<Material> m = r->materials();
+            if (m.empty()) continue;
+            m[0].floatProperty = 1;
+            r->setMaterials(m);
+        }
+}
+
 void paintEngines(const std::vector<GameObject*>& engines) {
     for (std::size_t i = 0; i < engines.size(); ++i) {
         auto& tc = engines[i]->addComponent<Texture_Change>();
-        tc.NEW_Matirial = paints(i == 0 ? kIndiaEnginePaints : kPakistanEnginePaints);
+        tc.NEW_Matirial = enginePaints(i == 0 ? kIndiaEnginePaints : kPakistanEnginePaints);
     }
 }
 
@@ -134,6 +153,7 @@ void dressPlayerTrain(Scene& s, const PlayerTrainParts& p) {
     if (!p.train || !p.engineModel) return;
     GameObject& train = *p.train;
     std::vector<GameObject*> engines = bothEngines(s, *p.engineModel, "TrainEngine");
+    if (p.electrified) raisePantographs(engines);
     paintEngines(engines);
     paintCoaches(p.coaches, false);
 

@@ -161,3 +161,95 @@ TEST(MeshBuilder, MatricesRoundTrip) {
     EXPECT_NEAR(ahead.x, 0, 1e-4f);
     EXPECT_NEAR(ahead.z, -5, 1e-4f);
 }
+
+namespace {
+
+// The engine kinds with their paint slot naming which of the country's engines, and the line
+// wired or not (slot 0's floatProperty).
+MeshData engineOf(std::string_view kind, int model, bool wired = false) {
+    Material frame{"frame", {0.2f, 0.2f, 0.2f, 1}, "", wired ? 1.0f : 0.0f};
+    Material paint{"paint", {1, 1, 1, 1}, "paint_blue", static_cast<float>(model)};
+    return buildMesh(std::string(kind), {3, 4, 16}, {frame, paint});
+}
+
+float top(const MeshData& m) {
+    float y = -1e9f;
+    for (const Vertex& v : m.vertices) y = std::max(y, v.py);
+    return y;
+}
+
+// Distance along the ray to the nearest triangle it meets, or a large number.
+float firstHit(const MeshData& m, Vec3 o, Vec3 d) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
+        auto p = [&](std::size_t k) { return Vec3{m.vertices[k].px, m.vertices[k].py, m.vertices[k].pz}; };
+        Vec3 a = p(i), e1 = p(i + 1) - a, e2 = p(i + 2) - a;
+        Vec3 h = cross(d, e2);
+        float det = dot(e1, h);
+        if (std::abs(det) < 1e-7f) continue;
+        Vec3 s = o - a;
+        float u = dot(s, h) / det;
+        if (u < 0 || u > 1) continue;
+        Vec3 q = cross(s, e1);
+        float v = dot(d, q) / det;
+        if (v < 0 || u + v > 1) continue;
+        float t = dot(e2, q) / det;
+        if (t > 1e-4f) best = std::min(best, t);
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(MeshBuilder, EachCountryHasThreeEnginesOfTheirOwnShapeWithinBudget) {
+    for (auto kind : {mesh::kEngineIndia, mesh::kEnginePakistan}) {
+        std::vector<MeshData> engines;
+        for (int model = 0; model < 3; ++model) engines.push_back(engineOf(kind, model));
+        for (int a = 0; a < 3; ++a) {
+            // The player's train is an engine and three coaches, well under 15,000 triangles.
+            EXPECT_LT(engines[a].triangles(), 4500u) << kind << " " << a;
+            for (int b = a + 1; b < 3; ++b) EXPECT_NE(engines[a].triangles(), engines[b].triangles()) << kind;
+        }
+        // Seen far off, an outline of a few boxes.
+        MeshData far = buildMesh(std::string(kind), {3, 4, 16}, {Material{}}, {}, {}, 1);
+        EXPECT_LT(far.triangles(), 100u) << kind;
+    }
+    MeshData coach = buildMesh(std::string(mesh::kCoach), {3, 4, 22}, {Material{}});
+    EXPECT_LT(coach.triangles(), 3000u);
+    EXPECT_LT(buildMesh(std::string(mesh::kCoach), {3, 4, 22}, {Material{}}, {}, {}, 1).triangles(), 100u);
+}
+
+// From the driver's seat (as the cab camera is placed, on the rail-top lift) the view through
+// the windscreen is clear in every engine: nothing is met before the glass, ahead, a little to
+// either side, up or down.
+TEST(MeshBuilder, EveryEnginesCabIsHollowAroundTheDriversView) {
+    struct Seat {
+        std::string_view kind;
+        Vec3 eye;
+        float windscreen;  // how far ahead the glass is
+    };
+    const Seat seats[] = {{mesh::kEngineIndia, {-0.75f, 3.45f, 5.7f}, 1.1f},
+                          {mesh::kEnginePakistan, {-0.75f, 3.45f, 6.7f}, 1.1f}};
+    for (const Seat& s : seats)
+        for (int model = 0; model < 3; ++model)
+            for (bool wired : {false, true}) {
+                MeshData m = engineOf(s.kind, model, wired);
+                for (Vec3 d :
+                     {Vec3{0, 0, 1}, Vec3{-0.3f, 0, 1}, Vec3{0.3f, 0, 1}, Vec3{0, 0.12f, 1}, Vec3{0, -0.2f, 1}}) {
+                    d = normalize(d);
+                    EXPECT_GT(firstHit(m, s.eye, d), s.windscreen / d.z - 0.12f)
+                        << s.kind << " engine " << model << " looking along (" << d.x << ", " << d.y << ", " << d.z
+                        << ")";
+                }
+            }
+}
+
+TEST(MeshBuilder, AnElectricRaisesItsPantographOnAWiredLineAndADieselHasNone) {
+    // India's second engine and Pakistan's third are the electrics.
+    EXPECT_GT(top(engineOf(mesh::kEngineIndia, 1, true)), top(engineOf(mesh::kEngineIndia, 1, false)) + 1);
+    EXPECT_GT(top(engineOf(mesh::kEnginePakistan, 2, true)), top(engineOf(mesh::kEnginePakistan, 2, false)) + 1);
+    for (int model : {0, 2})
+        EXPECT_EQ(engineOf(mesh::kEngineIndia, model, true).triangles(),
+                  engineOf(mesh::kEngineIndia, model).triangles());
+    EXPECT_LT(top(engineOf(mesh::kEngineIndia, 1, true)), 4.52f + 2.2f) << "reaches the wire, not the sky";
+}

@@ -117,6 +117,19 @@ struct Picture {
         std::sort(v.begin(), v.end());
         return v[std::min(v.size() - 1, static_cast<std::size_t>(quantile * static_cast<double>(v.size())))];
     }
+    // Share of the pixels whose brightness differs from `other`'s by more than a step of 24.
+    double changedFrom(const Picture& other, const Rect& r) const {
+        if (other.w != w || other.h != h) return 1;
+        int n = 0, changed = 0;
+        double kx = w / 1280.0, ky = h / 720.0;
+        for (int y = std::max(0, static_cast<int>(r.y * ky)); y < std::min(h, static_cast<int>((r.y + r.h) * ky)); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x * kx)); x < std::min(w, static_cast<int>((r.x + r.w) * kx));
+                 ++x) {
+                ++n;
+                changed += std::abs(at(x, y).luma() - other.at(x, y).luma()) > 24 ? 1 : 0;
+            }
+        return n ? static_cast<double>(changed) / n : 0;
+    }
     double lumaSpread(const Rect& r) const {
         double sum = 0, sq = 0;
         int n = 0;
@@ -144,6 +157,10 @@ Picture load(const std::string& path) {
 bool greenish(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 25; }
 bool reddish(const Rgb& c) { return c.r > c.g + 70 && c.r > c.b + 70; }
 bool bluish(const Rgb& c) { return c.b > c.r + 60 && c.b > c.g + 15; }
+// Train 1's paint, lit or in shade (not the grey floor, the brick or the lit windows of the shed).
+bool deepBlue(const Rgb& c) {
+    return c.b > c.r + 40 && c.b > c.g + 25;
+}
 // Mostly the accent colour of a key: its caption and icon take some of it.
 void expectKeyColour(const Picture& p, const Rect& r, bool (*colour)(const Rgb&), const char* what) {
     EXPECT_GT(p.share(r, colour), 0.5) << what << " at " << r << " has the mean colour " << p.mean(r);
@@ -293,6 +310,16 @@ protected:
         std::vector<GameRun> list = {
             {.name = "country", .at = 2},
             {.name = "garage", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 2.5},
+            // A second later the turntable has turned; under calmer motion it stands still.
+            {.name = "garage_later", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n", .at = 3.5},
+            {.name = "garage_calm",
+             .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n",
+             .at = 2.5,
+             .ints = {{"A11Y_REDUCED_MOTION", 1}}},
+            {.name = "garage_calm_later",
+             .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n",
+             .at = 3.5,
+             .ints = {{"A11Y_REDUCED_MOTION", 1}}},
             {.name = "map", .script = "0.5 tap indiaBtn\n1.0 tap playMenuBtn\n1.5 tap Next_BT\n", .at = 3},
             // Journey 0 through the loading scene; the start lights release the train at about 6 s.
             {.name = "driving",
@@ -374,24 +401,44 @@ TEST_F(Screens, AFreshProfileOpensOnTheCountryChoice) {
     EXPECT_LT(p.share(twin.rect("playMenuBtn"), greenish), 0.3);
 }
 
-TEST_F(Screens, TheGarageShowsTheFirstIndianTrain) {
+TEST_F(Screens, TheGarageShowsTheFirstIndianTrainIn3dOnATurntableThatTurns) {
     const Picture& p = shot("garage");
-    if (p.empty()) return;
+    const Picture& later = shot("garage_later");
+    if (p.empty() || later.empty()) return;
     Twin twin;
     twin.load("HomeScene");
     twin.press("indiaBtn");
     twin.press("playMenuBtn");
     expectText(p, twin.rect("Selection_Title0"), "INDIAN RAILWAYS");
-    // The train's picture: a drawing of many colours, not an empty card.
-    Rect train = twin.rect("Train_Engine");
-    EXPECT_GT(p.colours(train), 12u) << "Train_Engine at " << train;
-    EXPECT_GT(p.lumaSpread(train), 20) << "Train_Engine at " << train;
-    // Train 1 wears the deep blue of its 3-D engine (not the light blue of the sky behind it).
-    EXPECT_GT(p.share(train, [](const Rgb& c) { return c.b > 110 && c.r < 70 && c.g < 110; }), 0.15)
-        << "train 1 is the blue engine; Train_Engine at " << train << ": " << p.mean(train);
+    // The card is a window onto the shed: the engine in it, shaded, of many colours.
+    Rect card = twin.rect("trainCard");
+    EXPECT_GT(p.colours(card), 40u) << "trainCard at " << card;
+    EXPECT_GT(p.lumaSpread(card), 20) << "trainCard at " << card;
+    // Train 1 is the deep blue engine.
+    EXPECT_GT(p.share(card, deepBlue), 0.04)
+        << "train 1 is the blue engine; trainCard at " << card << ": " << p.mean(card);
+    // Around the card, the shed's brick walls, not the painted backdrop's night blue.
+    Rect wall{card.x, card.y - 70, card.w, 60};
+    EXPECT_GT(p.share(wall, [](const Rgb& c) { return c.r > c.b + 30 && c.r > c.g + 20; }), 0.1)
+        << "no brick wall at " << wall << ": " << p.mean(wall);
+    // A second later the engine has turned on its turntable.
+    EXPECT_GT(later.changedFrom(p, card), 0.08) << "the train in " << card << " stood still";
     expectKeyColour(p, twin.rect("Next_BT"), greenish, "NEXT");
     for (const char* arrow : {"E_Prev_BT", "E_Next_BT"}) expectText(p, twin.rect(arrow), arrow);
     expectText(p, twin.rect("XP_TXT"), "the XP count");
+}
+
+TEST_F(Screens, UnderCalmerMotionTheGaragesTurntableStandsStill) {
+    const Picture& p = shot("garage_calm");
+    const Picture& later = shot("garage_calm_later");
+    if (p.empty() || later.empty()) return;
+    Twin twin;
+    twin.load("HomeScene");
+    twin.press("indiaBtn");
+    twin.press("playMenuBtn");
+    Rect card = twin.rect("trainCard");
+    EXPECT_GT(p.share(card, deepBlue), 0.04) << "no engine in " << card;
+    EXPECT_LT(later.changedFrom(p, card), 0.005) << "the train in " << card << " moved";
 }
 
 TEST_F(Screens, TheLevelMapOpensOnJourneyOneWithTheRestLocked) {

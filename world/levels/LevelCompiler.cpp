@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "world/ComputerTrainLivery.h"
 #include "world/GhostTrain.h"
 #include "world/SceneryDressing.h"
 #include "world/Shapes.h"
@@ -708,6 +709,8 @@ private:
         for (auto& t : L.aiTrains) {
             if (!net.find(t.line)) continue;
             Train train = lineTrain<AITrainScript, AI_Coach>(t.line, t.at, t.coaches, "AITrain", t.color, india);
+            if (GameObject* body = train.engine->findChild("Train_body"))
+                dressComputerTrain(*body, train.coaches, india, t.color);
             auto* script = train.engine->getComponent<AITrainScript>();
             if (!t.signal.empty() && lamps.count(t.signal)) {
                 script->redLight = lamps[t.signal].first;

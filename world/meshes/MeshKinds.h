@@ -22,15 +22,21 @@ namespace ml::mesh {
 // along the vehicle; the shape is lifted onto the rail tops. The driver's cab is at the +Z end
 // and hollow with open windows, so a cab camera inside it (about 3.6 m up, 2 m behind the front)
 // sees out.
-// Locomotive of the India livery set: long hood, cab at the front. size = {width, height, length},
-// default {3, 4, 16}. Materials: [0] frame and bogies, [1] body paint (texture = paint scheme,
-// e.g. "paint_red", "paint_blue", "paint_green"; colour = base colour when the name is unknown).
+// Locomotive of the India set. size = {width, height, length}, default {3, 4, 16}.
+// Materials: [0] frame colour; [0].floatProperty >= 0.5 raises an electric's pantograph (the
+// line is wired; folded otherwise, and diesels have none). [1] body paint (texture = paint
+// scheme, e.g. "paint_red", "paint_blue", "paint_green"; colour = base colour when the name is
+// unknown; the band and stripes take the scheme's second colour); [1].floatProperty = which
+// engine: 0 a long-hood diesel, 1 an electric with cabs at both ends, 2 a wide-bodied diesel
+// with a sloping nose. Every one has its driving cab in the same place.
 inline constexpr std::string_view kEngineIndia = "engine_india";
-// Locomotive of the Pakistan livery set: boxy full-width body, cabs at both ends.
-// size and materials as kEngineIndia.
+// Locomotive of the Pakistan set: size and materials as kEngineIndia; [1].floatProperty:
+// 0 a boxy diesel with cabs at both ends, 1 a hood diesel with walkways, 2 a streamlined electric.
 inline constexpr std::string_view kEnginePakistan = "engine_pakistan";
-// Passenger coach with a window band. size = {width, height, length}, default {3, 4, 22}.
-// Materials: [0] roof and underframe, [1] body paint (texture = paint scheme, colour = base).
+// Passenger coach: bogies, barred windows, a shut door near each end on both sides (centred
+// 1.1 m from the ends, 1 m wide), vestibules and roof ventilators. size = {width, height, length},
+// default {3, 4, 22}. Materials: [0] roof and underframe, [1] body paint (texture = paint scheme,
+// colour = base; the band takes the scheme's second colour).
 inline constexpr std::string_view kCoach = "coach";
 // Station platform slab alongside the track. size = {width, height, length}, default {5, 1, 120}.
 // Materials: [0] slab colour; the yellow edge line is built in.
@@ -105,11 +111,20 @@ inline constexpr std::string_view kCabLever = "cab_lever";
 // Materials: [0] colour.
 inline constexpr std::string_view kWiper = "wiper";
 
-inline constexpr std::array<std::string_view, 26> kAll = {
+// The garage's engine shed around a turntable pit at its origin (the floor at y = 0, open
+// towards -Z): walls, roof, stalls with tracks, lamps. size = {pit radius, wall height, floor
+// width}, default {11, 10, 48}. Materials: [0] wall colour.
+inline constexpr std::string_view kEngineShed = "engine_shed";
+// The turntable's deck, along Z, centred on its pivot; the rails' tops at 0.52 like the line's,
+// so rolling stock stands on it at its origin. size = {width, 1, length}, default {4.4, 1, 21}.
+// Materials: [0] girder colour.
+inline constexpr std::string_view kTurntable = "turntable";
+
+inline constexpr std::array<std::string_view, 28> kAll = {
     kEngineIndia, kEnginePakistan, kCoach,      kRailLine,      kPlatform,   kStation, kNameBoard, kSignalPost,
     kLamp,        kSpeedBoard,     kTunnel,     kTree,          kHill,       kWater,   kBoat,      kAircraft,
     kLevelCrossing, kBarrierArm,   kBufferStop, kBox,           kFigure,     kSky,
-    kCabDesk,     kGaugeNeedle,    kCabLever,   kWiper};
+    kCabDesk,     kGaugeNeedle,    kCabLever,   kWiper,         kEngineShed, kTurntable};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)
