@@ -16,6 +16,8 @@ namespace ml {
 
 namespace {
 
+constexpr float kUnitsPerPoint = 720.0f / 400.0f;  // canvas units per ad point (see buildBanner)
+
 enum class EventKind {
     Loaded,
     Failed,
@@ -185,12 +187,14 @@ private:
         GameObject& root = uiObject("HouseAd_Banner", nullptr);
         root.addComponent<Canvas>().sortOrder = core.options.sortOrder;
         auto& r = root.addComponent<RectTransform>();
-        r.place({0.5f, 1.0f}, {0, 0}, {640, static_cast<float>(bannerHeight)}, {0.5f, 1.0f});
+        // The SDK's height is in points (CSS px on a phone); a landscape phone is about 400 of
+        // them tall and the canvas 720 units, so a 50-point banner keeps a finger's height.
+        r.place({0.5f, 1.0f}, {0, 0}, {640, static_cast<float>(bannerHeight) * kUnitsPerPoint}, {0.5f, 1.0f});
         root.addComponent<Image>("", Color{0.10f, 0.16f, 0.30f, 0.95f});
         clickable(root, false);
         GameObject& text = uiObject("HouseAd_BannerText", &root);
         text.addComponent<RectTransform>().stretch(12, 4, 12, 4);
-        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 20);
+        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 28);
         l.color = {1, 0.92f, 0.55f, 1};
         core.promotion = (core.promotion + 1) % kPromotionCount;
         ui_ = Ref<GameObject>(root);
@@ -214,7 +218,7 @@ private:
 
         GameObject& body = uiObject("HouseAd_Text", &card);
         body.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 10}, {740, 120});
-        body.addComponent<Label>(rewarded ? "Watch to the end and the XP is yours."
+        body.addComponent<Label>(rewarded ? "Close it when you like: the XP is yours either way."
                                           : kPromotions[core.promotion % kPromotionCount],
                                  28);
         if (!rewarded) core.promotion = (core.promotion + 1) % kPromotionCount;
@@ -227,7 +231,7 @@ private:
         }
 
         GameObject& close = uiObject("HouseAd_Close", &card);
-        close.addComponent<RectTransform>().place({1.0f, 0.0f}, {-44, 44}, {64, 64});
+        close.addComponent<RectTransform>().place({1.0f, 0.0f}, {-56, 56}, {88, 88});  // a thumb's size on a small phone
         close.addComponent<Image>("", Color{0.85f, 0.85f, 0.85f, 1});
         clickable(close, true);
         GameObject& x = uiObject("HouseAd_CloseText", &close);

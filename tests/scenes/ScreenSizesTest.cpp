@@ -28,6 +28,7 @@
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
+#include "backends/null/HouseAds.h"
 #ifdef MAINLINE_SHAPED_TEXT
 #include "backends/gl/Font.h"
 #include "backends/gl/TextLayout.h"
@@ -316,6 +317,87 @@ TEST_P(ScreenSizesWith, JourneyHudAndItsDialogs) {
         p->setActive(false);
     }
     GameManager::resetToInitialValues();
+}
+
+// Everything under these roots shown at once, hidden keys and texts too (a train not yet owned,
+// the debrief's chart, an ad card): the screens above show what a state shows, this shows all.
+void showEverything(GameObject& o) {
+    o.setActive(true);
+    for (Transform* c : o.transform().children()) showEverything(c->gameObject());
+}
+// Keys under a finger's size and texts under the smallest readable size, on the phone sizes.
+void expectThumbAndEyeSizes(Runtime& rt, const std::string& what) {
+    for (const ScreenSize& size : kSizes) {
+        if (!size.phone) continue;
+        setSize(rt, size);
+        const float px = size.h / rt.ui().canvasSize.y;
+        for (RectTransform* r : rt.ui().drawList()) {
+            GameObject& o = r->gameObject();
+            if (interactive(o)) {
+                Rect t = touchRect(o, r->rect());
+                if (std::min(t.w, t.h) * px < kMinKeyPx - 0.01f)
+                    ADD_FAILURE() << what << " at " << size.name << ": key " << o.name() << " is "
+                                  << static_cast<int>(t.w * px) << " x " << static_cast<int>(t.h * px) << " CSS px";
+            }
+            if (!textOf(o).empty()) {
+                float textPx = smallestText(*o.getComponent<Label>()) * px;
+                if (textPx < kMinTextPx - 0.01f)
+                    ADD_FAILURE() << what << " at " << size.name << ": \"" << textOf(o) << "\" (" << o.name()
+                                  << ") is " << textPx << " CSS px";
+            }
+        }
+    }
+    setSize(rt, kSizes[6]);
+}
+
+TEST_P(ScreenSizesWith, EveryKeyAndTextOfEveryPanelAndCard) {
+    {
+        test::TestRuntime t;
+        choose(t, GetParam());
+        t.store.setInt(SaveKeys::kTrainType, 1);
+        registerGameScenes(t->scenes());
+        t->loadSceneNow("HomeScene");
+        t.frames(2);
+        for (GameObject* o : t->activeScene()->roots()) showEverything(*o);
+        expectThumbAndEyeSizes(*t, "home");
+    }
+    {
+        GameManager::resetToInitialValues();
+        test::TestRuntime t;
+        choose(t, GetParam());
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);
+        ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0]);
+        t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
+        t.store.setInt(SaveKeys::kTrainType, 1);
+        LevelDef def = *level;
+        Scene& s = t.scene("Level4", [def](Scene& sc) { buildLevelScene(def, sc); });
+        t.frames(2);
+        for (GameObject* o : s.roots()) showEverything(*o);
+        expectThumbAndEyeSizes(*t, "journey");
+        GameManager::resetToInitialValues();
+    }
+    // The house ads' banner and cards, over an empty scene.
+    for (int kind = 0; kind < 3; ++kind) {
+        HouseAds ads;
+        HeadlessGame::Options options;
+        options.ads = &ads;
+        HeadlessGame g(options);
+        g.store.setInt(SaveKeys::kA11yTextScale, GetParam().textScale);
+        g->scenes().add("Empty", [](Scene&) {});
+        g->loadSceneNow("Empty");
+        GameObject& owner = g->persistentScene().create("Owner");
+        std::shared_ptr<AdUnit> unit = kind == 0   ? ads.createBanner("banner", AdsSdk::kStandardBannerHeight)
+                                       : kind == 1 ? ads.createInterstitial("inter")
+                                                   : ads.createRewardedVideo("video", AdRewardData{"USER_ID", "REWARD_ID"});
+        unit->registerWith(owner);
+        unit->load();
+        for (int i = 0; i < 60; ++i) g->frame(1.0 / 60);
+        ASSERT_TRUE(unit->show());
+        for (int i = 0; i < 3; ++i) g->frame(1.0 / 60);
+        expectThumbAndEyeSizes(*g, kind == 0 ? "ad banner" : kind == 1 ? "ad card" : "free XP card");
+        unit->dispose();
+    }
 }
 
 // The most the cards, keys and dialogs of a canvas have grown with the text, by name.
