@@ -101,6 +101,11 @@ EM_JS(void, ml_set_drawing_buffer, (int w, int h), {
 });
 // clang-format on
 
+// What the notch or the rounded corners keep at one edge (0 left, 1 top, 2 right, 3 bottom), CSS px.
+EM_JS(double, ml_safe_inset, (int edge), {
+    return window.mainlineSafeArea ? window.mainlineSafeArea()[edge] : 0;
+});
+
 // The drawing buffer follows the canvas's CSS size times the pixel ratio; the UI
 // canvas follows its shape (UiSystem::canvasFor).
 void fitCanvas(WebGame& g) {
@@ -114,7 +119,13 @@ void fitCanvas(WebGame& g) {
         g.height = h;
         ml_set_drawing_buffer(w, h);
     }
-    g.runtime->ui().canvasSize = ml::UiSystem::canvasFor(static_cast<float>(cssW), static_cast<float>(cssH));
+    ml::UiSystem& ui = g.runtime->ui();
+    ui.canvasSize = ml::UiSystem::canvasFor(static_cast<float>(cssW), static_cast<float>(cssH));
+    // Keys and texts keep clear of a notch at the sides and the top. The bottom's inset is the
+    // home bar, a gesture strip rather than a cut-out: the bottom row already stands clear of it.
+    const float units = ui.canvasSize.y / static_cast<float>(cssH);
+    ui.safeInsets = {static_cast<float>(ml_safe_inset(0)) * units, static_cast<float>(ml_safe_inset(1)) * units,
+                     static_cast<float>(ml_safe_inset(2)) * units, 0};
 }
 
 // One frame of the game; false once it ended (the window closed or the game quit).

@@ -56,9 +56,11 @@ struct ScreenSize {
     const char* name;
     float w, h;  // CSS px
     bool phone;  // a landscape phone: finger and text sizes are checked too
+    float notch = 0;  // CSS px a notch keeps at the left and the right (the phone turned either way)
 };
 const ScreenSize kSizes[] = {
     {"phone 844x390", 844, 390, true},   {"phone 21:9 910x390", 910, 390, true}, {"phone 16:9 693x390", 693, 390, true},
+    {"notched phone 844x390", 844, 390, true, 47},
     {"4:3 1024x768", 1024, 768, false},  {"4:3 320x240", 320, 240, false},       {"16:10 1280x800", 1280, 800, false},
     {"16:9 1280x720", 1280, 720, false}, {"21:9 2560x1080", 2560, 1080, false},
 };
@@ -156,6 +158,7 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
     const Vec2 canvas = ui.canvasSize;
     const float px = size.h / canvas.y;  // CSS px per canvas unit
     const Rect screen{0, 0, canvas.x, canvas.y};
+    const Rect safe = ui.safeRect();
     const std::vector<RectTransform*>& all = ui.drawList();
     // A full-screen panel that takes touches (a dialog's dimmer, a menu page) covers what
     // was drawn before it: only what is on top is the screen a player sees.
@@ -181,6 +184,8 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
         // The level map's strip scrolls under its frame: its buttons may lie past the edges.
         bool scrolls = under(a, "Level_Panel");
         if (!scrolls && !within(ra, screen)) out.push_back(a.name() + " " + show(ra) + " runs past the screen's edge");
+        else if (!scrolls && (interactive(a) || !textOf(a).empty()) && !within(ra, safe))
+            out.push_back(a.name() + " " + show(ra) + " is under the notch or the home bar");
         if (size.phone && interactive(a)) {
             const Rect& t = ra;
             if (std::min(t.w, t.h) * px < kMinKeyPx - 0.01f)
@@ -209,6 +214,8 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
 
 void setSize(Runtime& rt, const ScreenSize& size) {
     rt.ui().canvasSize = UiSystem::canvasFor(size.w, size.h);
+    const float units = rt.ui().canvasSize.y / size.h;
+    rt.ui().safeInsets = {size.notch * units, 0, size.notch * units, 0};
     rt.ui().invalidate();
 }
 
@@ -217,7 +224,7 @@ void expectFits(Runtime& rt, const std::string& screenName) {
         setSize(rt, size);
         for (const std::string& p : problems(rt, size)) ADD_FAILURE() << screenName << " at " << size.name << ": " << p;
     }
-    setSize(rt, kSizes[6]);
+    setSize(rt, kSizes[7]);
 }
 
 void showOnly(Scene& s, const std::vector<std::string>& all, const std::string& name) {
@@ -347,7 +354,7 @@ void expectThumbAndEyeSizes(Runtime& rt, const std::string& what) {
             }
         }
     }
-    setSize(rt, kSizes[6]);
+    setSize(rt, kSizes[7]);
 }
 
 TEST_P(ScreenSizesWith, EveryKeyAndTextOfEveryPanelAndCard) {
