@@ -16,6 +16,7 @@
 #include "audio/Sound_Manager.h"
 #include "scenes/ComfortCanvas.h"
 #include "scenes/ComfortSection.h"
+#include "scenes/GraphicsSection.h"
 #include "scenes/LanguageKeys.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/UiLayout.h"
@@ -306,7 +307,7 @@ UiNode settingsPanel() {
     return screen("setting", kDim,
                   {{.name = "settingBox",
                     .kind = UiKind::Panel,
-                    .place = at(kCenter, {0, 0}, {640, 680}),
+                    .place = at(kCenter, {0, 0}, {900, 680}),
                     .color = kSheet,
                     .children = std::move(box)}});
 }
@@ -798,6 +799,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     comfort.mirrorForRightToLeft = true;
     comfort.keepLeftToRight = {"Level_Panel"};
     ComfortSection::build(s, canvas);
+    GraphicsSection::build(s, canvas);
     LanguageKeys::build(s);
 }
 

@@ -35,6 +35,7 @@
 #include "platform/ui/UiSystem.h"
 #include "state/FirstRunValues.h"
 #include "state/GameManager.h"
+#include "state/GraphicsSettings.h"
 #include "state/LinkedJourney.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
@@ -47,7 +48,6 @@ constexpr const char* kFirstScene = "HomeScene";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";  // packed into mainline.data by the build
 [[maybe_unused]] constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
 constexpr double kFastForwardDt = 1.0 / 30.0;               // the screenshot runs' fixed frame time (--fps 30)
-constexpr double kMaxPixelRatio = 2.0;                      // more pixels cost fill rate for little gain on a phone
 // Sounds are synthesised one clip per frame, after the first frame: first the clip
 // of a source that asked to play (a music bed starts a frame late), then the short
 // sounds ahead of their first use, so that a tap or a horn never waits for its clip.
@@ -74,6 +74,8 @@ struct WebGame {
     int width = 0, height = 0;  // drawing buffer in device pixels
     long framesRun = 0;
     double lastMs = 0;
+    ml::GraphicsSettings graphics;  // the quality level each frame, and the game's own pick
+    double lastPlayedMs = 0;        // when the last frame was played (the frame cap skips the rest)
     bool quitting = false;
 };
 
@@ -112,7 +114,9 @@ void fitCanvas(WebGame& g) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     if (cssW < 1 || cssH < 1) return;
-    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    // More pixels cost fill rate: the quality level caps them.
+    double ratio = std::min(emscripten_get_device_pixel_ratio(),
+                            static_cast<double>(g.runtime->quality().maxPixelRatio()));
     int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
     if (w != g.width || h != g.height) {
         g.width = w;
@@ -155,14 +159,22 @@ void frame() {
         emscripten_cancel_main_loop();
         return;
     }
+    // The test hook's fast forward: several frames of a fixed time, the last one drawn.
+    int frames = ml::WebPage::fastForwardFrames();
+    // The frame cap: at 30 every other animation frame of a 60 Hz screen is let go by (a
+    // little early counts: the browser's frames wobble around their 16.7 ms).
+    const double now = emscripten_get_now();
+    const double capMs = 1000.0 / ml::GraphicsSettings::frameCap();
+    if (frames <= 0 && g.lastPlayedMs > 0 && now - g.lastPlayedMs < capMs - 4.0) return;
+    if (g.lastPlayedMs > 0 && frames <= 0) g.graphics.frame(*g.runtime, (now - g.lastPlayedMs) / 1000.0);
+    else g.graphics.frame(*g.runtime, 0);  // the level still follows the player's choice
+    g.lastPlayedMs = now;
 #if MAINLINE_WEB_WINDOW
     // Not before the first frame is on screen (it shows when this callback returns).
     if (g.audio && g.framesRun > 0) g.audio->prepareNext(kWarmClipSeconds);
 #endif
     ++g.framesRun;
     fitCanvas(g);
-    // The test hook's fast forward: several frames of a fixed time, the last one drawn.
-    int frames = ml::WebPage::fastForwardFrames();
     bool running = true;
     if (frames > 0) {
         for (int i = 0; i < frames && running; ++i) running = playFrame(g, kFastForwardDt, i == frames - 1);

@@ -16,8 +16,6 @@ namespace ml {
 
 namespace {
 
-constexpr float kUnitsPerPoint = 720.0f / 400.0f;  // canvas units per ad point (see buildBanner)
-
 enum class EventKind {
     Loaded,
     Failed,
@@ -187,14 +185,12 @@ private:
         GameObject& root = uiObject("HouseAd_Banner", nullptr);
         root.addComponent<Canvas>().sortOrder = core.options.sortOrder;
         auto& r = root.addComponent<RectTransform>();
-        // The SDK's height is in points (CSS px on a phone); a landscape phone is about 400 of
-        // them tall and the canvas 720 units, so a 50-point banner keeps a finger's height.
-        r.place({0.5f, 1.0f}, {0, 0}, {640, static_cast<float>(bannerHeight) * kUnitsPerPoint}, {0.5f, 1.0f});
+        r.place({0.5f, 1.0f}, {0, 0}, {640, static_cast<float>(bannerHeight)}, {0.5f, 1.0f});
         root.addComponent<Image>("", Color{0.10f, 0.16f, 0.30f, 0.95f});
         clickable(root, false);
         GameObject& text = uiObject("HouseAd_BannerText", &root);
         text.addComponent<RectTransform>().stretch(12, 4, 12, 4);
-        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 28);
+        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 24);
         l.color = {1, 0.92f, 0.55f, 1};
         core.promotion = (core.promotion + 1) % kPromotionCount;
         ui_ = Ref<GameObject>(root);

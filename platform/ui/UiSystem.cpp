@@ -55,7 +55,11 @@ void layoutTree(GameObject& obj, const Rect& parentRect, const Rect& parentSafe,
         }
         rt->setRect(r);
         out.push_back(rt);
-        safe = backdrop ? intersect(r, parentSafe) : r;
+        // Only where an inset reaches in: a stretched strip larger than its frame (a scrolled
+        // list) keeps its whole size for what it holds.
+        const bool inset = parentSafe.x != parentRect.x || parentSafe.y != parentRect.y ||
+                           parentSafe.w != parentRect.w || parentSafe.h != parentRect.h;
+        safe = backdrop && inset ? intersect(r, parentSafe) : r;
     }
     for (Transform* c : obj.transform().children()) layoutTree(c->gameObject(), r, safe, zoom, out);
 }

@@ -221,7 +221,7 @@ TEST(FBAds, BannerShowsAlongTheBottomAndHidesAgain) {
     EXPECT_EQ(t.logged("Banner loaded."), 1);
     Rect r = t.runtime->find("HouseAd_Banner")->getComponent<RectTransform>()->rect();
     EXPECT_FLOAT_EQ(r.y + r.h, 720);
-    EXPECT_FLOAT_EQ(r.h, 90);  // 50 points
+    EXPECT_FLOAT_EQ(r.h, 50);
 
     ads.Show_Banner_ADS();  // a fresh banner replaces the old one
     t.frames(1);

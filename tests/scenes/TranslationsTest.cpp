@@ -118,6 +118,7 @@ const std::vector<std::string> kPlayedTexts = {
     "Free XP video",
     "Close it when you like: the XP is yours either way.",
     "Reward in 5",
+    "Graphics lowered to keep the journey smooth",
 };
 
 class Translations : public testing::TestWithParam<const char*> {};
