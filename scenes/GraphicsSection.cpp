@@ -30,8 +30,7 @@ UiNode page() {
         label("graphicsQualityHint", at(kTopLeft, {40, 166}, {560, 36}), "Lower draws less for a smoother run", 24,
               kMuted, TextAlign::Left),
         button("graphicsQualityBtn", at(kTopRight, {-24, 118}, {300, 90}), "AUTO", kQuiet, 26),
-        label("graphicsFrameCapCaption", at(kTopLeft, {40, 240}, {520, 44}), "FRAME RATE", 30, kWhite,
-              TextAlign::Left),
+        label("graphicsFrameCapCaption", at(kTopLeft, {40, 240}, {520, 44}), "FRAME RATE", 30, kWhite, TextAlign::Left),
         label("graphicsFrameCapHint", at(kTopLeft, {40, 286}, {560, 36}), "30 saves the battery", 24, kMuted,
               TextAlign::Left),
         button("graphicsFrameCapBtn", at(kTopRight, {-24, 238}, {300, 90}), "60", kQuiet, 26),
@@ -104,8 +103,7 @@ GraphicsSection& GraphicsSection::build(Scene& s, GameObject& canvas) {
     if (GameObject* box = s.findAny("graphicsBox")) box->addComponent<Animation>().clips = {"ScaleIn_Ani"};
     // The key on the settings panel, in its top corner.
     if (GameObject* settingBox = s.findAny("settingBox"))
-        buildUi(s, *settingBox,
-                button("graphicsBtn", at(kTopRight, {-16, 24}, {176, 90}), "GRAPHICS", kBlue, 26));
+        buildUi(s, *settingBox, button("graphicsBtn", at(kTopRight, {-16, 24}, {176, 90}), "GRAPHICS", kBlue, 26));
 
     auto& section = s.create("GraphicsSection").addComponent<GraphicsSection>();
     section.panel = &pageObj;

@@ -10,11 +10,11 @@ class AutoQuality {
 public:
     enum class Change { None, Picked, SteppedDown };
 
-    static constexpr double kWarmUpSeconds = 0.5;     // the first frames load and compile: not judged
-    static constexpr double kSampleSeconds = 3.0;     // then this much is judged for the pick
-    static constexpr double kHitchSeconds = 0.25;     // a frame this long is a hitch (a load, a tab away)
-    static constexpr double kJourneyWindow = 6.0;     // a journey is judged over windows this long
-    static constexpr double kSlowShare = 0.75;        // of a window's frames slow: the journey stays slow
+    static constexpr double kWarmUpSeconds = 0.5;  // the first frames load and compile: not judged
+    static constexpr double kSampleSeconds = 3.0;  // then this much is judged for the pick
+    static constexpr double kHitchSeconds = 0.25;  // a frame this long is a hitch (a load, a tab away)
+    static constexpr double kJourneyWindow = 6.0;  // a journey is judged over windows this long
+    static constexpr double kSlowShare = 0.75;     // of a window's frames slow: the journey stays slow
 
     // `budget`: the seconds a frame may take (1 / the frame cap).
     explicit AutoQuality(double budget = 1.0 / 60.0) : budget_(budget) {}

@@ -18,12 +18,12 @@ class GraphicsSettings {
 public:
     static constexpr int kFrameCaps[] = {30, 60};
 
-    static std::optional<int> chosenQuality();  // 0, 1 or 2 when the player chose one
-    static void setQuality(int level);          // clamped to 0..2
-    static int frameCap();                      // 30 or 60
-    static void setFrameCap(int fps);           // other values store 60
+    static std::optional<int> chosenQuality();         // 0, 1 or 2 when the player chose one
+    static void setQuality(int level);                 // clamped to 0..2
+    static int frameCap();                             // 30 or 60
+    static void setFrameCap(int fps);                  // other values store 60
     static int nextQuality(std::optional<int> level);  // auto or high -> low -> medium -> high
-    static std::string qualityName(int level);  // "LOW", "MEDIUM", "HIGH"
+    static std::string qualityName(int level);         // "LOW", "MEDIUM", "HIGH"
 
     // Sets the runtime's quality for this frame, `seconds` after the last drawn one; the first
     // step down of the game's own pick is told to the player.

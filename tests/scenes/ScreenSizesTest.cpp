@@ -60,7 +60,7 @@ struct ScreenSize {
 };
 const ScreenSize kSizes[] = {
     {"phone 844x390", 844, 390, true},   {"phone 21:9 910x390", 910, 390, true}, {"phone 16:9 693x390", 693, 390, true},
-    {"notched phone 844x390", 844, 390, true, 47},
+    {"notched phone 844x390", 844, 390, true, 47}, {"phone 740x360", 740, 360, true},
     {"4:3 1024x768", 1024, 768, false},  {"4:3 320x240", 320, 240, false},       {"16:10 1280x800", 1280, 800, false},
     {"16:9 1280x720", 1280, 720, false}, {"21:9 2560x1080", 2560, 1080, false},
 };
@@ -224,7 +224,7 @@ void expectFits(Runtime& rt, const std::string& screenName) {
         setSize(rt, size);
         for (const std::string& p : problems(rt, size)) ADD_FAILURE() << screenName << " at " << size.name << ": " << p;
     }
-    setSize(rt, kSizes[7]);
+    setSize(rt, kSizes[8]);
 }
 
 void showOnly(Scene& s, const std::vector<std::string>& all, const std::string& name) {
@@ -355,7 +355,7 @@ void expectThumbAndEyeSizes(Runtime& rt, const std::string& what) {
             }
         }
     }
-    setSize(rt, kSizes[7]);
+    setSize(rt, kSizes[8]);
 }
 
 TEST_P(ScreenSizesWith, EveryKeyAndTextOfEveryPanelAndCard) {
