@@ -75,7 +75,7 @@ async function timeToFirstFrame(throttle) {
 // Journey 0 under the autopilot: frames per second, pixels drawn, the main thread's busy time
 // per second (what the animation frames' callbacks take), and the memory. `settings` are saved
 // before the journey starts (QUALITY, FRAME_CAP as the settings page stores them).
-async function journey(screen = {}, settings = {}) {
+async function journey(screen = {}, settings = {}, drive = true) {
   const server = await serveSite({encoding: 'gzip'});
   const context = await launch(undefined, screen);
   await context.addInitScript(() => {
@@ -97,12 +97,12 @@ async function journey(screen = {}, settings = {}) {
   await page.goto(server.url + '?autopilot');
   await firstFrame(page, 30000);
   const rect = (name) => page.waitForFunction((n) => Module.mainline.rect(n), name, {timeout: 20000}).then((h) => h.jsonValue());
-  for (const name of ['playMenuBtn', 'Next_BT', 'LVL_BTN0', 'playBtn', 'entryYesBtn']) {
+  for (const name of drive ? ['playMenuBtn', 'Next_BT', 'LVL_BTN0', 'playBtn', 'entryYesBtn'] : []) {
     const r = await rect(name);
     await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
     await page.waitForTimeout(300);
   }
-  await page.waitForFunction(() => Module.mainline.state().scene === 'Level0' && Module.mainline.state().timeScale === 1, null, {timeout: 30000});
+  if (drive) await page.waitForFunction(() => Module.mainline.state().scene === 'Level0' && Module.mainline.state().timeScale === 1, null, {timeout: 30000});
   await page.waitForTimeout(3000);  // under way
   const f0 = await page.evaluate(() => ({frame: Module.mainline.state().frame, t: performance.now(), busy: window.mlBusyMs}));
   await page.waitForTimeout(10000);
@@ -127,10 +127,13 @@ async function qualityLevels() {
   const rows = [];
   for (const [name, settings] of [['low', {QUALITY: 0}], ['medium', {QUALITY: 1}], ['high', {QUALITY: 2}],
     ['high, cap 30', {QUALITY: 2, FRAME_CAP: 30}]]) {
-    const j = await journey(phone, settings);
-    rows.push([name, j]);
+    rows.push([name, await journey(phone, settings)]);
   }
-  console.log('journey 0, 844x390 at pixel ratio 3'.padEnd(40) + 'frames/s'.padStart(10) + 'pixels drawn'.padStart(18) +
+  // The cap saves only where frames come faster than 30 a second: the home menu at pixel ratio 1
+  // is drawn that fast even by a software renderer.
+  const small = {viewport: {width: 844, height: 390}, deviceScaleFactor: 1};
+  for (const cap of [60, 30]) rows.push([`home menu, low, pixel ratio 1, cap ${cap}`, await journey(small, {QUALITY: 0, FRAME_CAP: cap}, false)]);
+  console.log('journey 0 at 844x390, pixel ratio 3'.padEnd(40) + 'frames/s'.padStart(10) + 'pixels drawn'.padStart(18) +
               'busy ms/s'.padStart(11) + 'ms/frame'.padStart(10));
   for (const [name, j] of rows) {
     console.log(name.padEnd(40) + j.fps.toFixed(1).padStart(10) + `${j.pixels[0]}x${j.pixels[1]}`.padStart(18) +
