@@ -33,6 +33,11 @@ std::string GraphicsSettings::qualityName(int level) {
     return level <= 0 ? "LOW" : level == 1 ? "MEDIUM" : "HIGH";
 }
 
+void GraphicsSettings::applyChoice(Runtime& runtime) {
+    if (runtime.store().has(SaveKeys::kQuality))
+        runtime.quality().level = render::RenderQuality::clampLevel(runtime.store().getInt(SaveKeys::kQuality));
+}
+
 void GraphicsSettings::frame(Runtime& runtime, double seconds) {
     auto_.setBudget(1.0 / frameCap());
     const std::optional<int> chosen = chosenQuality();

@@ -25,6 +25,9 @@ public:
     static int nextQuality(std::optional<int> level);  // auto or high -> low -> medium -> high
     static std::string qualityName(int level);         // "LOW", "MEDIUM", "HIGH"
 
+    // The player's chosen level, if any, on `rt` now (before the first scene is built, so that
+    // headless runs place what the window would draw).
+    static void applyChoice(Runtime& rt);
     // Sets the runtime's quality for this frame, `seconds` after the last drawn one; the first
     // step down of the game's own pick is told to the player.
     void frame(Runtime& rt, double seconds);

@@ -378,6 +378,7 @@ int main() {
             ml::GhostRace::pending.reset();
         }
     };
+    ml::GraphicsSettings::applyChoice(rt);
     fitCanvas(g);
     if (!rt.loadSceneNow(kFirstScene)) say(std::string("mainline: no scene named '") + kFirstScene + "' is registered");
     if (ml::WebPage::addressHas("autopilot")) g.autopilot = std::make_unique<ml::Autopilot>(rt);
