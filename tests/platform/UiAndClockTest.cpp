@@ -352,7 +352,7 @@ TEST(UiInput, ADragOnAKeyInAScrollAreaMovesTheStripWithoutAClickAndFlings) {
     EXPECT_FALSE(u.key->isPressed());
     EXPECT_TRUE(u.area->dragging());
     EXPECT_FLOAT_EQ(u.left(), 100 - (100 - ScrollArea::kSlop));  // the travel past the slop
-    u.t.frames(12);                                              // the finger rests, then lifts: no throw
+    u.t.frames(12);  // the finger rests, then lifts: no throw
     u.pointer(PointerEvent::Phase::Up, 100);
     u.t.frames(1);
     float rested = u.left();
@@ -411,9 +411,9 @@ TEST(RichText, TagsBecomeRuns) {
         const char* in;
         const char* plain;
     };
-    for (Case c :
-         {Case{"<color=#FF0000>Stop</color>", "Stop"}, Case{"<b>3</b>, <i>2</i>", "3, 2"}, Case{"a < b", "a < b"},
-          Case{"<unknown>x", "<unknown>x"}, Case{"<size=30>open", "open"}, Case{"", ""}}) {
+    for (Case c : {Case{"<color=#FF0000>Stop</color>", "Stop"}, Case{"<b>3</b>, <i>2</i>", "3, 2"},
+                   Case{"a < b", "a < b"}, Case{"<unknown>x", "<unknown>x"}, Case{"<size=30>open", "open"},
+                   Case{"", ""}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(stripRichText(c.in), c.plain);
     }
