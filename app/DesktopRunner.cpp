@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iomanip>
+#include <thread>
 #include <vector>
 
 #include "app/AppServices.h"
@@ -17,6 +18,7 @@
 #include "backends/openal/OpenAlAudio.h"
 #include "platform/NamedOutputFile.h"
 #include "platform/lang/Translator.h"
+#include "state/GraphicsSettings.h"
 #include "world/meshes/WorldMeshKinds.h"
 
 namespace ml {
@@ -179,6 +181,8 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         };
     }
 
+    GraphicsSettings graphics;
+    auto lastFrame = Clock::now();
     auto started = Clock::now();
     auto elapsed = [&](std::uint64_t frames) {
         return fixed ? static_cast<double>(frames) * dt : seconds(started, Clock::now());
@@ -189,6 +193,8 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (o.screenshot) window.drawing = elapsed(frame + 1) >= *o.screenshotAt - kScreenshotDrawnSeconds;
         session.beforeFrame(elapsed(frame));
         auto frameStart = Clock::now();
+        graphics.frame(session.runtime(), seconds(lastFrame, frameStart));
+        lastFrame = frameStart;
         submitSeconds = 0;
         bool open = window.frame();
         if (o.bench) {
@@ -201,6 +207,10 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
                        std::max(0.0, total - window.runtimeSeconds() - window.presentSeconds())});
         }
         if (!open) break;
+        // The frame cap: what vsync leaves of the frame's time is slept away (runs on a fixed
+        // frame time play as fast as they can).
+        if (!fixed) std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                                   std::chrono::duration<double>(1.0 / GraphicsSettings::frameCap())));
         double now = elapsed(frame + 1);
         if (o.screenshot && now >= *o.screenshotAt - 1e-9) return writeShot(window) ? 0 : kExitBadArguments;
         if (!session.afterFrame(now)) break;

@@ -17,6 +17,7 @@
 #include "journey/RunReplay.h"
 #include "platform/ui/RichText.h"
 #include "state/GameManager.h"
+#include "state/GraphicsSettings.h"
 #include "state/LinkedJourney.h"
 #include "state/SaveKeys.h"
 
@@ -196,6 +197,7 @@ bool GameSession::start(std::unique_ptr<DeviceServices> device, AudioBackend* au
         }
         rt.scenes().add(kLevelFileScene, [def = *level](Scene& s) { buildLevelScene(def, s); });
     }
+    GraphicsSettings::applyChoice(rt);
     std::string startError = startFirstScene(rt, options_);
     if (!startError.empty()) {
         err_ << "mainline: " << startError << "\n";

@@ -113,6 +113,13 @@ function(mainline_layer name)
   endif()
 endfunction()
 
+# A phone downloads the web build's module: its code is tuned for size across the whole
+# program (link-time optimisation; Emscripten then runs binaryen's wasm-opt at -Oz on it).
+if(EMSCRIPTEN AND CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  add_compile_options(-Oz -flto)
+  add_link_options(-Oz -flto)
+endif()
+
 # Header-only libraries from Debian (nlohmann, stb). The web build must not see
 # /usr/include, so it gets a folder that links only those two.
 if(EMSCRIPTEN)

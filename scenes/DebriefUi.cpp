@@ -38,10 +38,10 @@ UiNode debriefTree() {
         chart.push_back(
             {.name = "debriefRise" + n, .kind = UiKind::Image, .color = kGold, .active = false, .raycast = false});
     }
-    inside.push_back(label("debriefChartCaption", at(kTopLeft, {48, 470}, {400, 28}), "ACCURACY ALONG THE WAY", 22,
+    inside.push_back(label("debriefChartCaption", at(kTopLeft, {48, 466}, {520, 30}), "ACCURACY ALONG THE WAY", 24,
                            TextAlign::Left, kMuted));
-    inside.push_back(label("debriefChartTop", at(kTopLeft, {48, 500}, {80, 24}), "100", 20, TextAlign::Left, kMuted));
-    inside.push_back(label("debriefChartBottom", at(kTopLeft, {48, 500 + kChart.y - 24}, {80, 24}), "0", 20,
+    inside.push_back(label("debriefChartTop", at(kTopLeft, {48, 500}, {80, 28}), "100", 24, TextAlign::Left, kMuted));
+    inside.push_back(label("debriefChartBottom", at(kTopLeft, {48, 500 + kChart.y - 28}, {80, 28}), "0", 24,
                            TextAlign::Left, kMuted));
     inside.push_back({.name = "debriefChart",
                       .kind = UiKind::Empty,

@@ -17,6 +17,7 @@
 #include "scenes/ComfortCanvas.h"
 #include "scenes/ComfortSection.h"
 #include "scenes/GarageShed.h"
+#include "scenes/GraphicsSection.h"
 #include "scenes/LanguageKeys.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/UiLayout.h"
@@ -177,13 +178,13 @@ UiNode garagePanel() {
               .raycast = false,
               .children = {
                   image("Train_Lock_Icon", at(kCenter, {0, -50}, {120, 120}), "lock"),
-                  {.name = "trainPriceBar", .kind = UiKind::Panel, .place = fill(0, 300, 0, 0),
+                  {.name = "trainPriceBar", .kind = UiKind::Panel, .place = fill(0, 284, 0, 0),
                    .color = {0.12f, 0.15f, 0.22f, 1}, .raycast = false,
                    .children = {
                        image("trainPriceIcon", at(kLeft, {40, 0}, {48, 48}, {0, 0.5f}), "xp"),
                        label("Train_Buy_TXT", at(kLeft, {100, 0}, {200, 50}, {0, 0.5f}), "0", 36, {1, 1, 1, 1},
                              TextAlign::Left),
-                       button("buyTrainBtn", at(kRight, {-20, 0}, {220, 64}, {1, 0.5f}), "BUY", kAccent, 30),
+                       button("buyTrainBtn", at(kRight, {-16, 0}, {220, 88}, {1, 0.5f}), "BUY", kAccent, 30),
                    }},
               }},
          }},
@@ -307,7 +308,7 @@ UiNode settingsPanel() {
     return screen("setting", kDim,
                   {{.name = "settingBox",
                     .kind = UiKind::Panel,
-                    .place = at(kCenter, {0, 0}, {640, 680}),
+                    .place = at(kCenter, {0, 0}, {900, 680}),
                     .color = kSheet,
                     .children = std::move(box)}});
 }
@@ -799,6 +800,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     comfort.mirrorForRightToLeft = true;
     comfort.keepLeftToRight = {"Level_Panel"};
     ComfortSection::build(s, canvas);
+    GraphicsSection::build(s, canvas);
     LanguageKeys::build(s);
     GarageShed::build(s);
 }

@@ -64,7 +64,7 @@ UiNode WeeklyChallengeCard::layout() {
         label("weeklyJourney", at(kTop, {0, 40}, {236, 34}), "", 26),
         label("weeklyDifficulty", at(kTop, {0, 74}, {236, 30}), "", 24, kMuted),
         label("weeklyBest", at(kTop, {0, 104}, {236, 30}), "", 24, kMuted),
-        button("weeklyShareBtn", at(kBottom, {0, -12}, {220, 84}), "SHARE RUN", kBlue, 26),
+        button("weeklyShareBtn", at(kBottom, {0, -10}, {220, 90}), "SHARE RUN", kBlue, 26),
     };
     return card;
 }

@@ -100,6 +100,10 @@ inline const std::string kA11yLeftHanded = "A11Y_LEFT_HANDED";
 inline const std::string kA11yTextScale = "A11Y_TEXT_SCALE";
 inline const std::string kA11yHaptics = "A11Y_HAPTICS";
 inline const std::string kA11yReducedMotion = "A11Y_REDUCED_MOTION";
+// Graphics (state/GraphicsSettings.h): 0 low, 1 medium, 2 high; absent: the game picks from
+// its frame times (state/AutoQuality.h). Frames per second at most: 30 or 60; absent: 60.
+inline const std::string kQuality = "QUALITY";
+inline const std::string kFrameCap = "FRAME_CAP";
 // "en", "hi" or "ur"; absent: the device's language (state/Language.h). A string.
 inline const std::string kLanguage = "LANGUAGE";
 

@@ -23,6 +23,8 @@ StoreKeyTypes::StoreKeyTypes() {
     // converts on reading, so both are documented).
     allowed_[K::kFreecoinEnableTime] = kFloat | kInt;
     allowed_[K::kDifficulty] = kInt;
+    allowed_[K::kQuality] = kInt;
+    allowed_[K::kFrameCap] = kInt;
     for (int n = 1; n <= 6; ++n) {
         for (auto* f : {&K::trainSpeed, &K::trainSpeedMax, &K::trainBrake, &K::trainBrakeMax, &K::trainControl,
                         &K::trainControlMax, &K::trainBuy})

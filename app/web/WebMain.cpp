@@ -35,6 +35,7 @@
 #include "platform/ui/UiSystem.h"
 #include "state/FirstRunValues.h"
 #include "state/GameManager.h"
+#include "state/GraphicsSettings.h"
 #include "state/LinkedJourney.h"
 #if MAINLINE_WEB_WINDOW
 #include "backends/glfw/WindowFrontEnd.h"
@@ -47,7 +48,6 @@ constexpr const char* kFirstScene = "HomeScene";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";  // packed into mainline.data by the build
 [[maybe_unused]] constexpr double kMaxFrameSeconds = 0.25;  // a page coming back must not jump the game ahead
 constexpr double kFastForwardDt = 1.0 / 30.0;               // the screenshot runs' fixed frame time (--fps 30)
-constexpr double kMaxPixelRatio = 2.0;                      // more pixels cost fill rate for little gain on a phone
 // Sounds are synthesised one clip per frame, after the first frame: first the clip
 // of a source that asked to play (a music bed starts a frame late), then the short
 // sounds ahead of their first use, so that a tap or a horn never waits for its clip.
@@ -74,6 +74,8 @@ struct WebGame {
     int width = 0, height = 0;  // drawing buffer in device pixels
     long framesRun = 0;
     double lastMs = 0;
+    ml::GraphicsSettings graphics;  // the quality level each frame, and the game's own pick
+    double lastPlayedMs = 0;        // when the last frame was played (the frame cap skips the rest)
     bool quitting = false;
 };
 
@@ -101,20 +103,33 @@ EM_JS(void, ml_set_drawing_buffer, (int w, int h), {
 });
 // clang-format on
 
+// What the notch or the rounded corners keep at one edge (0 left, 1 top, 2 right, 3 bottom), CSS px.
+EM_JS(double, ml_safe_inset, (int edge), {
+    return window.mainlineSafeArea ? window.mainlineSafeArea()[edge] : 0;
+});
+
 // The drawing buffer follows the canvas's CSS size times the pixel ratio; the UI
 // canvas follows its shape (UiSystem::canvasFor).
 void fitCanvas(WebGame& g) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     if (cssW < 1 || cssH < 1) return;
-    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    // More pixels cost fill rate: the quality level caps them.
+    double ratio = std::min(emscripten_get_device_pixel_ratio(),
+                            static_cast<double>(g.runtime->quality().maxPixelRatio()));
     int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
     if (w != g.width || h != g.height) {
         g.width = w;
         g.height = h;
         ml_set_drawing_buffer(w, h);
     }
-    g.runtime->ui().canvasSize = ml::UiSystem::canvasFor(static_cast<float>(cssW), static_cast<float>(cssH));
+    ml::UiSystem& ui = g.runtime->ui();
+    ui.canvasSize = ml::UiSystem::canvasFor(static_cast<float>(cssW), static_cast<float>(cssH));
+    // Keys and texts keep clear of a notch at the sides and the top. The bottom's inset is the
+    // home bar, a gesture strip rather than a cut-out: the bottom row already stands clear of it.
+    const float units = ui.canvasSize.y / static_cast<float>(cssH);
+    ui.safeInsets = {static_cast<float>(ml_safe_inset(0)) * units, static_cast<float>(ml_safe_inset(1)) * units,
+                     static_cast<float>(ml_safe_inset(2)) * units, 0};
 }
 
 // One frame of the game; false once it ended (the window closed or the game quit).
@@ -144,14 +159,22 @@ void frame() {
         emscripten_cancel_main_loop();
         return;
     }
+    // The test hook's fast forward: several frames of a fixed time, the last one drawn.
+    int frames = ml::WebPage::fastForwardFrames();
+    // The frame cap: at 30 every other animation frame of a 60 Hz screen is let go by (a
+    // little early counts: the browser's frames wobble around their 16.7 ms).
+    const double now = emscripten_get_now();
+    const double capMs = 1000.0 / ml::GraphicsSettings::frameCap();
+    if (frames <= 0 && g.lastPlayedMs > 0 && now - g.lastPlayedMs < capMs - 4.0) return;
+    if (g.lastPlayedMs > 0 && frames <= 0) g.graphics.frame(*g.runtime, (now - g.lastPlayedMs) / 1000.0);
+    else g.graphics.frame(*g.runtime, 0);  // the level still follows the player's choice
+    g.lastPlayedMs = now;
 #if MAINLINE_WEB_WINDOW
     // Not before the first frame is on screen (it shows when this callback returns).
     if (g.audio && g.framesRun > 0) g.audio->prepareNext(kWarmClipSeconds);
 #endif
     ++g.framesRun;
     fitCanvas(g);
-    // The test hook's fast forward: several frames of a fixed time, the last one drawn.
-    int frames = ml::WebPage::fastForwardFrames();
     bool running = true;
     if (frames > 0) {
         for (int i = 0; i < frames && running; ++i) running = playFrame(g, kFastForwardDt, i == frames - 1);
@@ -355,6 +378,7 @@ int main() {
             ml::GhostRace::pending.reset();
         }
     };
+    ml::GraphicsSettings::applyChoice(rt);
     fitCanvas(g);
     if (!rt.loadSceneNow(kFirstScene)) say(std::string("mainline: no scene named '") + kFirstScene + "' is registered");
     if (ml::WebPage::addressHas("autopilot")) g.autopilot = std::make_unique<ml::Autopilot>(rt);

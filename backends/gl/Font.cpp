@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sys/stat.h>
+
+#include "platform/NamedInputFile.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -106,18 +107,13 @@ std::string Font::scriptFontPath(Script s) {
 }
 
 bool Font::openFace(Face& f, const std::string& path, std::string& error) {
-    struct stat st{};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<std::size_t>(st.st_size) > kMaxFontBytes) {
+    std::string why;
+    const std::optional<std::string> bytes = NamedInputFile::read(path, kMaxFontBytes, why);
+    if (!bytes || bytes->empty()) {
         error = "cannot open the font file " + path;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the font file " + path;
-        return false;
-    }
-    f.ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f.ttf.assign(bytes->begin(), bytes->end());
     if (f.ttf.empty() || !stbtt_InitFont(&f.info, f.ttf.data(), stbtt_GetFontOffsetForIndex(f.ttf.data(), 0))) {
         error = "the file " + path + " is not a TrueType font";
         return false;

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <vector>
 
 #include "platform/lang/Translator.h"
 
@@ -37,20 +37,34 @@ double steadySeconds() {
 }
 
 std::string readFile(const char* path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string out;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && out.size() < (1u << 20)) out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// The pieces of `s` between `sep`s; with `skipEmpty` runs of separators count as one.
+std::vector<std::string> split(const std::string& s, const char* seps, bool skipEmpty) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at <= s.size()) {
+        std::size_t end = s.find_first_of(seps, at);
+        if (end == std::string::npos) end = s.size();
+        if (!skipEmpty || end > at) out.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
 }
 
 bool programOnPath(const std::string& program) {
 #ifdef MAINLINE_HAS_FORK
     const char* path = std::getenv("PATH");
     if (!path) return false;
-    std::stringstream dirs(path);
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (dir.empty()) continue;
+    for (const std::string& dir : split(path, ":", true)) {
         std::string full = dir + "/" + program;
         if (access(full.c_str(), X_OK) == 0) return true;
     }
@@ -142,23 +156,20 @@ bool NativeDevice::isWebAddress(const std::string& url) {
 
 bool NativeDevice::hasDefaultRoute(const std::string& ipv4Routes, const std::string& ipv6Routes) {
     // IPv4: "Iface Destination Gateway Flags ..." in hex; a default route has destination 0 and is up (flag 1).
-    std::istringstream v4(ipv4Routes);
-    std::string line;
-    std::getline(v4, line);  // header
-    while (std::getline(v4, line)) {
-        std::istringstream f(line);
-        std::string iface, dest, gateway, flags;
-        if (!(f >> iface >> dest >> gateway >> flags)) continue;
+    const std::vector<std::string> v4 = split(ipv4Routes, "\n", false);
+    for (std::size_t i = 1; i < v4.size(); ++i) {  // after the header
+        const std::vector<std::string> f = split(v4[i], " \t", true);
+        if (f.size() < 4) continue;
+        const std::string &iface = f[0], &dest = f[1], &flags = f[3];
         if (iface == "lo") continue;
         unsigned long fl = std::strtoul(flags.c_str(), nullptr, 16);
         if (dest == "00000000" && (fl & 1u)) return true;
     }
     // IPv6: "dest destlen src srclen nexthop metric refcnt use flags iface"; a default route is ::/0.
-    std::istringstream v6(ipv6Routes);
-    while (std::getline(v6, line)) {
-        std::istringstream f(line);
-        std::string dest, destLen, src, srcLen, next, metric, ref, use, flags, iface;
-        if (!(f >> dest >> destLen >> src >> srcLen >> next >> metric >> ref >> use >> flags >> iface)) continue;
+    for (const std::string& line : split(ipv6Routes, "\n", false)) {
+        const std::vector<std::string> f = split(line, " \t", true);
+        if (f.size() < 10) continue;
+        const std::string &dest = f[0], &destLen = f[1], &flags = f[8], &iface = f[9];
         if (iface == "lo") continue;
         unsigned long fl = std::strtoul(flags.c_str(), nullptr, 16);
         if (dest == std::string(32, '0') && destLen == "00" && (fl & 1u) && !(fl & 0x0200u)) return true;  // up, not reject

@@ -190,7 +190,7 @@ private:
         clickable(root, false);
         GameObject& text = uiObject("HouseAd_BannerText", &root);
         text.addComponent<RectTransform>().stretch(12, 4, 12, 4);
-        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 20);
+        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 24);
         l.color = {1, 0.92f, 0.55f, 1};
         core.promotion = (core.promotion + 1) % kPromotionCount;
         ui_ = Ref<GameObject>(root);
@@ -214,7 +214,7 @@ private:
 
         GameObject& body = uiObject("HouseAd_Text", &card);
         body.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 10}, {740, 120});
-        body.addComponent<Label>(rewarded ? "Watch to the end and the XP is yours."
+        body.addComponent<Label>(rewarded ? "Close it when you like: the XP is yours either way."
                                           : kPromotions[core.promotion % kPromotionCount],
                                  28);
         if (!rewarded) core.promotion = (core.promotion + 1) % kPromotionCount;
@@ -227,7 +227,7 @@ private:
         }
 
         GameObject& close = uiObject("HouseAd_Close", &card);
-        close.addComponent<RectTransform>().place({1.0f, 0.0f}, {-44, 44}, {64, 64});
+        close.addComponent<RectTransform>().place({1.0f, 0.0f}, {-56, 56}, {88, 88});  // a thumb's size on a small phone
         close.addComponent<Image>("", Color{0.85f, 0.85f, 0.85f, 1});
         clickable(close, true);
         GameObject& x = uiObject("HouseAd_CloseText", &close);

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
 
 namespace {
@@ -397,10 +398,22 @@ std::string WebPage::stateJson() {
     j["timeScale"] = gRuntime->time().timeScale;
     j["labels"] = nlohmann::json::array();
     j["widgets"] = nlohmann::json::array();
+    // What a finger can press, and each label's smallest drawn size (canvas units, as `rect`).
+    j["keys"] = nlohmann::json::array();
+    j["canvas"] = {{"w", gRuntime->ui().canvasSize.x}, {"h", gRuntime->ui().canvasSize.y}};
     for (const RectTransform* r : gRuntime->ui().drawList()) {
         const GameObject& o = r->gameObject();
         j["widgets"].push_back(o.name());
-        if (const Label* l = o.getComponent<Label>()) j["labels"].push_back({{"name", o.name()}, {"text", l->text()}, {"shown", l->shownText()}});
+        const Button* b = o.getComponent<Button>();
+        const Slider* slider = o.getComponent<Slider>();
+        if ((b && b->enabled) || (slider && slider->enabled && slider->interactable)) j["keys"].push_back(o.name());
+        if (const Label* l = o.getComponent<Label>()) {
+            float size = l->fontSize;
+            for (const TextRun& run : parseRichText(l->shownText()))
+                if (run.size > 0) size = std::min(size, run.size);
+            j["labels"].push_back({{"name", o.name()}, {"text", l->text()}, {"shown", l->shownText()},
+                                   {"size", size * r->zoom()}});
+        }
         if (const Slider* sl = o.getComponent<Slider>()) j["sliders"][o.name()] = sl->value();
     }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

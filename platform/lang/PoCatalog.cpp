@@ -1,9 +1,8 @@
 #include "platform/lang/PoCatalog.h"
 
-#include <sys/stat.h>
+#include <optional>
 
-#include <fstream>
-#include <sstream>
+#include "platform/NamedInputFile.h"
 
 namespace ml {
 
@@ -69,18 +68,23 @@ PoCatalog PoCatalog::parse(const std::string& text, std::vector<std::string>* er
         field = nullptr;
         haveId = haveStr = false;
     };
-    std::istringstream in(text);
-    std::string raw;
     int n = 0;
-    while (std::getline(in, raw)) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trim(text.substr(at, end - at));
+        at = end + 1;
         ++n;
-        const std::string line = trim(raw);
         if (line.empty()) continue;
         if (line.rfind("#,", 0) == 0) {
             if (haveStr) finish();
-            std::stringstream fs(line.substr(2));
-            std::string f;
-            while (std::getline(fs, f, ',')) flags.push_back(trim(f));
+            const std::string list = line.substr(2);
+            for (std::size_t from = 0; from < list.size();) {
+                std::size_t comma = list.find(',', from);
+                if (comma == std::string::npos) comma = list.size();
+                flags.push_back(trim(list.substr(from, comma - from)));
+                from = comma + 1;
+            }
             continue;
         }
         if (line[0] == '#') {
@@ -123,16 +127,14 @@ PoCatalog PoCatalog::parse(const std::string& text, std::vector<std::string>* er
 }
 
 PoCatalog PoCatalog::load(const std::string& path, std::vector<std::string>* errors) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 4 * 1024 * 1024) {
+    std::string why;
+    const std::optional<std::string> text = NamedInputFile::read(path, 4 * 1024 * 1024, why);
+    if (!text) {
         if (errors) errors->push_back(path + ": not a readable message file");
         return {};
     }
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
     std::vector<std::string> local;
-    PoCatalog c = parse(ss.str(), errors ? &local : nullptr);
+    PoCatalog c = parse(*text, errors ? &local : nullptr);
     if (errors)
         for (auto& e : local) errors->push_back(path + ":" + e);
     return c;

@@ -16,12 +16,29 @@ namespace ml {
 
 namespace {
 
-void layoutTree(GameObject& obj, const Rect& parentRect, float parentZoom, std::vector<RectTransform*>& out) {
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// A backdrop: stretched over its whole parent, with no text of its own.
+bool isBackdrop(const GameObject& obj, const RectTransform& rt) {
+    return rt.anchorMin.x == 0 && rt.anchorMin.y == 0 && rt.anchorMax.x == 1 && rt.anchorMax.y == 1 &&
+           !obj.getComponent<Label>();
+}
+
+// `parentSafe` is the part of `parentRect` clear of the screen's insets: a backdrop is laid out
+// over the whole parent, everything else within the safe part.
+void layoutTree(GameObject& obj, const Rect& parentRect, const Rect& parentSafe, float parentZoom,
+                std::vector<RectTransform*>& out) {
     if (!obj.activeSelf() || obj.isDestroyed()) return;
     Rect r = parentRect;
+    Rect safe = parentSafe;
     float zoom = parentZoom;
     if (auto* rt = obj.getComponent<RectTransform>()) {
-        r = rt->computeIn(parentRect, parentZoom);
+        const bool backdrop = isBackdrop(obj, *rt);
+        r = rt->computeIn(backdrop ? parentRect : parentSafe, parentZoom);
         rt->setParentZoom(parentZoom);
         // Grown as a whole, around the pivot (larger text).
         if (rt->grow != 1) {
@@ -38,8 +55,13 @@ void layoutTree(GameObject& obj, const Rect& parentRect, float parentZoom, std::
         }
         rt->setRect(r);
         out.push_back(rt);
+        // Only where an inset reaches in: a stretched strip larger than its frame (a scrolled
+        // list) keeps its whole size for what it holds.
+        const bool inset = parentSafe.x != parentRect.x || parentSafe.y != parentRect.y ||
+                           parentSafe.w != parentRect.w || parentSafe.h != parentRect.h;
+        safe = backdrop && inset ? intersect(r, parentSafe) : r;
     }
-    for (Transform* c : obj.transform().children()) layoutTree(c->gameObject(), r, zoom, out);
+    for (Transform* c : obj.transform().children()) layoutTree(c->gameObject(), r, safe, zoom, out);
 }
 
 bool isRaycastTarget(GameObject& o) {
@@ -72,6 +94,13 @@ Vec2 UiSystem::canvasFor(float width, float height) {
     return {1280, 1280 / aspect};
 }
 
+Rect UiSystem::safeRect() const {
+    const Insets& i = safeInsets;
+    const float l = std::clamp(i.left, 0.0f, canvasSize.x / 2), r = std::clamp(i.right, 0.0f, canvasSize.x / 2);
+    const float t = std::clamp(i.top, 0.0f, canvasSize.y / 2), b = std::clamp(i.bottom, 0.0f, canvasSize.y / 2);
+    return {l, t, canvasSize.x - l - r, canvasSize.y - t - b};
+}
+
 void UiSystem::ensureLayout() {
     if (stale_ && scenes) layout(scenes());
 }
@@ -88,7 +117,7 @@ void UiSystem::layout(const std::vector<Scene*>& scenes) {
     for (Canvas* c : canvases) {
         GameObject& o = c->gameObject();
         if (!o.activeInHierarchy() || !c->enabled) continue;
-        layoutTree(o, root, 1, drawList_);
+        layoutTree(o, root, safeRect(), 1, drawList_);
     }
 }
 

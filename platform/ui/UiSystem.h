@@ -24,6 +24,14 @@ public:
     // it, but never narrower than 1280; on a screen narrower than 16:9 (4:3, 16:10) it is
     // taller instead, so that a layout made for 1280 x 720 keeps its width.
     static Vec2 canvasFor(float width, float height);
+    // What a notch, rounded corners or the system's own bars cover at each edge, in canvas
+    // units. A screen's backdrops still reach the edges; every key and text stays inside.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Insets safeInsets;
+    // The canvas less the insets.
+    Rect safeRect() const;
     // Panels open and close with a fade only (the player chose calmer motion).
     bool calmTransitions = false;
 

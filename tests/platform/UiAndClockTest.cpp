@@ -45,6 +45,55 @@ TEST(UiLayout, AnchoredRectsInTheParent) {
     }
 }
 
+// With a notch at the left and right: a screen's backdrop still covers the whole canvas, what is
+// placed on it keeps clear of the insets, and a stretched strip larger than its frame (a list
+// that scrolls) keeps its size inside a frame clear of them.
+TEST(UiLayout, KeysStayClearOfTheInsetsWhileBackdropsReachTheEdges) {
+    test::TestRuntime t;
+    RectTransform *dim = nullptr, *key = nullptr, *frame = nullptr, *strip = nullptr, *row = nullptr;
+    t.scene("S", [&](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& d = s.create("Dim", &canvas);
+        dim = &d.addComponent<RectTransform>();
+        dim->stretch();
+        GameObject& k = s.create("Key", &d);
+        key = &k.addComponent<RectTransform>();
+        key->place({0, 1}, {10, -10}, {100, 80}, {0, 1});  // the bottom-left corner
+        GameObject& f = s.create("Frame", &d);
+        frame = &f.addComponent<RectTransform>();
+        frame->place({0.5f, 0.5f}, {0, 0}, {400, 200});
+        GameObject& st = s.create("Strip", &f);
+        strip = &st.addComponent<RectTransform>();
+        strip->stretch(0, 0, -600, 0);  // 1000 wide, scrolled within 400
+        GameObject& r = s.create("Row", &st);
+        row = &r.addComponent<RectTransform>();
+        row->place({1, 0}, {0, 0}, {100, 50}, {1, 0});
+    });
+    t->ui().safeInsets = {60, 0, 60, 0};
+    t->ui().invalidate();
+    struct Case {
+        const char* name;
+        RectTransform* rt;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"backdrop", dim, {0, 0, 1280, 720}},
+        {"key in from the notch", key, {70, 630, 100, 80}},
+        {"a centred frame, where it was", frame, {440, 260, 400, 200}},
+        {"the strip's far end", row, {440 + 1000 - 100, 260, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect& got = c.rt->rect();
+        EXPECT_FLOAT_EQ(got.x, c.expected.x);
+        EXPECT_FLOAT_EQ(got.y, c.expected.y);
+        EXPECT_FLOAT_EQ(got.w, c.expected.w);
+        EXPECT_FLOAT_EQ(got.h, c.expected.h);
+    }
+    EXPECT_FLOAT_EQ(strip->rect().w, 1000);
+}
+
 // A grown card: it, its key and its caption are laid out as one, scaled around the card's pivot.
 TEST(UiLayout, AGrownElementScalesWithAllItHoldsAroundItsPivot) {
     test::TestRuntime t;

@@ -28,6 +28,7 @@
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
+#include "backends/null/HouseAds.h"
 #ifdef MAINLINE_SHAPED_TEXT
 #include "backends/gl/Font.h"
 #include "backends/gl/TextLayout.h"
@@ -55,9 +56,11 @@ struct ScreenSize {
     const char* name;
     float w, h;  // CSS px
     bool phone;  // a landscape phone: finger and text sizes are checked too
+    float notch = 0;  // CSS px a notch keeps at the left and the right (the phone turned either way)
 };
 const ScreenSize kSizes[] = {
     {"phone 844x390", 844, 390, true},   {"phone 21:9 910x390", 910, 390, true}, {"phone 16:9 693x390", 693, 390, true},
+    {"notched phone 844x390", 844, 390, true, 47}, {"phone 740x360", 740, 360, true},
     {"4:3 1024x768", 1024, 768, false},  {"4:3 320x240", 320, 240, false},       {"16:10 1280x800", 1280, 800, false},
     {"16:9 1280x720", 1280, 720, false}, {"21:9 2560x1080", 2560, 1080, false},
 };
@@ -155,6 +158,7 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
     const Vec2 canvas = ui.canvasSize;
     const float px = size.h / canvas.y;  // CSS px per canvas unit
     const Rect screen{0, 0, canvas.x, canvas.y};
+    const Rect safe = ui.safeRect();
     const std::vector<RectTransform*>& all = ui.drawList();
     // A full-screen panel that takes touches (a dialog's dimmer, a menu page) covers what
     // was drawn before it: only what is on top is the screen a player sees.
@@ -180,6 +184,8 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
         // The level map's strip scrolls under its frame: its buttons may lie past the edges.
         bool scrolls = under(a, "Level_Panel");
         if (!scrolls && !within(ra, screen)) out.push_back(a.name() + " " + show(ra) + " runs past the screen's edge");
+        else if (!scrolls && (interactive(a) || !textOf(a).empty()) && !within(ra, safe))
+            out.push_back(a.name() + " " + show(ra) + " is under the notch or the home bar");
         if (size.phone && interactive(a)) {
             const Rect& t = ra;
             if (std::min(t.w, t.h) * px < kMinKeyPx - 0.01f)
@@ -208,6 +214,8 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
 
 void setSize(Runtime& rt, const ScreenSize& size) {
     rt.ui().canvasSize = UiSystem::canvasFor(size.w, size.h);
+    const float units = rt.ui().canvasSize.y / size.h;
+    rt.ui().safeInsets = {size.notch * units, 0, size.notch * units, 0};
     rt.ui().invalidate();
 }
 
@@ -216,7 +224,7 @@ void expectFits(Runtime& rt, const std::string& screenName) {
         setSize(rt, size);
         for (const std::string& p : problems(rt, size)) ADD_FAILURE() << screenName << " at " << size.name << ": " << p;
     }
-    setSize(rt, kSizes[6]);
+    setSize(rt, kSizes[8]);
 }
 
 void showOnly(Scene& s, const std::vector<std::string>& all, const std::string& name) {
@@ -316,6 +324,88 @@ TEST_P(ScreenSizesWith, JourneyHudAndItsDialogs) {
         p->setActive(false);
     }
     GameManager::resetToInitialValues();
+}
+
+// Everything under these roots shown at once, hidden keys and texts too (a train not yet owned,
+// the debrief's chart, an ad card): the screens above show what a state shows, this shows all.
+void showEverything(GameObject& o) {
+    o.setActive(true);
+    for (Transform* c : o.transform().children()) showEverything(c->gameObject());
+}
+// Keys under a finger's size and texts under the smallest readable size, on the phone sizes.
+void expectThumbAndEyeSizes(Runtime& rt, const std::string& what) {
+    for (const ScreenSize& size : kSizes) {
+        if (!size.phone) continue;
+        setSize(rt, size);
+        const float px = size.h / rt.ui().canvasSize.y;
+        for (RectTransform* r : rt.ui().drawList()) {
+            GameObject& o = r->gameObject();
+            // The banner is an ad of the standard height, a strip rather than a key of the game.
+            if (interactive(o) && o.name() != "HouseAd_Banner") {
+                Rect t = touchRect(o, r->rect());
+                if (std::min(t.w, t.h) * px < kMinKeyPx - 0.01f)
+                    ADD_FAILURE() << what << " at " << size.name << ": key " << o.name() << " is "
+                                  << static_cast<int>(t.w * px) << " x " << static_cast<int>(t.h * px) << " CSS px";
+            }
+            if (!textOf(o).empty()) {
+                float textPx = smallestText(*o.getComponent<Label>()) * px;
+                if (textPx < kMinTextPx - 0.01f)
+                    ADD_FAILURE() << what << " at " << size.name << ": \"" << textOf(o) << "\" (" << o.name()
+                                  << ") is " << textPx << " CSS px";
+            }
+        }
+    }
+    setSize(rt, kSizes[8]);
+}
+
+TEST_P(ScreenSizesWith, EveryKeyAndTextOfEveryPanelAndCard) {
+    {
+        test::TestRuntime t;
+        choose(t, GetParam());
+        t.store.setInt(SaveKeys::kTrainType, 1);
+        registerGameScenes(t->scenes());
+        t->loadSceneNow("HomeScene");
+        t.frames(2);
+        for (GameObject* o : t->activeScene()->roots()) showEverything(*o);
+        expectThumbAndEyeSizes(*t, "home");
+    }
+    {
+        GameManager::resetToInitialValues();
+        test::TestRuntime t;
+        choose(t, GetParam());
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);
+        ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0]);
+        t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
+        t.store.setInt(SaveKeys::kTrainType, 1);
+        LevelDef def = *level;
+        Scene& s = t.scene("Level4", [def](Scene& sc) { buildLevelScene(def, sc); });
+        t.frames(2);
+        for (GameObject* o : s.roots()) showEverything(*o);
+        expectThumbAndEyeSizes(*t, "journey");
+        GameManager::resetToInitialValues();
+    }
+    // The house ads' banner and cards, over an empty scene.
+    for (int kind = 0; kind < 3; ++kind) {
+        HouseAds ads;
+        HeadlessGame::Options options;
+        options.ads = &ads;
+        HeadlessGame g(options);
+        g.store.setInt(SaveKeys::kA11yTextScale, GetParam().textScale);
+        g->scenes().add("Empty", [](Scene&) {});
+        g->loadSceneNow("Empty");
+        GameObject& owner = g->persistentScene().create("Owner");
+        std::shared_ptr<AdUnit> unit = kind == 0   ? ads.createBanner("banner", AdsSdk::kStandardBannerHeight)
+                                       : kind == 1 ? ads.createInterstitial("inter")
+                                                   : ads.createRewardedVideo("video", AdRewardData{"USER_ID", "REWARD_ID"});
+        unit->registerWith(owner);
+        unit->load();
+        for (int i = 0; i < 60; ++i) g->frame(1.0 / 60);
+        ASSERT_TRUE(unit->show());
+        for (int i = 0; i < 3; ++i) g->frame(1.0 / 60);
+        expectThumbAndEyeSizes(*g, kind == 0 ? "ad banner" : kind == 1 ? "ad card" : "free XP card");
+        unit->dispose();
+    }
 }
 
 // The most the cards, keys and dialogs of a canvas have grown with the text, by name.

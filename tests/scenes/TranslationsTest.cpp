@@ -116,8 +116,9 @@ const std::vector<std::string> kPlayedTexts = {
     "Upgrade your train's speed, brake and control with XP",
     "Train 3 is the fastest on the line. Can you earn it?",
     "Free XP video",
-    "Watch to the end and the XP is yours.",
+    "Close it when you like: the XP is yours either way.",
     "Reward in 5",
+    "Graphics lowered to keep the journey smooth",
 };
 
 class Translations : public testing::TestWithParam<const char*> {};

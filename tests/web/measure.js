@@ -12,6 +12,7 @@
 //     the frames drawn per second.
 // Targets: under 1 MB gzip as sent, first frame on the throttled link under 3 s.
 // Usage: node measure.js [runs] [throttled runs]   (build first: cmake --preset web && cmake --build --preset web)
+//        node measure.js --quality   journey 0 at each quality level at 844x390, pixel ratio 3, and the frame cap
 'use strict';
 const {serveSite, launch} = require('./support.js');
 
@@ -71,29 +72,42 @@ async function timeToFirstFrame(throttle) {
   return ms;
 }
 
-async function journey() {
+// Journey 0 under the autopilot: frames per second, pixels drawn, the main thread's busy time
+// per second (what the animation frames' callbacks take), and the memory. `settings` are saved
+// before the journey starts (QUALITY, FRAME_CAP as the settings page stores them).
+async function journey(screen = {}, settings = {}, drive = true) {
   const server = await serveSite({encoding: 'gzip'});
-  const context = await launch();
+  const context = await launch(undefined, screen);
+  await context.addInitScript(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.mlBusyMs = 0;
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const t0 = performance.now();
+      try { cb(t); } finally { window.mlBusyMs += performance.now() - t0; }
+    });
+  });
   const page = context.pages()[0] || await context.newPage();
   await page.goto(server.url);
   await firstFrame(page, 30000);
-  await page.evaluate(() => {
+  await page.evaluate((extra) => {
     localStorage.setItem('mainline:First_Time_Tutorial', 'i:100');
     localStorage.setItem('mainline:TRAIN_TYPE', 'i:1');
-  });
+    for (const [k, v] of Object.entries(extra)) localStorage.setItem('mainline:' + k, 'i:' + v);
+  }, settings);
   await page.goto(server.url + '?autopilot');
   await firstFrame(page, 30000);
   const rect = (name) => page.waitForFunction((n) => Module.mainline.rect(n), name, {timeout: 20000}).then((h) => h.jsonValue());
-  for (const name of ['playMenuBtn', 'Next_BT', 'LVL_BTN0', 'playBtn', 'entryYesBtn']) {
+  for (const name of drive ? ['playMenuBtn', 'Next_BT', 'LVL_BTN0', 'playBtn', 'entryYesBtn'] : []) {
     const r = await rect(name);
     await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
     await page.waitForTimeout(300);
   }
-  await page.waitForFunction(() => Module.mainline.state().scene === 'Level0' && Module.mainline.state().timeScale === 1, null, {timeout: 30000});
+  if (drive) await page.waitForFunction(() => Module.mainline.state().scene === 'Level0' && Module.mainline.state().timeScale === 1, null, {timeout: 30000});
   await page.waitForTimeout(3000);  // under way
-  const f0 = await page.evaluate(() => ({frame: Module.mainline.state().frame, t: performance.now()}));
+  const f0 = await page.evaluate(() => ({frame: Module.mainline.state().frame, t: performance.now(), busy: window.mlBusyMs}));
   await page.waitForTimeout(10000);
-  const f1 = await page.evaluate(() => ({frame: Module.mainline.state().frame, t: performance.now()}));
+  const f1 = await page.evaluate(() => ({frame: Module.mainline.state().frame, t: performance.now(), busy: window.mlBusyMs}));
+  const pixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   const memory = await page.evaluate(() => ({
     wasm: (Module.HEAP8 ? Module.HEAP8.buffer.byteLength : 0),
     js: performance.memory ? performance.memory.usedJSHeapSize : 0,
@@ -101,13 +115,37 @@ async function journey() {
   }));
   await context.close();
   await server.close();
-  return {fps: (f1.frame - f0.frame) / ((f1.t - f0.t) / 1000), memory};
+  const seconds = (f1.t - f0.t) / 1000, frames = f1.frame - f0.frame;
+  return {fps: frames / seconds, memory, pixels, busyPerSecond: (f1.busy - f0.busy) / seconds,
+          msPerFrame: frames > 0 ? (f1.busy - f0.busy) / frames : 0};
+}
+
+// The quality levels side by side in one run, on a phone of 844x390 CSS px at pixel ratio 3,
+// then the frame cap of 30 at the high level.
+async function qualityLevels() {
+  const phone = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3};
+  const rows = [];
+  for (const [name, settings] of [['low', {QUALITY: 0}], ['medium', {QUALITY: 1}], ['high', {QUALITY: 2}],
+    ['high, cap 30', {QUALITY: 2, FRAME_CAP: 30}]]) {
+    rows.push([name, await journey(phone, settings)]);
+  }
+  // The cap saves only where frames come faster than 30 a second: the home menu at pixel ratio 1
+  // is drawn that fast even by a software renderer.
+  const small = {viewport: {width: 844, height: 390}, deviceScaleFactor: 1};
+  for (const cap of [60, 30]) rows.push([`home menu, low, pixel ratio 1, cap ${cap}`, await journey(small, {QUALITY: 0, FRAME_CAP: cap}, false)]);
+  console.log('journey 0 at 844x390, pixel ratio 3'.padEnd(40) + 'frames/s'.padStart(10) + 'pixels drawn'.padStart(18) +
+              'busy ms/s'.padStart(11) + 'ms/frame'.padStart(10));
+  for (const [name, j] of rows) {
+    console.log(name.padEnd(40) + j.fps.toFixed(1).padStart(10) + `${j.pixels[0]}x${j.pixels[1]}`.padStart(18) +
+                j.busyPerSecond.toFixed(0).padStart(11) + j.msPerFrame.toFixed(1).padStart(10));
+  }
 }
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kb = (n) => (n / 1024).toFixed(1).padStart(9) + ' KB';
 
 async function main() {
+  if (process.argv[2] === '--quality') return qualityLevels();
   const runs = Number(process.argv[2] || 5);
   const throttledRuns = Number(process.argv[3] || 3);
 

@@ -82,17 +82,42 @@ function chromiumPath() {
   throw new Error('No Chromium on PATH: install Debian\'s chromium package (apt-get install chromium)');
 }
 
-// One browser per test file; `userDataDir` keeps the profile (localStorage, service worker) across contexts.
+// Profiles made here for one browser; each goes when its browser closes, and any left by a
+// test that never closed its browser go when the test process ends.
+const madeProfiles = new Set();
+function removeProfile(dir) {
+  try { fs.rmSync(dir, {recursive: true, force: true}); } catch (e) { /* gone already */ }
+  madeProfiles.delete(dir);
+}
+process.on('exit', () => { for (const dir of [...madeProfiles]) removeProfile(dir); });
+
+// One browser per test file; `userDataDir` keeps the profile (localStorage, service worker) across
+// contexts (a folder the caller owns; without one a fresh profile is made and removed on close).
 // `screen` replaces the phone's viewport and pixel ratio ({viewport, deviceScaleFactor, isMobile, hasTouch}).
 async function launch(userDataDir, screen = {}) {
   const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const made = !userDataDir;
   const dir = userDataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'mainline-chromium-'));
-  return chromium.launchPersistentContext(dir, {
-    executablePath: chromiumPath(), headless: true, args,
-    viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true, ...screen,
-  });
+  if (made) madeProfiles.add(dir);
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(dir, {
+      executablePath: chromiumPath(), headless: true, args,
+      viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true, ...screen,
+    });
+  } catch (e) {
+    if (made) removeProfile(dir);
+    throw e;
+  }
+  if (made) {
+    const close = context.close.bind(context);
+    context.close = async (...a) => { try { await close(...a); } finally { removeProfile(dir); } };
+    context.on('close', () => removeProfile(dir));  // the browser went on its own (a crash)
+    context.profileDir = dir;
+  }
+  return context;
 }
 
 // Opens the game and waits for its first drawn frame.

@@ -2,9 +2,7 @@
 // references between parts, the route) is checked afterwards by LevelValidator.
 #include "world/levels/LevelFile.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "world/levels/LevelReader.h"
 #include "world/levels/LevelValidator.h"

@@ -1,9 +1,8 @@
 #include "world/levels/PlaceNames.h"
 
-#include <sys/stat.h>
+#include <optional>
 
-#include <fstream>
-#include <sstream>
+#include "platform/NamedInputFile.h"
 
 namespace ml {
 
@@ -170,12 +169,10 @@ void LevelPlaces::read(Reader& r, const Json& root, const std::vector<std::strin
 }
 
 LevelPlaces LevelPlaces::ofFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 * 1024) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json root = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    std::string why;
+    const std::optional<std::string> text = NamedInputFile::read(path, 64 * 1024 * 1024, why);
+    if (!text) return {};
+    Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) return {};
     std::vector<std::string> stations;
     if (root.contains("stations") && root["stations"].is_array())
