@@ -90,6 +90,7 @@ void Runtime::frame(double dt) {
     input_.beginFrame();
     ui_.invalidate();  // laid out when first needed: by a touch now, or by the render step
     if (auto pointers = input_.takePointerEvents(); !pointers.empty()) ui_.handle(pointers);
+    ui_.focus().update(ui_, input_);  // the menus' arrow keys and Enter, after the touches
     // 4. per-frame steps
     runUpdates();
     // 5. due routines and delayed calls

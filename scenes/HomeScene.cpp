@@ -799,6 +799,9 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     comfort.keepLeftToRight = {"Level_Panel"};
     ComfortSection::build(s, canvas);
     LanguageKeys::build(s);
+    // Where the keyboard and pad focus starts on each page: going on, or the safe answer.
+    markMainActions(s, {"indiaBtn", "playMenuBtn", "Next_BT", "playBtn", "entryYesBtn", "buyYesBtn", "claimBtn", "exitNoBtn",
+                        "rateYesBtn", "moreGamesYesBtn", "notEnoughOkBtn", "infoCloseBtn"});
 }
 
 void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit, JourneyRoute journeyRoute) {

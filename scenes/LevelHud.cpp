@@ -442,6 +442,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     buildDebrief(s, panels);  // the journey's details over the end panels
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     addStopDistanceHud(s, canvas);
+    // Where the keyboard and pad focus starts on each panel.
+    markMainActions(s, {"resumeBtn", "nextBtn", "retryBtn", "DesableTutorial"});
     return out;
 }
 

@@ -576,6 +576,7 @@ void UiPainter::paint(UiSystem& ui, double time) {
         if (pose.active && (pose.scale <= 0.001f || pose.alpha <= 0.001f)) continue;
         std::size_t first = vertices.size();
         paintElement(o, *rt, time);
+        if (&o == ui.focus().ring()) paintFocusRing(rt->rect(), time);
         if (pose.active)
             for (std::size_t i = first; i < vertices.size(); ++i) {
                 UiVertex& v = vertices[i];
@@ -584,6 +585,23 @@ void UiPainter::paint(UiSystem& ui, double time) {
                 v.a *= pose.alpha;
             }
     }
+}
+
+// The keyboard focus: a bright double ring just outside the key, breathing slowly (calm
+// enough for the calm-motion choice), so it reads on light and dark keys alike.
+void UiPainter::paintFocusRing(const Rect& r, double time) {
+    const float glow = 0.75f + 0.25f * static_cast<float>(std::sin(time * 3.0));
+    const Color outer{0.05f, 0.08f, 0.12f, 0.9f};
+    const Color inner{1.0f, 0.86f, 0.25f, glow};
+    auto frame = [&](float pad, float w, Color c) {
+        const Rect o{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+        rect({o.x, o.y, o.w, w}, c, c);
+        rect({o.x, o.y + o.h - w, o.w, w}, c, c);
+        rect({o.x, o.y + w, w, o.h - 2 * w}, c, c);
+        rect({o.x + o.w - w, o.y + w, w, o.h - 2 * w}, c, c);
+    };
+    frame(10, 3, outer);
+    frame(7, 5, inner);
 }
 
 void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {

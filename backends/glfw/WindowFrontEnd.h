@@ -66,6 +66,7 @@ private:
     static void onFocus(GLFWwindow* w, int focused);
     static void onIconify(GLFWwindow* w, int iconified);
     void updatePause();
+    void pollPad();
     Vec2 toCanvas(double x, double y) const;
 
     Runtime& runtime_;
@@ -79,6 +80,7 @@ private:
     int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
     bool focused_ = true, iconified_ = false, pausedReported_ = false;
     unsigned buttonsDown_ = 0;
+    bool padConnected_ = false;
 };
 
 }  // namespace ml

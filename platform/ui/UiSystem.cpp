@@ -135,6 +135,7 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
     ensureLayout();
     for (const PointerEvent& e : events) {
         if (e.phase == PointerEvent::Phase::Down) {
+            focus_.pointerUsed();
             captures_.erase(e.id);
             GameObject* hit = hitTest(e.position);
             if (!hit) {

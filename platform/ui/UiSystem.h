@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ml {
@@ -45,6 +46,10 @@ public:
     GameObject* hitTest(Vec2 p);
     void handle(const std::vector<PointerEvent>& events);
 
+    // The keyboard and pad focus of the menus.
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
+
     // Pointer events that hit no widget (touch look on the driving view).
     std::function<void(const PointerEvent&)> onWorldPointer;
 
@@ -66,6 +71,7 @@ private:
     void dragSlider(Slider& s, Vec2 p);
     std::vector<RectTransform*> drawList_;
     bool stale_ = true;
+    FocusNavigator focus_;
     std::unordered_map<int, Capture> captures_;
 };
 
