@@ -587,12 +587,11 @@ void UiPainter::paint(UiSystem& ui, double time) {
     }
 }
 
-// The keyboard focus: a bright double ring just outside the key, breathing slowly (calm
-// enough for the calm-motion choice), so it reads on light and dark keys alike.
-void UiPainter::paintFocusRing(const Rect& r, double time) {
-    const float glow = 0.75f + 0.25f * static_cast<float>(std::sin(time * 3.0));
-    const Color outer{0.05f, 0.08f, 0.12f, 0.9f};
-    const Color inner{1.0f, 0.86f, 0.25f, glow};
+// The keyboard focus: a bright ring just outside the key over a dark edge, so that it reads on
+// light and dark keys and backdrops alike; steady (nothing blinks for calm motion).
+void UiPainter::paintFocusRing(const Rect& r, double) {
+    const Color outer{0.02f, 0.04f, 0.08f, 0.95f};
+    const Color inner{1.0f, 0.9f, 0.3f, 1.0f};
     auto frame = [&](float pad, float w, Color c) {
         const Rect o{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
         rect({o.x, o.y, o.w, w}, c, c);
@@ -600,8 +599,8 @@ void UiPainter::paintFocusRing(const Rect& r, double time) {
         rect({o.x, o.y + w, w, o.h - 2 * w}, c, c);
         rect({o.x + o.w - w, o.y + w, w, o.h - 2 * w}, c, c);
     };
-    frame(10, 3, outer);
-    frame(7, 5, inner);
+    frame(13, 4, outer);
+    frame(9, 6, inner);
 }
 
 void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
