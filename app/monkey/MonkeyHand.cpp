@@ -14,10 +14,10 @@ namespace ml {
 namespace {
 
 // The keys of docs/keys.md by their script names; the back key comes up most.
-const std::vector<std::string> kKeys = {"escape", "escape", "up",     "down",     "left",   "right",  "h",
-                                        "l",      "c",      "p",      "f11",      "enter",  "pad_a",  "pad_b",
-                                        "pad_up", "pad_down", "pad_left", "pad_right", "pad_x", "pad_start",
-                                        "pad_lt", "pad_rt", "stick_up"};
+const std::vector<std::string> kKeys = {"escape", "escape",    "up",     "down",     "left",     "right",
+                                        "h",      "l",         "c",      "p",        "f11",      "enter",
+                                        "pad_a",  "pad_b",     "pad_up", "pad_down", "pad_left", "pad_right",
+                                        "pad_x",  "pad_start", "pad_lt", "pad_rt",   "stick_up"};
 
 bool scriptable(const std::string& name) {
     return !name.empty() && name[0] != '@' && name.find_first_of(" \t#") == std::string::npos;

@@ -100,10 +100,10 @@ TEST(ScriptPlayer, ErrorsNameTheFileAndLine) {
 
 TEST(ScriptPlayer, PressesEveryKeyOfTheKeyTableByItsName) {
     const std::pair<const char*, Key> keys[] = {
-        {"escape", Key::Back}, {"up", Key::Up},   {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
-        {"h", Key::Horn},      {"l", Key::Light}, {"c", Key::Camera},  {"p", Key::Pause},   {"f11", Key::Fullscreen},
-        {"enter", Key::Enter}, {"pad_a", Key::Enter}, {"pad_b", Key::Back}, {"stick_left", Key::Left},
-        {"pad_lt", Key::Down},
+        {"escape", Key::Back}, {"up", Key::Up},           {"down", Key::Down},   {"left", Key::Left},
+        {"right", Key::Right}, {"h", Key::Horn},          {"l", Key::Light},     {"c", Key::Camera},
+        {"p", Key::Pause},     {"f11", Key::Fullscreen},  {"enter", Key::Enter}, {"pad_a", Key::Enter},
+        {"pad_b", Key::Back},  {"stick_left", Key::Left}, {"pad_lt", Key::Down},
     };
     for (auto [name, key] : keys) {
         std::string error;
