@@ -104,9 +104,10 @@ void GeneralFunctions::keys() {
     if (!gp) return;
     const Scene* scene = rt().activeScene();
     const std::string sceneName = scene ? scene->name() : std::string();
-    // Over the end panels the journey's details take the back key for themselves (to close).
+    // Over the end panels the journey's details take the back key for themselves (to close),
+    // and photo mode does (back to the pause panel).
     if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back) &&
-        !rt().find("debriefPanel"))
+        !rt().find("debriefPanel") && !rt().find("photoModeCanvas"))
         buttonClicked(GameManager::isGamePause ? "resumeBtn" : "pauseBtn");
     // The driving keys stand for HUD buttons that the pause panel and the tutorial cover; over
     // any panel (the end panels too) the arrows and Enter are the menu's.

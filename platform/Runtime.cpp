@@ -20,7 +20,10 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Runtime::Runtime(Services services)
-    : services_(services), scheduler_(time_), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : services_(services),
+      scheduler_(time_),
+      photos_(*services.device, events_),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     assert(services_.store && services_.clock && services_.device && services_.random);
     previous_ = g_current;
     g_current = this;

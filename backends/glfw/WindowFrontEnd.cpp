@@ -124,6 +124,7 @@ bool WindowFrontEnd::frame() {
     lastTime_ = now;
     double frameStart = glfwGetTime();
     runtime_.frame(dt);
+    if (auto photo = runtime_.photos().take()) takePhoto(*photo);
     double swapStart = glfwGetTime();
     if (drawing) glfwSwapBuffers(window_);
     runtimeSeconds_ = swapStart - frameStart;
@@ -161,6 +162,21 @@ std::string WindowFrontEnd::screenshotPng() {
     };
     if (!stbi_write_png_to_func(append, &png, fbW_, fbH_, 4, px.data(), fbW_ * 4)) return {};
     return png;
+}
+
+// The frame just played, drawn again without the UI for the picture, then once more with it
+// for the screen.
+void WindowFrontEnd::takePhoto(const PhotoDesk::Request& request) {
+    UiSystem& ui = runtime_.ui();
+    ui.hideAll = true;
+    auto overlay = std::move(renderer_->overlay);  // no toast in the picture either
+    renderer_->overlay = nullptr;
+    std::string png = screenshotPng();
+    renderer_->overlay = std::move(overlay);
+    ui.hideAll = false;
+    ui.invalidate();
+    if (window_ && drawing) renderer_->draw(runtime_, fbW_, fbH_);
+    runtime_.photos().developed(png, request);
 }
 
 void WindowFrontEnd::showOverlaysOf(const NativeDevice& device) {

@@ -9,6 +9,7 @@
 
 #include "backends/gl/GlRenderer.h"
 #include "platform/Math.h"
+#include "platform/PhotoDesk.h"
 
 struct GLFWwindow;
 
@@ -67,6 +68,7 @@ private:
     static void onIconify(GLFWwindow* w, int iconified);
     void updatePause();
     void pollPad();
+    void takePhoto(const PhotoDesk::Request& request);
     Vec2 toCanvas(double x, double y) const;
 
     Runtime& runtime_;

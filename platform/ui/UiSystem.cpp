@@ -79,6 +79,7 @@ void UiSystem::ensureLayout() {
 void UiSystem::layout(const std::vector<Scene*>& scenes) {
     stale_ = false;
     drawList_.clear();
+    if (hideAll) return;
     std::vector<Canvas*> canvases;
     for (Scene* s : scenes)
         for (Canvas* c : s->canvases()) canvases.push_back(c);

@@ -27,6 +27,8 @@ public:
     static Vec2 canvasFor(float width, float height);
     // Panels open and close with a fade only (the player chose calmer motion).
     bool calmTransitions = false;
+    // Nothing is laid out, drawn or touched (a picture of the view alone).
+    bool hideAll = false;
 
     // Lays out every active UI element of these scenes, in draw order.
     void layout(const std::vector<Scene*>& scenes);
