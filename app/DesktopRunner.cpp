@@ -123,6 +123,19 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "mainline: --screenshot " << *o.screenshot << ": " << why << "\n";
         return false;
     };
+    if (o.photoDir) {
+        // A folder the player named: it must be there already (none is made), a folder, and not
+        // one anyone may write to.
+        struct stat st {};
+        if (lstat(o.photoDir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            err << "mainline: --photo-dir " << *o.photoDir << ": is not a folder that exists\n";
+            return kExitBadArguments;
+        }
+        if (st.st_mode & S_IWOTH) {
+            err << "mainline: --photo-dir " << *o.photoDir << ": is writable by everyone; name a folder of your own\n";
+            return kExitBadArguments;
+        }
+    }
     if (!haveDisplay() && !o.screenshot) {
         out << "mainline: no display found; playing the autopilot demo headless instead\n";
         return runHeadless(headlessDemo(o), out, err);
@@ -134,20 +147,7 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!audio && !o.screenshot) err << "no sound device: playing without sound\n";
     NativeDevice::Options deviceOptions;
     deviceOptions.offline = o.offline;
-    if (o.photoDir) {
-        // A folder the player named: it must be there already (none is made), a folder, and not
-        // one anyone may write to.
-        struct stat st {};
-        if (lstat(o.photoDir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            err << "mainline: --photo-dir " << *o.photoDir << ": is not a folder that exists\n";
-            return kExitBadArguments;
-        }
-        if ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX)) {
-            err << "mainline: --photo-dir " << *o.photoDir << ": is writable by everyone; name a folder of your own\n";
-            return kExitBadArguments;
-        }
-        deviceOptions.photoFolder = *o.photoDir;
-    }
+    if (o.photoDir) deviceOptions.photoFolder = *o.photoDir;
     auto device = std::make_unique<NativeDevice>(deviceOptions);
     NativeDevice* native = device.get();
     native->onPhotoSaved = [&out](const std::string& path) { out << "mainline: photo: " << path << "\n"; };

@@ -89,8 +89,8 @@ std::string NamedOutputFile::writeNew(const std::string& folder, const std::stri
         error = "is not a folder";
         return {};
     }
-    // A folder anyone may write to (without the sticky bit) is no place for the player's files.
-    if ((dir.st_mode & S_IWOTH) && !(dir.st_mode & S_ISVTX)) {
+    // A folder anyone may write to (a shared one like /tmp too) is no place for the player's files.
+    if (dir.st_mode & S_IWOTH) {
         error = "is writable by everyone";
         return {};
     }

@@ -38,6 +38,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--force"}, "--screenshot"},
         {{"--profile", "a", "--profile", "b"}, "--profile is given twice"},
         {{"--replay", "a", "--replay", "b"}, "--replay is given twice"},
+        {{"--photo-dir"}, "--photo-dir"},
+        {{"--photo-dir", "a", "--photo-dir", "b"}, "--photo-dir is given twice"},
         {{"--script", "a", "--script", "b"}, "--script is given twice"},
         {{"--ghost"}, "--ghost"},
         {{"--ghost", "a.mlrun", "--replay", "b.mlrun"}, "--ghost"},

@@ -81,5 +81,26 @@ TEST(PhotoMode, PicturesTakenInAWindowArePngFilesOfTheViewAlone) {
     EXPECT_NE(said.find("mainline: photo: " + shots[0].string()), std::string::npos) << said;
 }
 
+// A folder the player names must be one of their own, there already: refused before anything runs.
+TEST(PhotoMode, APhotoFolderThatIsMissingOrSharedIsRefused) {
+    const std::string program = std::string(MAINLINE_BINARY_DIR) + "/app/mainline";
+    const fs::path dir = fs::path(MAINLINE_BINARY_DIR) / "screens" / "photo-dirs";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "shared");
+    fs::permissions(dir / "shared", fs::perms::all);
+    std::ofstream(dir / "file") << "x";
+    const std::pair<fs::path, const char*> cases[] = {{dir / "missing", "is not a folder that exists"},
+                                                      {dir / "file", "is not a folder that exists"},
+                                                      {dir / "shared", "is writable by everyone"}};
+    for (const auto& [folder, why] : cases) {
+        const std::string err = (dir / "err.txt").string();
+        EXPECT_EQ(shell(program + " --photo-dir " + folder.string() + " >/dev/null 2>" + err), 2) << folder;
+        std::ifstream in(err);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing")) << "none is made";
+}
+
 }  // namespace
 }  // namespace ml
