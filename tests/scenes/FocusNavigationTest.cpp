@@ -83,9 +83,14 @@ TEST(FocusNavigation, EveryHomePanelIsWalkedByTheArrowsFromItsMainAction) {
         {"upgradeObj", {"playMenuBtn", "Upgrade"}, "", "Next_BT"},
         {"Info_Canvas", {"playMenuBtn", "Info"}, "infoCloseBtn", "Next_BT"},
         {"levelSelection", {"playMenuBtn", "Next_BT"}, "playBtn", "Next_BT"},
+        {"comfort", {"settingBtn", "comfortBtn"}, "", "settingCloseBtn"},
+        {"notEnough", {"playMenuBtn", "E_Next_BT", "buyTrainBtn"}, "notEnoughOkBtn", "Next_BT"},
     };
     for (const Case& c : cases) {
-        Home h(hasCountry);
+        Home h([](SettingsStore& s) {
+            hasCountry(s);
+            s.setInt(SaveKeys::kTotalXp, 0);  // so that the garage's BUY says there is not enough
+        });
         for (const char* k : c.clicks) h.click(k);
         ASSERT_TRUE(h.showing(c.panel)) << c.panel;
         h.key(Key::Down);  // the first arrow shows the ring where the focus is
