@@ -38,6 +38,7 @@ std::string usageText() {
            "                [--seconds S] [--fps N] [--profile DIR] [--offline] [--autopilot]\n"
            "                [--screenshot FILE.png --at SECONDS [--force]] [--bench FRAMES] [--size WxH] "
            "[--fullscreen]\n"
+           "                [--photo-dir DIR]\n"
            "                [--ghost RUN_FILE]\n"
            "       mainline [--headless] --replay FILE [--events] [--seconds S] [--fps N]\n"
            "                [--screenshot FILE.png --at SECONDS [--force]]\n"
@@ -55,7 +56,8 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         return r;
     };
     // Options naming a file or folder: a second one would silently win.
-    static const char* const kOnce[] = {"--profile", "--replay", "--script", "--screenshot", "--level-file"};
+    static const char* const kOnce[] = {"--profile", "--replay", "--script", "--screenshot", "--level-file",
+                                        "--photo-dir"};
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -128,6 +130,9 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         } else if (a == "--profile") {
             if (!value(v) || v.empty()) return fail("--profile needs a folder");
             o.profile = v;
+        } else if (a == "--photo-dir") {
+            if (!value(v) || v.empty()) return fail("--photo-dir needs a folder");
+            o.photoDir = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;

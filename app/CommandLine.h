@@ -25,6 +25,7 @@ struct RunOptions {
     bool offline = false;                   // --offline
     bool autopilot = false;                 // --autopilot
     std::optional<std::string> screenshot;  // --screenshot FILE.png
+    std::optional<std::string> photoDir;    // --photo-dir DIR: where photo mode saves its pictures
     std::optional<double> screenshotAt;     // --at SECONDS
     std::optional<int> width, height;       // --size WxH
     std::optional<int> bench;               // --bench N: N frames at a fixed frame time, then the render figures

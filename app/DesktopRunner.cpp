@@ -1,6 +1,7 @@
 // The game in a window: GLFW + OpenGL ES 3 + OpenAL on the session of GameSession.
 #include <GLES3/gl3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -124,6 +125,19 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "mainline: --screenshot " << *o.screenshot << ": " << why << "\n";
         return false;
     };
+    if (o.photoDir) {
+        // A folder the player named: it must be there already (none is made), a folder, and not
+        // one anyone may write to.
+        struct stat st {};
+        if (lstat(o.photoDir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            err << "mainline: --photo-dir " << *o.photoDir << ": is not a folder that exists\n";
+            return kExitBadArguments;
+        }
+        if (st.st_mode & S_IWOTH) {
+            err << "mainline: --photo-dir " << *o.photoDir << ": is writable by everyone; name a folder of your own\n";
+            return kExitBadArguments;
+        }
+    }
     if (!haveDisplay() && !o.screenshot) {
         out << "mainline: no display found; playing the autopilot demo headless instead\n";
         return runHeadless(headlessDemo(o), out, err);
@@ -135,8 +149,10 @@ int runDesktop(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!audio && !o.screenshot) err << "no sound device: playing without sound\n";
     NativeDevice::Options deviceOptions;
     deviceOptions.offline = o.offline;
+    if (o.photoDir) deviceOptions.photoFolder = *o.photoDir;
     auto device = std::make_unique<NativeDevice>(deviceOptions);
     NativeDevice* native = device.get();
+    native->onPhotoSaved = [&out](const std::string& path) { out << "mainline: photo: " << path << "\n"; };
     if (!session.start(std::move(device), audio.get())) return kExitBadArguments;
 
     registerWorldMeshKinds();

@@ -16,14 +16,43 @@ namespace ml {
 
 namespace {
 
-// The keys of docs/keys.md by the names of its table.
+// The keys of docs/keys.md by the names of its tables: the keyboard's, then the pad's.
 struct KeyName {
     const char* name;
     Key key;
+    PadButton pad = PadButton::Count;  // a pad button: pressed as the pad would
 };
 constexpr KeyName kKeyNames[] = {
-    {"escape", Key::Back}, {"up", Key::Up},   {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
-    {"h", Key::Horn},      {"l", Key::Light}, {"c", Key::Camera},  {"p", Key::Pause},   {"f11", Key::Fullscreen}};
+    {"escape", Key::Back},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"h", Key::Horn},
+    {"l", Key::Light},
+    {"c", Key::Camera},
+    {"p", Key::Pause},
+    {"f11", Key::Fullscreen},
+    {"enter", Key::Enter},
+    {"pad_a", Key::Count, PadButton::A},
+    {"pad_b", Key::Count, PadButton::B},
+    {"pad_x", Key::Count, PadButton::X},
+    {"pad_y", Key::Count, PadButton::Y},
+    {"pad_lb", Key::Count, PadButton::LeftBumper},
+    {"pad_rb", Key::Count, PadButton::RightBumper},
+    {"pad_back", Key::Count, PadButton::Back},
+    {"pad_start", Key::Count, PadButton::Start},
+    {"pad_up", Key::Count, PadButton::DpadUp},
+    {"pad_down", Key::Count, PadButton::DpadDown},
+    {"pad_left", Key::Count, PadButton::DpadLeft},
+    {"pad_right", Key::Count, PadButton::DpadRight},
+    {"pad_lt", Key::Count, PadButton::LeftTrigger},
+    {"pad_rt", Key::Count, PadButton::RightTrigger},
+    {"stick_up", Key::Count, PadButton::StickUp},
+    {"stick_down", Key::Count, PadButton::StickDown},
+    {"stick_left", Key::Count, PadButton::StickLeft},
+    {"stick_right", Key::Count, PadButton::StickRight},
+};
 
 const KeyName* findKey(const std::string& name) {
     for (const auto& k : kKeyNames)
@@ -195,7 +224,12 @@ void ScriptPlayer::perform(Runtime& rt, const ScriptAction& a) {
             pointer(id, PointerEvent::Phase::Up, UiSystem::sliderPoint(*s, a.value));
         }
     } else if (a.verb == "key") {
-        if (const KeyName* k = findKey(a.name)) rt.input().queueKey(k->key, a.arg == "down");
+        if (const KeyName* k = findKey(a.name)) {
+            if (k->pad != PadButton::Count)
+                rt.input().queuePadButton(k->pad, a.arg == "down");
+            else
+                rt.input().queueKey(k->key, a.arg == "down");
+        }
     } else if (a.verb == "app") {
         if (a.name == "pause")
             rt.applicationPause(true);

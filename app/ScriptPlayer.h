@@ -2,7 +2,8 @@
 // Timed player input for headless runs, one action per line:
 //   SECONDS ACTION ARGS      # comment
 // tap WHERE, hold WHERE, release WHERE, drag WHERE WHERE, slide NAME VALUE,
-// key KEY down|up (KEY by the names of docs/keys.md: escape up down left right h l c p f11),
+// key KEY down|up (KEY by the names of docs/keys.md: escape up down left right h l c p f11
+// enter, and the pad's pad_a pad_b … stick_right),
 // app pause|resume|quit. WHERE is a widget name or a point @X,Y in canvas units.
 // SECONDS count unscaled time since the program started.
 #include <optional>
@@ -32,7 +33,7 @@ public:
     void play(Runtime& rt, double now);
     // Adds an action not yet due (a player that makes up its input as it goes).
     void add(const ScriptAction& a);
-    // "escape|up|...": the key names a script may press.
+    // "escape|up|...|pad_a|...": the key and pad button names a script may press.
     static std::string keyNames();
     bool finished() const { return next_ >= actions_.size(); }
     std::size_t played() const { return next_; }  // actions played so far (the first ones of actions())

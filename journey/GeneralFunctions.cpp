@@ -1,6 +1,7 @@
 #include "journey/GeneralFunctions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/FBAds.h"
 #include "audio/MusicPlayer.h"
@@ -13,6 +14,7 @@
 #include "journey/RunRecorder.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "state/Difficulty.h"
 #include "state/GameManager.h"
 #include "state/LinkedJourney.h"
@@ -102,12 +104,14 @@ void GeneralFunctions::keys() {
     if (!gp) return;
     const Scene* scene = rt().activeScene();
     const std::string sceneName = scene ? scene->name() : std::string();
-    // Over the end panels the journey's details take the back key for themselves (to close).
+    // Over the end panels the journey's details take the back key for themselves (to close),
+    // and photo mode does (back to the pause panel).
     if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back) &&
-        !rt().find("debriefPanel"))
+        !rt().find("debriefPanel") && !rt().find("photoModeCanvas"))
         buttonClicked(GameManager::isGamePause ? "resumeBtn" : "pauseBtn");
-    // The driving keys stand for HUD buttons that the pause panel and the tutorial cover.
-    if (!GameManager::isGamePause && !gp->tutorialShowing()) {
+    // The driving keys stand for HUD buttons that the pause panel and the tutorial cover; over
+    // any panel (the end panels too) the arrows and Enter are the menu's.
+    if (!GameManager::isGamePause && !gp->tutorialShowing() && !rt().ui().focus().onPanel()) {
         if (in.getKeyDown(Key::Pause)) buttonClicked("pauseBtn");
         if (in.getKeyDown(Key::Up)) buttonClicked("AccClicked");
         if (in.getKeyDown(Key::Down)) buttonClicked("BreakClicked");
@@ -120,6 +124,26 @@ void GeneralFunctions::keys() {
     // Releases always get through, so that nothing stays pressed across a pause.
     if (in.getKeyUp(Key::Up)) buttonClicked("AccRelease");
     if (in.getKeyUp(Key::Down)) buttonClicked("BreakRelease");
+    padThrottle();
+}
+
+// A pad's right trigger is the throttle lever: its travel sets the throttle while it is
+// pressed, and letting go starts the coast-down as letting go of "+" does.
+void GeneralFunctions::padThrottle() {
+    const float travel = rt().input().padThrottle();
+    GamePlayManager* gp = controller();
+    Slider* slider = gp ? gp->speedUpSlider.get() : nullptr;
+    const bool driving = gp && !GameManager::isGamePause && !gp->tutorialShowing() && !rt().ui().focus().onPanel();
+    if (travel > 0.05f && slider && driving) {
+        if (std::abs(travel - padTravel_) > 0.01f) {
+            stopRoutines("waitForEmargencyBreak");
+            slider->setValue(slider->minValue + (slider->maxValue - slider->minValue) * travel);
+            padTravel_ = travel;
+        }
+    } else if (padTravel_ > 0) {
+        padTravel_ = 0;
+        buttonClicked("AccRelease");
+    }
 }
 
 void GeneralFunctions::coastDown() {

@@ -133,6 +133,8 @@ private:
     void enableDrivingCamera(int index);
     void setCameraButtonInteractable(bool on);
     void keys();
+    void padThrottle();
+    float padTravel_ = 0;  // the pad trigger's travel last applied to the throttle
 
     bool journeyEnded_ = false;  // gameOver or levelCompleted has run in this scene
 };

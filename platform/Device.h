@@ -17,6 +17,14 @@ public:
     virtual std::string companyName() const = 0;
     // A share sheet where the platform has one, otherwise the clipboard and a toast.
     virtual void shareText(const std::string& subject, const std::string& text) = 0;
+    // A picture of the game (PNG bytes) the player took: kept where the player keeps pictures
+    // (the desktop's pictures folder; the browser downloads it), or, with a text, offered to
+    // the share sheet with it where the platform has one. Nothing where there is no place.
+    virtual void savePhoto(const std::string& png, const std::string& subject, const std::string& text) {
+        (void)png;
+        (void)subject;
+        (void)text;
+    }
     virtual void showProgressDialog(const std::string& title, const std::string& message) = 0;
     virtual void hideProgressDialog() = 0;
     virtual void showToast(const std::string& text) = 0;

@@ -5,11 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "platform/GamePad.h"
 #include "platform/Math.h"
 
 namespace ml {
 
-enum class Key { Back, Up, Down, Left, Right, Horn, Light, Camera, Pause, Fullscreen, Count };
+// Enter presses the focused key of a menu (the pad's A does the same).
+enum class Key { Back, Up, Down, Left, Right, Horn, Light, Camera, Pause, Fullscreen, Enter, Count };
 
 struct PointerEvent {
     enum class Phase { Down, Move, Up, Cancel };
@@ -22,7 +24,18 @@ struct PointerEvent {
 class Input {
 public:
     // Front ends call these at any time; they take effect at the next frame.
-    void queueKey(Key key, bool down) { keyQueue_.push_back({key, down}); }
+    // A key is held while any of its sources holds it: the keyboard, or a pad button bound to it.
+    void queueKey(Key key, bool down) { queueFrom(key, kKeyboard, down); }
+    // A pad's whole state, read once per frame; each button that changed presses or releases
+    // the key it is bound to (padBinding), the sticks and triggers past their thresholds.
+    void queuePad(const PadState& pad);
+    // One pad button pressed or released on its own (scripts), as if the pad had moved.
+    void queuePadButton(PadButton b, bool down);
+    // The game key a pad button stands for (Key::Count: none; the right trigger is the throttle).
+    static Key padBinding(PadButton b);
+    // The right trigger's travel, 0..1, as the last pad state had it; a trigger pressed as a
+    // button reads 1.
+    float padThrottle() const { return padThrottle_; }
     void queuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
     // Pointer events queued for the next frame.
     std::size_t queuedPointers() const { return pointerQueue_.size(); }
@@ -40,7 +53,10 @@ public:
     std::vector<PointerEvent> takePointerEvents();
 
 private:
+    static constexpr unsigned kKeyboard = 1;
     static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+    void queueFrom(Key key, unsigned source, bool down);
+    void setPadButton(PadButton b, bool down);
     struct KeyEvent {
         Key key;
         bool down;
@@ -49,6 +65,9 @@ private:
     std::vector<PointerEvent> pointerQueue_;
     std::function<bool(Key)> keyTaker_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, pressed_{}, released_{};
+    std::array<unsigned, static_cast<std::size_t>(Key::Count)> sources_{};  // who holds each key, as queued
+    PadState pad_;  // the pad as last queued (analog rows as buttons, with their hysteresis)
+    float padThrottle_ = 0;
 };
 
 }  // namespace ml

@@ -20,6 +20,11 @@ public:
     static bool write(const std::string& path, const std::string& bytes, const Options& options, std::string& error);
     // The error before anything is written (the same checks as write()), or empty.
     static std::string check(const std::string& path, const Options& options);
+    // A new file in `folder` named `stem` + `ext`, or `stem`-2 + `ext` and so on while those
+    // exist: made whole beside it (mkstemp), then linked under its name, which fails rather
+    // than replace anything (no link is followed). Returns the path, or empty with `error`.
+    static std::string writeNew(const std::string& folder, const std::string& stem, const std::string& ext,
+                                const std::string& bytes, std::string& error);
 };
 
 }  // namespace ml

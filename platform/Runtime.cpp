@@ -20,7 +20,10 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Runtime::Runtime(Services services)
-    : services_(services), scheduler_(time_), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : services_(services),
+      scheduler_(time_),
+      photos_(*services.device, events_),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     assert(services_.store && services_.clock && services_.device && services_.random);
     previous_ = g_current;
     g_current = this;
@@ -90,6 +93,7 @@ void Runtime::frame(double dt) {
     input_.beginFrame();
     ui_.invalidate();  // laid out when first needed: by a touch now, or by the render step
     if (auto pointers = input_.takePointerEvents(); !pointers.empty()) ui_.handle(pointers);
+    ui_.focus().update(ui_, input_);  // the menus' arrow keys and Enter, after the touches
     // 4. per-frame steps
     runUpdates();
     // 5. due routines and delayed calls

@@ -13,6 +13,7 @@
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PhotoDesk.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -92,6 +93,8 @@ public:
     AdsSdk* ads() { return services_.ads; }
     // What a frame may cost; the app sets it from the settings, the renderer and builders read it.
     render::RenderQuality& quality() { return quality_; }
+    // Pictures of the view (photo mode, the journey's last moment).
+    PhotoDesk& photos() { return photos_; }
 
     // Called by objects and components; not for game code.
     void hierarchyActivationChanged(GameObject& obj, bool nowActive);
@@ -121,6 +124,7 @@ private:
     AudioSystem audio_;
     EventLog events_;
     ListenerLog log_;
+    PhotoDesk photos_;
     SceneManager scenes_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -803,6 +803,9 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     GraphicsSection::build(s, canvas);
     LanguageKeys::build(s);
     GarageShed::build(s);
+    // Where the keyboard and pad focus starts on each page: going on, or the safe answer.
+    markMainActions(s, {"indiaBtn", "playMenuBtn", "Next_BT", "playBtn", "entryYesBtn", "buyYesBtn", "claimBtn", "exitNoBtn",
+                        "rateYesBtn", "moreGamesYesBtn", "notEnoughOkBtn", "infoCloseBtn"});
 }
 
 void registerHomeScene(SceneManager& scenes, JourneyLimit journeyLimit, JourneyRoute journeyRoute) {

@@ -9,6 +9,7 @@
 #include "ads/RateUS_Share.h"
 #include "audio/Sound_Manager.h"
 #include "scenes/ComfortCanvas.h"
+#include "scenes/PhotoModeHud.h"
 #include "scenes/DebriefUi.h"
 #include "scenes/HudDressing.h"
 #include "scenes/StopDistanceHud.h"
@@ -434,7 +435,12 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     if (auto* b = comp<Button>(s, "shareBtn"))
         b->onClick.push_back([links] {
             if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
-            if (links) links->User_Share_TextURL();
+            // With the picture of the journey's last moment where the window took one.
+            PhotoDesk& photos = rt().photos();
+            if (!photos.latest().empty())
+                photos.share("", RateUS_Share::shareTextFor(rt().device().productName(), rt().device().packageId()));
+            else if (links)
+                links->User_Share_TextURL();
         });
     // Closing the app during the journey still counts for the free-XP wait.
     s.create("Counter").addComponent<Counter>().countsDown = false;
@@ -442,6 +448,10 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     buildDebrief(s, panels);  // the journey's details over the end panels
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     addStopDistanceHud(s, canvas);
+    // Photo mode from the pause panel: the HUD and the panels go while it is open.
+    addPhotoMode(s, {&canvas, &dialogs}, s.findAny("Train"));
+    // Where the keyboard and pad focus starts on each panel.
+    markMainActions(s, {"resumeBtn", "nextBtn", "retryBtn", "DesableTutorial"});
     return out;
 }
 

@@ -88,4 +88,11 @@ void buildUi(Scene& scene, GameObject& parent, const std::vector<UiNode>& nodes)
     for (const UiNode& n : nodes) buildUi(scene, parent, n);
 }
 
+void markMainActions(Scene& scene, const std::vector<std::string>& names) {
+    for (auto& o : scene.objects())
+        if (auto* b = o->getComponent<Button>())
+            for (const std::string& n : names)
+                if (o->name() == n) b->mainAction = true;
+}
+
 }  // namespace ml

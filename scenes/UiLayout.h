@@ -64,5 +64,8 @@ GameObject& makeCanvas(Scene& scene, const std::string& name, int sortOrder = 0)
 GameObject& buildUi(Scene& scene, GameObject& parent, const UiNode& node);
 // Builds several nodes under `parent`.
 void buildUi(Scene& scene, GameObject& parent, const std::vector<UiNode>& nodes);
+// Every key of the scene by these names is its panel's main action: the keyboard and pad
+// focus starts there (platform/ui/FocusNavigator.h).
+void markMainActions(Scene& scene, const std::vector<std::string>& names);
 
 }  // namespace ml

@@ -14,7 +14,10 @@ namespace ml {
 namespace {
 
 // The keys of docs/keys.md by their script names; the back key comes up most.
-const std::vector<std::string> kKeys = {"escape", "escape", "up", "down", "left", "right", "h", "l", "c", "p", "f11"};
+const std::vector<std::string> kKeys = {"escape", "escape",    "up",     "down",     "left",     "right",
+                                        "h",      "l",         "c",      "p",        "f11",      "enter",
+                                        "pad_a",  "pad_b",     "pad_up", "pad_down", "pad_left", "pad_right",
+                                        "pad_x",  "pad_start", "pad_lt", "pad_rt",   "stick_up"};
 
 bool scriptable(const std::string& name) {
     return !name.empty() && name[0] != '@' && name.find_first_of(" \t#") == std::string::npos;
@@ -126,9 +129,9 @@ std::string MonkeyHand::newAction(Runtime& rt, double now) {
     }
     if (roll < 0.94) {  // a key: a normal press is short, the arrows are sometimes held
         const std::string& k = pick(kKeys);
-        if (drive && (k == "escape" || k == "p")) return {};
+        if (drive && (k == "escape" || k == "p" || k == "pad_b" || k == "pad_start")) return {};
         if (std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end()) return {};
-        bool arrow = k == "up" || k == "down" || k == "left" || k == "right";
+        bool arrow = k == "up" || k == "down" || k == "left" || k == "right" || k == "pad_rt" || k == "stick_up";
         double until = now + (arrow && chance(0.5) ? uniform(0.3, 3) : uniform(0.05, 0.3));
         until = std::max(until, now + 0.05);
         keysDown_.push_back(k);

@@ -133,7 +133,8 @@ int MonkeyRun::playHere(const Setup& s, int out) {
         session.beforeFrame(now);
         for (std::size_t i = before; i < player.played(); ++i) {
             const ScriptAction& a = player.actions()[i];
-            if (a.verb != "key" || a.name != "escape") rules->otherInput();
+            const bool back = a.name == "escape" || a.name == "pad_b" || a.name == "pad_back";
+            if (a.verb != "key" || !back) rules->otherInput();
         }
         // The autopilot's fingers are input too (a tap closing what the back key opened).
         if (rt.input().queuedPointers() > pointers) rules->otherInput();

@@ -576,6 +576,7 @@ void UiPainter::paint(UiSystem& ui, double time) {
         if (pose.active && (pose.scale <= 0.001f || pose.alpha <= 0.001f)) continue;
         std::size_t first = vertices.size();
         paintElement(o, *rt, time);
+        if (&o == ui.focus().ring()) paintFocusRing(rt->rect(), time);
         if (pose.active)
             for (std::size_t i = first; i < vertices.size(); ++i) {
                 UiVertex& v = vertices[i];
@@ -584,6 +585,22 @@ void UiPainter::paint(UiSystem& ui, double time) {
                 v.a *= pose.alpha;
             }
     }
+}
+
+// The keyboard focus: a bright ring just outside the key over a dark edge, so that it reads on
+// light and dark keys and backdrops alike; steady (nothing blinks for calm motion).
+void UiPainter::paintFocusRing(const Rect& r, double) {
+    const Color outer{0.02f, 0.04f, 0.08f, 0.95f};
+    const Color inner{1.0f, 0.9f, 0.3f, 1.0f};
+    auto frame = [&](float pad, float w, Color c) {
+        const Rect o{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+        rect({o.x, o.y, o.w, w}, c, c);
+        rect({o.x, o.y + o.h - w, o.w, w}, c, c);
+        rect({o.x, o.y + w, w, o.h - 2 * w}, c, c);
+        rect({o.x + o.w - w, o.y + w, w, o.h - 2 * w}, c, c);
+    };
+    frame(13, 4, outer);
+    frame(9, 6, inner);
 }
 
 void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {

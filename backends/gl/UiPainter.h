@@ -59,6 +59,7 @@ public:
 
 private:
     void paintElement(GameObject& o, RectTransform& rt, double time);
+    void paintFocusRing(const Rect& r, double time);
     void glyphQuad(const Glyph& g, float x, float y, float k, Color c, float italic);
     Font* font_;
     Color trainPaint_{0.85f, 0.2f, 0.15f, 1};

@@ -2,9 +2,13 @@
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "backends/native/NativeDevice.h"
@@ -106,6 +110,7 @@ bool WindowFrontEnd::frame() {
     if (!window_) return false;
     glfwMakeContextCurrent(window_);
     glfwPollEvents();
+    pollPad();
     if (glfwWindowShouldClose(window_)) {
         runtime_.applicationQuit();
         return false;
@@ -119,6 +124,7 @@ bool WindowFrontEnd::frame() {
     lastTime_ = now;
     double frameStart = glfwGetTime();
     runtime_.frame(dt);
+    if (auto photo = runtime_.photos().take()) takePhoto(*photo);
     double swapStart = glfwGetTime();
     if (drawing) glfwSwapBuffers(window_);
     runtimeSeconds_ = swapStart - frameStart;
@@ -156,6 +162,21 @@ std::string WindowFrontEnd::screenshotPng() {
     };
     if (!stbi_write_png_to_func(append, &png, fbW_, fbH_, 4, px.data(), fbW_ * 4)) return {};
     return png;
+}
+
+// The frame just played, drawn again without the UI for the picture, then once more with it
+// for the screen.
+void WindowFrontEnd::takePhoto(const PhotoDesk::Request& request) {
+    UiSystem& ui = runtime_.ui();
+    ui.hideAll = true;
+    auto overlay = std::move(renderer_->overlay);  // no toast in the picture either
+    renderer_->overlay = nullptr;
+    std::string png = screenshotPng();
+    renderer_->overlay = std::move(overlay);
+    ui.hideAll = false;
+    ui.invalidate();
+    if (window_ && drawing) renderer_->draw(runtime_, fbW_, fbH_);
+    runtime_.photos().developed(png, request);
 }
 
 void WindowFrontEnd::showOverlaysOf(const NativeDevice& device) {
@@ -210,6 +231,9 @@ void WindowFrontEnd::onKey(GLFWwindow* w, int key, int, int action, int) {
     case GLFW_KEY_L: k = Key::Light; break;
     case GLFW_KEY_C: k = Key::Camera; break;
     case GLFW_KEY_P: k = Key::Pause; break;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER:
+    case GLFW_KEY_SPACE: k = Key::Enter; break;
     case GLFW_KEY_F11:
         k = Key::Fullscreen;
         if (down) f->setFullscreen(!f->fullscreen_);
@@ -217,6 +241,65 @@ void WindowFrontEnd::onKey(GLFWwindow* w, int key, int, int action, int) {
     default: return;
     }
     f->runtime_.input().queueKey(k, down);
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's Gamepad API (the web GLFW has no gamepad calls): the first pad in the
+// "standard" layout drives.
+void WindowFrontEnd::pollPad() {
+    PadState pad;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int n = emscripten_get_num_gamepads();
+        for (int j = 0; j < n && !pad.connected; ++j) {
+            EmscriptenGamepadEvent g;
+            if (emscripten_get_gamepad_status(j, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
+            if (std::string(g.mapping) != "standard" || g.numButtons < 16 || g.numAxes < 2) continue;
+            pad.connected = true;
+            const std::pair<PadButton, int> map[] = {
+                {PadButton::A, 0},         {PadButton::B, 1},          {PadButton::X, 2},
+                {PadButton::Y, 3},         {PadButton::LeftBumper, 4}, {PadButton::RightBumper, 5},
+                {PadButton::Back, 8},      {PadButton::Start, 9},      {PadButton::DpadUp, 12},
+                {PadButton::DpadDown, 13}, {PadButton::DpadLeft, 14},  {PadButton::DpadRight, 15},
+            };
+            for (auto [b, i] : map) pad[b] = g.digitalButton[i] != 0;
+            pad.stickX = static_cast<float>(g.axis[0]);
+            pad.stickY = static_cast<float>(g.axis[1]);
+            pad.leftTrigger = static_cast<float>(g.analogButton[6]);
+            pad.rightTrigger = static_cast<float>(g.analogButton[7]);
+        }
+    }
+#else
+// The first joystick that GLFW knows as a gamepad (its own mapping database) drives.
+void WindowFrontEnd::pollPad() {
+    PadState pad;
+    for (int j = GLFW_JOYSTICK_1; j <= GLFW_JOYSTICK_LAST && !pad.connected; ++j) {
+        GLFWgamepadstate st;
+        if (!glfwJoystickIsGamepad(j) || !glfwGetGamepadState(j, &st)) continue;
+        pad.connected = true;
+        const std::pair<PadButton, int> map[] = {
+            {PadButton::A, GLFW_GAMEPAD_BUTTON_A},
+            {PadButton::B, GLFW_GAMEPAD_BUTTON_B},
+            {PadButton::X, GLFW_GAMEPAD_BUTTON_X},
+            {PadButton::Y, GLFW_GAMEPAD_BUTTON_Y},
+            {PadButton::LeftBumper, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER},
+            {PadButton::RightBumper, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER},
+            {PadButton::Back, GLFW_GAMEPAD_BUTTON_BACK},
+            {PadButton::Start, GLFW_GAMEPAD_BUTTON_START},
+            {PadButton::DpadUp, GLFW_GAMEPAD_BUTTON_DPAD_UP},
+            {PadButton::DpadDown, GLFW_GAMEPAD_BUTTON_DPAD_DOWN},
+            {PadButton::DpadLeft, GLFW_GAMEPAD_BUTTON_DPAD_LEFT},
+            {PadButton::DpadRight, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT},
+        };
+        for (auto [b, g] : map) pad[b] = st.buttons[g] == GLFW_PRESS;
+        pad.stickX = st.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+        pad.stickY = st.axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
+        // Triggers rest at -1 and reach 1.
+        pad.leftTrigger = (st.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1) * 0.5f;
+        pad.rightTrigger = (st.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1) * 0.5f;
+    }
+#endif
+    if (pad.connected || padConnected_) runtime_.input().queuePad(pad);
+    padConnected_ = pad.connected;
 }
 
 void WindowFrontEnd::onMouseButton(GLFWwindow* w, int button, int action, int) {

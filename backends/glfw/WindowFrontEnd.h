@@ -9,6 +9,7 @@
 
 #include "backends/gl/GlRenderer.h"
 #include "platform/Math.h"
+#include "platform/PhotoDesk.h"
 
 struct GLFWwindow;
 
@@ -66,6 +67,8 @@ private:
     static void onFocus(GLFWwindow* w, int focused);
     static void onIconify(GLFWwindow* w, int iconified);
     void updatePause();
+    void pollPad();
+    void takePhoto(const PhotoDesk::Request& request);
     Vec2 toCanvas(double x, double y) const;
 
     Runtime& runtime_;
@@ -79,6 +82,7 @@ private:
     int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
     bool focused_ = true, iconified_ = false, pausedReported_ = false;
     unsigned buttonsDown_ = 0;
+    bool padConnected_ = false;
 };
 
 }  // namespace ml

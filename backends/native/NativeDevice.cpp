@@ -5,7 +5,14 @@
 #include <cstdlib>
 #include <cstdio>
 #include <vector>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 
+#include <sys/stat.h>
+
+#include "platform/NamedInputFile.h"
+#include "platform/NamedOutputFile.h"
 #include "platform/lang/Translator.h"
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
@@ -214,6 +221,52 @@ void NativeDevice::showProgressDialog(const std::string& title, const std::strin
 }
 
 void NativeDevice::hideProgressDialog() { dialog_.reset(); }
+
+std::string NativeDevice::picturesFolder() {
+    const char* home = std::getenv("HOME");
+    const std::string homeDir = home && home[0] == '/' ? home : "";
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && env[0] == '/') return env;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string configDir = config && config[0] == '/' ? config : homeDir.empty() ? "" : homeDir + "/.config";
+    if (!configDir.empty()) {
+        std::string why;
+        if (auto dirs = NamedInputFile::read(configDir + "/user-dirs.dirs", 64 * 1024, why)) {
+            std::istringstream in(*dirs);
+            for (std::string line; std::getline(in, line);) {
+                const std::string key = "XDG_PICTURES_DIR=\"";
+                if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+                std::string v = line.substr(key.size(), line.size() - key.size() - 1);
+                if (v.rfind("$HOME", 0) == 0 && !homeDir.empty()) v = homeDir + v.substr(5);
+                if (!v.empty() && v[0] == '/' && v.find("..") == std::string::npos) return v;
+            }
+        }
+    }
+    return homeDir.empty() ? "" : homeDir + "/Pictures";
+}
+
+void NativeDevice::savePhoto(const std::string& png, const std::string& subject, const std::string& text) {
+    std::string folder = options_.photoFolder;
+    if (folder.empty()) {
+        folder = picturesFolder();
+        // The player's own pictures folder is made when missing (only its last part, private).
+        if (!folder.empty()) mkdir(folder.c_str(), 0700);
+    }
+    char stamp[32] = "photo";
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&t, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    std::string error = folder.empty() ? "there is no home folder" : "";
+    const std::string path =
+        error.empty() ? NamedOutputFile::writeNew(folder, std::string("mainline-") + stamp, ".png", png, error) : "";
+    if (path.empty()) {
+        showToast("The photo could not be saved");
+        if (onPhotoSaved) onPhotoSaved(folder + ": " + error);
+    } else {
+        showToast("Photo saved");
+        if (onPhotoSaved) onPhotoSaved(path);
+    }
+    if (!text.empty()) shareText(subject, text);
+}
 
 void NativeDevice::showToast(const std::string& text) {
     toast_ = text;

@@ -26,6 +26,7 @@ public:
         std::string companyName;  // empty: MAINLINE_COMPANY_NAME
         double toastSeconds = 2.0;  // a short toast
         double noticeSeconds = 10.0;  // a notice the player must read
+        std::string photoFolder;  // --photo-dir; empty: the pictures folder (picturesFolder())
     };
     NativeDevice();
     explicit NativeDevice(Options options);
@@ -47,6 +48,13 @@ public:
     std::string productName() const override { return options_.productName; }
     std::string companyName() const override { return options_.companyName; }
     void shareText(const std::string& subject, const std::string& text) override;
+    // A PNG file in the photo folder, named after the local time, never over another file.
+    void savePhoto(const std::string& png, const std::string& subject, const std::string& text) override;
+    // The player's pictures folder: $XDG_PICTURES_DIR, else the one user-dirs.dirs of the XDG
+    // config folder names, else ~/Pictures (absolute paths only; empty without a home).
+    static std::string picturesFolder();
+    // Told the path of each picture saved (the desktop prints it).
+    std::function<void(const std::string& path)> onPhotoSaved;
     void showProgressDialog(const std::string& title, const std::string& message) override;
     void hideProgressDialog() override;
     void showToast(const std::string& text) override;

@@ -17,6 +17,10 @@ void HeadlessDevice::openUrl(const std::string& url) {
     emit("device", {{"call", "openUrl"}, {"url", url}, {"allowed", allowed}});
 }
 
+void HeadlessDevice::savePhoto(const std::string& png, const std::string& subject, const std::string& text) {
+    emit("device", {{"call", "savePhoto"}, {"bytes", png.size()}, {"subject", subject}, {"text", text}});
+}
+
 void HeadlessDevice::shareText(const std::string& subject, const std::string& text) {
     emit("device", {{"call", "shareText"}, {"subject", subject}, {"text", text}});
 }

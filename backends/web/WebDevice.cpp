@@ -181,6 +181,43 @@ void WebDevice::shareText(const std::string& subject, const std::string& message
     else if (how == 0) showToast(text);
 }
 
+// 1: handed to the share sheet with the picture; 2: downloaded.
+EM_JS(int, ml_dev_photo, (const unsigned char* bytes, int size, const char* name, const char* subject, const char* text), {
+    var copy = HEAPU8.slice(bytes, bytes + size);
+    var fileName = UTF8ToString(name), t = UTF8ToString(text), s = UTF8ToString(subject);
+    var blob = new Blob([copy], {type: "image/png"});
+    var download = function() {
+        var a = document.createElement("a");
+        var url = URL.createObjectURL(blob);
+        a.href = url;
+        a.download = fileName;
+        a.style.display = "none";
+        document.body.appendChild(a);
+        a.click();
+        document.body.removeChild(a);
+        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+    };
+    if (typeof File === "function" && navigator.share && navigator.canShare) {
+        var file = new File([blob], fileName, {type: "image/png"});
+        var data = {files: [file]};
+        if (t) data.text = t;
+        if (s) data.title = s;
+        if (navigator.canShare(data)) {
+            navigator.share(data).catch(function(e) { if (!e || e.name !== "AbortError") download(); });
+            return 1;
+        }
+    }
+    download();
+    return 2;
+});
+
+void WebDevice::savePhoto(const std::string& png, const std::string& subject, const std::string& message) {
+    const std::string text = message.empty() ? std::string() : Translator::current().display(message);
+    const int how = ml_dev_photo(reinterpret_cast<const unsigned char*>(png.data()), static_cast<int>(png.size()),
+                                 "mainline-photo.png", subject.c_str(), text.c_str());
+    if (log) log(how == 1 ? "savePhoto: offered to the share sheet" : "savePhoto: downloaded");
+}
+
 void WebDevice::showProgressDialog(const std::string& title, const std::string& message) {
     const Translator& tr = Translator::current();
     std::string text = title.empty()     ? tr.display(message)

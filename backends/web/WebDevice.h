@@ -38,6 +38,7 @@ public:
     std::string productName() const override { return id_.productName; }
     std::string companyName() const override { return id_.companyName; }
     void shareText(const std::string& subject, const std::string& text) override;
+    void savePhoto(const std::string& png, const std::string& subject, const std::string& text) override;
     void showProgressDialog(const std::string& title, const std::string& message) override;
     void hideProgressDialog() override;
     void showToast(const std::string& text) override;

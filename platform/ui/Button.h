@@ -11,6 +11,8 @@ namespace ml {
 class Button final : public Component {
 public:
     bool interactable = true;
+    // The key a panel's keyboard focus starts on (PLAY, Next, Resume).
+    bool mainAction = false;
     std::vector<std::function<void()>> onClick;
     std::vector<std::function<void()>> onPress;
     std::vector<std::function<void()>> onRelease;

@@ -108,6 +108,7 @@ void UiSystem::ensureLayout() {
 void UiSystem::layout(const std::vector<Scene*>& scenes) {
     stale_ = false;
     drawList_.clear();
+    if (hideAll) return;
     std::vector<Canvas*> canvases;
     for (Scene* s : scenes)
         for (Canvas* c : s->canvases()) canvases.push_back(c);
@@ -164,6 +165,7 @@ void UiSystem::handle(const std::vector<PointerEvent>& events) {
     ensureLayout();
     for (const PointerEvent& e : events) {
         if (e.phase == PointerEvent::Phase::Down) {
+            focus_.pointerUsed();
             captures_.erase(e.id);
             GameObject* hit = hitTest(e.position);
             if (!hit) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ml {
@@ -34,6 +35,8 @@ public:
     Rect safeRect() const;
     // Panels open and close with a fade only (the player chose calmer motion).
     bool calmTransitions = false;
+    // Nothing is laid out, drawn or touched (a picture of the view alone).
+    bool hideAll = false;
 
     // Lays out every active UI element of these scenes, in draw order.
     void layout(const std::vector<Scene*>& scenes);
@@ -52,6 +55,10 @@ public:
     // The topmost active raycast target under p, or null.
     GameObject* hitTest(Vec2 p);
     void handle(const std::vector<PointerEvent>& events);
+
+    // The keyboard and pad focus of the menus.
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
 
     // Pointer events that hit no widget (touch look on the driving view).
     std::function<void(const PointerEvent&)> onWorldPointer;
@@ -74,6 +81,7 @@ private:
     void dragSlider(Slider& s, Vec2 p);
     std::vector<RectTransform*> drawList_;
     bool stale_ = true;
+    FocusNavigator focus_;
     std::unordered_map<int, Capture> captures_;
 };
 

@@ -38,6 +38,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--force"}, "--screenshot"},
         {{"--profile", "a", "--profile", "b"}, "--profile is given twice"},
         {{"--replay", "a", "--replay", "b"}, "--replay is given twice"},
+        {{"--photo-dir"}, "--photo-dir"},
+        {{"--photo-dir", "a", "--photo-dir", "b"}, "--photo-dir is given twice"},
         {{"--script", "a", "--script", "b"}, "--script is given twice"},
         {{"--ghost"}, "--ghost"},
         {{"--ghost", "a.mlrun", "--replay", "b.mlrun"}, "--ghost"},
@@ -100,8 +102,10 @@ TEST(ScriptPlayer, ErrorsNameTheFileAndLine) {
 
 TEST(ScriptPlayer, PressesEveryKeyOfTheKeyTableByItsName) {
     const std::pair<const char*, Key> keys[] = {
-        {"escape", Key::Back}, {"up", Key::Up},   {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
-        {"h", Key::Horn},      {"l", Key::Light}, {"c", Key::Camera},  {"p", Key::Pause},   {"f11", Key::Fullscreen},
+        {"escape", Key::Back}, {"up", Key::Up},           {"down", Key::Down},   {"left", Key::Left},
+        {"right", Key::Right}, {"h", Key::Horn},          {"l", Key::Light},     {"c", Key::Camera},
+        {"p", Key::Pause},     {"f11", Key::Fullscreen},  {"enter", Key::Enter}, {"pad_a", Key::Enter},
+        {"pad_b", Key::Back},  {"stick_left", Key::Left}, {"pad_lt", Key::Down},
     };
     for (auto [name, key] : keys) {
         std::string error;
