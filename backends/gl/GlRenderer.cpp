@@ -38,6 +38,7 @@
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EngineMeshes.h"
+#include "platform/render/Landform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -403,6 +404,9 @@ struct GlRenderer::Impl {
         float radius = 0;
         bool cut = false;  // a share of a large shape: only its triangles in `cell`
     };
+    // Each renderer keeps what it derived last frame: its shape's key and source, remade only
+    // when what they come from (mesh, size, materials, name, pose, waypoints) changes.
+    enum class Role { Opaque, SeeThrough, Lamp };
     struct Tracked {
         std::string key;
         Mat4 m;
@@ -411,8 +415,47 @@ struct GlRenderer::Impl {
         std::vector<Piece> pieces;  // while static
         std::uint64_t seen = 0;
         std::weak_ptr<GameObject> owner;
+        const GameObject* ownerObj = nullptr;
+        Role role = Role::Opaque;
+        // What the key was made from.
+        bool derived = false;
+        std::string mesh;
+        Vec3 size;
+        unsigned materials = 0;
+        Source src;
+        // The shared shape, while meshesEpoch says it is still in `meshes`.
+        Cached* shape = nullptr;
+        std::uint64_t shapeEpoch = 0;
+        // Lamps: their triangles placed in the world, kept while they neither move nor blink.
+        std::vector<PackedVertex> lampVerts;
+        bool lampGlowing = false;
     };
     std::unordered_map<const MeshRenderer*, Tracked> tracked;
+    std::uint64_t meshesEpoch = 1;  // bumped whenever shapes leave `meshes`
+
+    // The components of an object the renderer reads, sorted out once (components are only
+    // ever added, so the count says when to look again).
+    struct ObjectParts {
+        std::weak_ptr<GameObject> owner;
+        std::size_t components = 0;
+        Camera* camera = nullptr;
+        std::vector<Light*> lights;
+        Atmosphere* atmosphere = nullptr;
+        Landform* landform = nullptr;
+        Halo* halo = nullptr;
+        RawImage* blink = nullptr;
+        Animation* animation = nullptr;
+        std::vector<ParticleEffect*> effects;
+        std::vector<MeshRenderer*> renderers;
+        bool any = false;  // anything at all the renderer reads
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<const GameObject*, ObjectParts> parts;
+    ObjectParts& partsOf(GameObject& o);
+    Cached& shapeOf(Tracked& t);
+    bool deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op, double now);
+    std::vector<const Tracked*> lampOrder;  // last frame's lamps, to stream them only on change
+    bool lampsChanged = true;
 
     // The far level of every cell stays on the GPU; the full level only while the camera is near.
     struct Cell {
@@ -447,9 +490,8 @@ struct GlRenderer::Impl {
 
     // What one frame draws, gathered from the scenes.
     struct Dyn {
-        std::string key;
-        Mat4 m;
-        Source src;
+        Tracked* t;
+        Cached* c;
     };
     struct Effect {
         std::string kind;
@@ -463,8 +505,7 @@ struct GlRenderer::Impl {
         Vec3 facing;  // lamps shine ahead only
     };
     struct LampItem {
-        const MeshData* shape;
-        Mat4 m;
+        Tracked* t;
         Vec3 pos, facing;
         bool lit;
     };
@@ -474,6 +515,7 @@ struct GlRenderer::Impl {
         Light* spot = nullptr;
         std::vector<Light*> points;
         const Atmosphere* atmo = nullptr;
+        const Landform* land = nullptr;
         const Material* skyMat = nullptr;
         std::vector<Dyn> dynamic;
         std::vector<std::pair<Dyn, float>> seeThrough;  // with their opacity, drawn last
@@ -481,6 +523,7 @@ struct GlRenderer::Impl {
         std::vector<HaloItem> halos;
         std::vector<LampItem> lamps;
         std::vector<PackedVertex> lampVerts;
+        bool lampsToSend = false;  // lampVerts holds a new stream for the GPU
     };
     // The camera's matrices, the light and air of the scene and the culling planes.
     struct View {
@@ -816,107 +859,184 @@ void GlRenderer::Impl::startSceneIfNew(Runtime& rt, const std::vector<Scene*>& s
         for (auto& [k, c] : meshes)
             for (GpuMesh& g : c.gpu) g.release();
         meshes.clear();
+        ++meshesEpoch;
+        parts.clear();
+        lampOrder.clear();
+        lampsChanged = true;
     }
+}
+
+GlRenderer::Impl::ObjectParts& GlRenderer::Impl::partsOf(GameObject& o) {
+    ObjectParts& p = parts[&o];
+    if (p.components == o.componentCount() && !p.owner.expired()) return p;
+    // New, or a component was added (or another object now lives at this address).
+    p = {};
+    p.owner = o.weak();
+    p.components = o.componentCount();
+    p.camera = o.getComponent<Camera>();
+    p.lights = o.getComponents<Light>();
+    p.atmosphere = o.getComponent<Atmosphere>();
+    p.landform = o.getComponent<Landform>();
+    p.halo = o.getComponent<Halo>();
+    p.blink = o.getComponent<RawImage>();
+    p.animation = o.getComponent<Animation>();
+    p.effects = o.getComponents<ParticleEffect>();
+    p.renderers = o.getComponents<MeshRenderer>();
+    p.any = p.camera || !p.lights.empty() || p.atmosphere || p.landform || p.halo || !p.effects.empty() ||
+            !p.renderers.empty();
+    return p;
+}
+
+GlRenderer::Impl::Cached& GlRenderer::Impl::shapeOf(Tracked& t) {
+    if (!t.shape || t.shapeEpoch != meshesEpoch) {
+        t.shape = &cached(t.key, t.src, t.src.name);
+        t.shapeEpoch = meshesEpoch;
+    }
+    t.shape->usedFrame = frame;
+    return *t.shape;
+}
+
+// The key that identical shapes share, remade only when what it is made from changed since
+// the last frame. True when it changed.
+bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op,
+                                 double now) {
+    const bool rail = mr.mesh == mesh::kRailLine, figure = mr.mesh == mesh::kFigure;
+    bool same = t.derived && t.mesh == mr.mesh && t.size == mr.size && t.materials == mr.version() &&
+                t.src.name == o.name();
+    std::vector<Vec3> waypoints;
+    if (rail) {
+        const auto& children = o.transform().children();
+        waypoints.reserve(children.size());
+        for (Transform* c : children) waypoints.push_back(c->position());
+        same = same && waypoints == t.src.waypoints;
+    }
+    std::string clip;
+    float phase = 0;
+    if (figure) {
+        // A figure takes the pose of its clip, in steps of 1/16 of the clip's cycle; a
+        // still pose keeps one mesh and so joins the static batches.
+        Animation* anim = op.animation;
+        clip = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
+        if (float cycle = figureCycle(clip); cycle > 0 && anim) {
+            double ph = std::fmod((now - anim->startedAt()) / cycle, 1.0);
+            phase = std::floor(static_cast<float>(ph) * 16) / 16;
+        }
+        same = same && clip == t.src.clip && phase == t.src.phase;
+    }
+    if (same) return false;
+    t.derived = true;
+    t.mesh = mr.mesh;
+    t.size = mr.size;
+    t.materials = mr.version();
+    t.src = Source{mr.mesh, mr.size, mr.materials(), std::move(waypoints), o.name()};
+    t.src.clip = std::move(clip);
+    t.src.phase = phase;
+    t.shape = nullptr;
+    std::string key = meshKey(mr, o);
+    if (rail) {
+        char buf[64];
+        float sx = 0, sz = 0;
+        for (Vec3 p : t.src.waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
+        std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(&mr),
+                      t.src.waypoints.size(), sx, sz);
+        key += buf;
+    }
+    if (figure) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "|%.4f", t.src.phase);
+        key += "|" + t.src.clip + buf;
+    }
+    t.key = std::move(key);
+    return true;
 }
 
 // The camera, lights, the sky, renderers, halos, effects; a resting renderer joins its
 // batch here, a moving one is listed to be drawn on its own.
 GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& scenes, double now) {
     Gathered g;
-    Camera*& cam = g.cam;
-    Light*& sun = g.sun;
-    Light*& spot = g.spot;
-    std::vector<Light*>& points = g.points;
-    const Atmosphere*& atmo = g.atmo;
-    const Material*& skyMat = g.skyMat;
-    std::vector<Dyn>& dynamic = g.dynamic;
-    std::vector<std::pair<Dyn, float>>& seeThrough = g.seeThrough;
-    std::vector<Effect>& effects = g.effects;
-    std::vector<HaloItem>& halos = g.halos;
-    std::vector<LampItem>& lamps = g.lamps;
     for (Scene* s : scenes)
-        for (auto& op : s->objects()) {
-            GameObject& o = *op;
+        for (auto& objPtr : s->objects()) {
+            GameObject& o = *objPtr;
             if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-            if (auto* c = o.getComponent<Camera>(); c && c->enabled && (!cam || c->depth >= cam->depth)) cam = c;
-            for (Light* l : o.getComponents<Light>()) {
+            ObjectParts& op = partsOf(o);
+            op.seen = frame;
+            if (!op.any) continue;
+            if (Camera* c = op.camera; c && c->enabled && (!g.cam || c->depth >= g.cam->depth)) g.cam = c;
+            for (Light* l : op.lights) {
                 if (!l->enabled) continue;
-                if (l->kind == Light::Kind::Directional && !sun) sun = l;
+                if (l->kind == Light::Kind::Directional && !g.sun) g.sun = l;
                 // The strongest beam wins (a night head light over the tunnel lamp).
-                if (l->kind == Light::Kind::Spot && (!spot || l->range * l->intensity > spot->range * spot->intensity))
-                    spot = l;
-                if (l->kind == Light::Kind::Point) points.push_back(l);
+                if (l->kind == Light::Kind::Spot &&
+                    (!g.spot || l->range * l->intensity > g.spot->range * g.spot->intensity))
+                    g.spot = l;
+                if (l->kind == Light::Kind::Point) g.points.push_back(l);
             }
-            if (auto* a = o.getComponent<Atmosphere>(); a && a->enabled && !atmo) atmo = a;
-            Halo* halo = o.getComponent<Halo>();
+            if (op.atmosphere && op.atmosphere->enabled && !g.atmo) g.atmo = op.atmosphere;
+            if (op.landform && op.landform->enabled && !g.land) g.land = op.landform;
+            Halo* halo = op.halo;
             // A raw image on a lamp is its blink switch (Image_Open_Close hides and shows it).
-            RawImage* blink = o.getComponent<RawImage>();
-            bool blinkOn = !blink || blink->enabled;
+            bool blinkOn = !op.blink || op.blink->enabled;
             if (halo && halo->enabled && blinkOn)
-                halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
-            for (ParticleEffect* p : o.getComponents<ParticleEffect>())
+                g.halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
+            for (ParticleEffect* p : op.effects)
                 if (p->enabled && p->isPlaying())
-                    effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
-            bool isGround = o.name() == mesh::kGroundObject;
-            for (MeshRenderer* mr : o.getComponents<MeshRenderer>()) {
+                    g.effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
+            if (op.renderers.empty()) continue;
+            const bool isGround = o.name() == mesh::kGroundObject;
+            Transform& t = o.transform();
+            bool haveMatrix = false;
+            Mat4 objectMatrix;
+            auto matrix = [&]() -> const Mat4& {
+                if (!haveMatrix) objectMatrix = Mat4::trs(t.position(), t.rotation(), t.lossyScale()), haveMatrix = true;
+                return objectMatrix;
+            };
+            for (MeshRenderer* mr : op.renderers) {
                 if (!mr->enabled || (isGround && mr->mesh == mesh::kBox)) continue;  // drawn as the terrain
                 if (mr->mesh == mesh::kSky) {
-                    skyMat = mr->material(0);
+                    g.skyMat = mr->material(0);
                     continue;
                 }
-                Transform& t = o.transform();
-                Source src{mr->mesh, mr->size, mr->materials(), {}, o.name()};
-                if (mr->mesh == mesh::kLamp) {
-                    // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
-                    bool lit = (!halo || halo->enabled) && blinkOn;
-                    Cached& c = cached(meshKey(*mr, o), src, o.name());
-                    c.usedFrame = frame;
-                    lamps.push_back({&c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), t.position(),
-                                     t.forward(), lit});
-                    continue;
-                }
-                if (mr->opacity < 1) {
-                    std::string key = meshKey(*mr, o);
-                    cached(key, src, o.name()).usedFrame = frame;
-                    seeThrough.push_back({{key, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), std::move(src)},
-                                          std::max(0.0f, mr->opacity)});
-                    continue;
-                }
-                Mat4 m;
-                std::string key;
-                if (mr->mesh == mesh::kRailLine) {
-                    for (Transform* c : t.children()) src.waypoints.push_back(c->position());
-                    key = meshKey(*mr, o);
-                    char buf[64];
-                    float sx = 0, sz = 0;
-                    for (Vec3 p : src.waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
-                    std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(mr),
-                                  src.waypoints.size(), sx, sz);
-                    key += buf;
-                } else {
-                    m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
-                    key = meshKey(*mr, o);
-                }
-                // A figure takes the pose of its clip, in steps of 1/16 of the clip's cycle; a
-                // still pose keeps one mesh and so joins the static batches.
-                if (mr->mesh == mesh::kFigure) {
-                    auto* anim = o.getComponent<Animation>();
-                    src.clip = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
-                    float cycle = figureCycle(src.clip);
-                    if (cycle > 0) {
-                        double ph = std::fmod((now - anim->startedAt()) / cycle, 1.0);
-                        src.phase = std::floor(static_cast<float>(ph) * 16) / 16;
-                    }
-                    char buf[48];
-                    std::snprintf(buf, sizeof buf, "|%.4f", src.phase);
-                    key += "|" + src.clip + buf;
-                }
-                // A whole track is only ever built in stretches, unless it moves.
-                bool track = mr->mesh == mesh::kRailLine;
-                if (!track) cached(key, src, o.name()).usedFrame = frame;
                 auto [it, fresh] = tracked.try_emplace(mr);
                 Tracked& tr = it->second;
-                bool changed = fresh || tr.key != key || !sameMatrix(tr.m, m) || tr.owner.lock().get() != &o;
+                const Role role = mr->mesh == mesh::kLamp ? Role::Lamp
+                                  : mr->opacity < 1     ? Role::SeeThrough
+                                                        : Role::Opaque;
+                const bool newOwner = tr.ownerObj != &o || tr.owner.expired();
+                if (!fresh && (role != tr.role || newOwner)) {
+                    // Another use of the same renderer (or a new one at its address): start over.
+                    leave(tr);
+                    tr = Tracked{};
+                    fresh = true;
+                }
+                tr.role = role;
+                tr.seen = frame;
+                if (newOwner) tr.owner = o.weak(), tr.ownerObj = &o;
+                const bool keyChanged = deriveKey(tr, *mr, o, op, now);
+                if (role == Role::Lamp) {
+                    // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
+                    bool lit = (!halo || halo->enabled) && blinkOn;
+                    Cached& c = shapeOf(tr);
+                    const Mat4& m = matrix();
+                    if (keyChanged || fresh || !sameMatrix(tr.m, m)) {
+                        tr.m = m;
+                        tr.lampVerts.clear();
+                        packInto(tr.lampVerts, c.lamp, m);
+                        tr.lampGlowing = true;
+                        lampsChanged = true;
+                    }
+                    g.lamps.push_back({&tr, t.position(), t.forward(), lit});
+                    continue;
+                }
+                if (role == Role::SeeThrough) {
+                    tr.m = matrix();
+                    g.seeThrough.push_back({{&tr, &shapeOf(tr)}, std::max(0.0f, mr->opacity)});
+                    continue;
+                }
+                const bool track = mr->mesh == mesh::kRailLine;
+                // A whole track is only ever built in stretches, unless it moves.
+                Mat4 m = track ? Mat4{} : matrix();
+                if (!track) shapeOf(tr);
+                bool changed = fresh || keyChanged || !sameMatrix(tr.m, m);
                 bool rested = false;
                 if (changed && !fresh) {
                     leave(tr);
@@ -925,16 +1045,12 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                 } else if (!fresh && !tr.isStatic && ++tr.still >= kStillFrames) {
                     rested = true;
                 }
-                tr.key = key;
                 tr.m = m;
-                tr.owner = o.weak();
-                tr.seen = frame;
                 if (fresh || rested) {
                     tr.isStatic = true;
-                    place(tr, std::move(src));
+                    place(tr, tr.src);
                 } else if (!tr.isStatic) {
-                    if (track) cached(key, src, o.name()).usedFrame = frame;
-                    dynamic.push_back({key, m, std::move(src)});
+                    g.dynamic.push_back({&tr, &shapeOf(tr)});
                 }
             }
         }
@@ -956,27 +1072,49 @@ void GlRenderer::Impl::keepBatches(Gathered& g) {
     }
     updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
     // A lens glows towards the line it faces; from behind it is the dark back of the lamp.
+    // Each lamp keeps its triangles in the world; the stream is sent again only when one of
+    // them moved, blinked or turned, or the set of lamps changed.
     Vec3 viewer = cam ? cam->transform().position() : Vec3{};
-    for (const LampItem& l : g.lamps) {
+    bool sameOrder = g.lamps.size() == lampOrder.size();
+    for (std::size_t i = 0; i < g.lamps.size(); ++i) {
+        const LampItem& l = g.lamps[i];
+        Tracked& t = *l.t;
         bool glowing = l.lit && (!cam || dot(l.facing, viewer - l.pos) > 0);
-        std::size_t from = g.lampVerts.size();
-        packInto(g.lampVerts, *l.shape, l.m);
-        if (!glowing)
-            for (std::size_t i = from; i < g.lampVerts.size(); ++i) {
-                PackedVertex& v = g.lampVerts[i];
-                if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
-            }
+        if (glowing != t.lampGlowing) {
+            t.lampVerts.clear();
+            packInto(t.lampVerts, shapeOf(t).lamp, t.m);
+            if (!glowing)
+                for (PackedVertex& v : t.lampVerts)
+                    if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
+            t.lampGlowing = glowing;
+            lampsChanged = true;
+        }
+        if (sameOrder && lampOrder[i] != &t) sameOrder = false;
+    }
+    if (lampsChanged || !sameOrder) {
+        lampOrder.clear();
+        for (const LampItem& l : g.lamps) {
+            lampOrder.push_back(l.t);
+            g.lampVerts.insert(g.lampVerts.end(), l.t->lampVerts.begin(), l.t->lampVerts.end());
+        }
+        g.lampsToSend = true;  // lampsChanged is cleared once the stream is sent
     }
     // Meshes unused for a while are dropped (their data lives on in the batches).
-    if (frame % 600 == 0)
+    if (frame % 600 == 0) {
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (frame - it->second.usedFrame > 600) {
-                for (GpuMesh& g : it->second.gpu) g.release();
+                for (GpuMesh& gm : it->second.gpu) gm.release();
                 it = meshes.erase(it);
+                ++meshesEpoch;
             } else {
                 ++it;
             }
         }
+        for (auto it = parts.begin(); it != parts.end();) {
+            if (it->second.seen != frame) it = parts.erase(it);
+            else ++it;
+        }
+    }
 }
 
 void GlRenderer::Impl::clearScreen(int w, int h, Color bg) {
@@ -1152,16 +1290,17 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
     // A moving object smaller than two pixels on the screen (a figure on a far platform)
     // is not worth its draw call.
     for (auto& d : g.dynamic) {
-        Cached& c = meshes[d.key];
-        Vec3 centre = d.m.point(c.centre);
-        float radius = c.radius * maxScale(d.m);
+        Cached& c = *d.c;
+        const Mat4& m = d.t->m;
+        Vec3 centre = m.point(c.centre);
+        float radius = c.radius * maxScale(m);
         if (!c.triangles[0] || !visible(centre, radius)) continue;
         const float away = distance(centre, eye);
         if (away > 1 && radius * 2 * pixelsAtOneMetre < 2 * away) continue;
         int detail = detailFor(distance(centre, eye) - radius);
-        uploadShape(c, d.key, d.src, detail);
+        uploadShape(c, d.t->key, d.t->src, detail);
         if (!c.gpu[detail].count) continue;
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, m.m);
         glBindVertexArray(c.gpu[detail].vao);
         glDrawArrays(GL_TRIANGLES, 0, c.gpu[detail].count);
         ++stats.drawCalls;
@@ -1192,13 +1331,13 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
         ++stats.drawCalls;
         stats.triangles += g.triangles;
     }
-    if (!g.lampVerts.empty()) {
+    if (g.lampsToSend) upload(lampStream, g.lampVerts, GL_DYNAMIC_DRAW), lampsChanged = false;
+    if (lampStream.count) {
         glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
-        upload(lampStream, g.lampVerts, GL_STREAM_DRAW);
         glBindVertexArray(lampStream.vao);
         glDrawArrays(GL_TRIANGLES, 0, lampStream.count);
         ++stats.drawCalls;
-        stats.triangles += g.lampVerts.size() / 3;
+        stats.triangles += static_cast<std::size_t>(lampStream.count) / 3;
     }
 }
 
@@ -1240,12 +1379,13 @@ void GlRenderer::Impl::seeThroughPass(const Gathered& g, const View& v) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (auto& [d, alpha] : seeThrough) {
-            Cached& c = meshes[d.key];
-            if (!c.triangles[0] || !visible(d.m.point(c.centre), c.radius * maxScale(d.m))) continue;
-            uploadShape(c, d.key, d.src, 0);
+            Cached& c = *d.c;
+            const Mat4& m = d.t->m;
+            if (!c.triangles[0] || !visible(m.point(c.centre), c.radius * maxScale(m))) continue;
+            uploadShape(c, d.t->key, d.t->src, 0);
             if (!c.gpu[0].count) continue;
             glUniform1f(U("uAlpha"), alpha);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, m.m);
             glBindVertexArray(c.gpu[0].vao);
             glDrawArrays(GL_TRIANGLES, 0, c.gpu[0].count);
             ++stats.drawCalls;
@@ -1425,6 +1565,7 @@ void GlRenderer::contextLost() {
     m.groundScene = nullptr;
     m.groundSceneName.clear();
     m.lampStream = m.fxStreamMesh = m.uiStream = {};
+    m.lampsChanged = true;
     m.world = m.sky = m.fx = m.uiProg = 0;
     m.skyVao = m.atlasTex = m.fxVao = m.fxVbo = m.uiVao = m.uiVbo = 0;
 }
