@@ -417,8 +417,9 @@ struct GlRenderer::Impl {
         std::weak_ptr<GameObject> owner;
         const GameObject* ownerObj = nullptr;
         Role role = Role::Opaque;
-        // What the key was made from.
+        // What the key was made from, and what the mesh's name says of it.
         bool derived = false;
+        bool rail = false, figure = false, named = false;
         std::string mesh;
         Vec3 size;
         unsigned materials = 0;
@@ -431,7 +432,9 @@ struct GlRenderer::Impl {
         bool lampGlowing = false;
     };
     std::unordered_map<const MeshRenderer*, Tracked> tracked;
-    std::uint64_t meshesEpoch = 1;  // bumped whenever shapes leave `meshes`
+    std::uint64_t meshesEpoch = 1;   // bumped whenever shapes leave `meshes`
+    std::uint64_t trackedEpoch = 1;  // bumped whenever entries leave `tracked`
+    std::size_t trackedSeen = 0;     // entries seen this frame: all of them, and none has gone
 
     // The components of an object the renderer reads, sorted out once (components are only
     // ever added, so the count says when to look again).
@@ -448,10 +451,27 @@ struct GlRenderer::Impl {
         std::vector<ParticleEffect*> effects;
         std::vector<MeshRenderer*> renderers;
         bool any = false;  // anything at all the renderer reads
-        std::uint64_t seen = 0;
+        // Each renderer's entry in `tracked`, while trackedEpoch says none has left it since.
+        std::vector<Tracked*> tracks;
+        std::uint64_t tracksEpoch = 0;
+        // The object's world matrix, and the local placements it came from (the object's and
+        // its parent's): while they hold, the object has not moved.
+        Mat4 matrix;
+        bool placed = false, vouched = false;
+        const Transform* parent = nullptr;
+        Vec3 position, scale, parentPosition, parentScale;
+        Quat rotation, parentRotation;
+        // True when the world matrix changed (or could not be vouched for) this frame.
+        bool moved(const Transform& t);
     };
-    std::unordered_map<const GameObject*, ObjectParts> parts;
-    ObjectParts& partsOf(GameObject& o);
+    // In the order of each scene's object list, so that a frame walks them without a lookup;
+    // when the list changes, the entries are found again by object.
+    struct SceneParts {
+        std::vector<const GameObject*> order;
+        std::vector<std::unique_ptr<ObjectParts>> parts;
+    };
+    std::unordered_map<const Scene*, SceneParts> sceneParts;
+    ObjectParts& partsOf(SceneParts& sp, const Scene& scene, std::size_t i, GameObject& o);
     Cached& shapeOf(Tracked& t);
     bool deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op, double now);
     std::vector<const Tracked*> lampOrder;  // last frame's lamps, to stream them only on change
@@ -856,19 +876,59 @@ void GlRenderer::Impl::startSceneIfNew(Runtime& rt, const std::vector<Scene*>& s
             for (GpuMesh& g : c.gpu) g.release();
         cells.clear();
         tracked.clear();
+        ++trackedEpoch;
         for (auto& [k, c] : meshes)
             for (GpuMesh& g : c.gpu) g.release();
         meshes.clear();
         ++meshesEpoch;
-        parts.clear();
+        sceneParts.clear();
         lampOrder.clear();
         lampsChanged = true;
     }
 }
 
-GlRenderer::Impl::ObjectParts& GlRenderer::Impl::partsOf(GameObject& o) {
-    ObjectParts& p = parts[&o];
-    if (p.components == o.componentCount() && !p.owner.expired()) return p;
+bool GlRenderer::Impl::ObjectParts::moved(const Transform& t) {
+    const Transform* p = t.parent();
+    // Only an object at the top or one below it is vouched for by its own and its parent's
+    // placement; deeper ones are worked out each frame.
+    bool same = vouched && p == parent && t.localPosition == position && t.localRotation == rotation &&
+                t.localScale == scale &&
+                (!p || (!p->parent() && p->localPosition == parentPosition && p->localRotation == parentRotation &&
+                        p->localScale == parentScale));
+    if (same) return false;
+    Mat4 m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    bool changed = !placed || !sameMatrix(m, matrix);
+    matrix = m;
+    placed = true;
+    parent = p;
+    position = t.localPosition, rotation = t.localRotation, scale = t.localScale;
+    if (p) parentPosition = p->localPosition, parentRotation = p->localRotation, parentScale = p->localScale;
+    vouched = !(p && p->parent());
+    return changed;
+}
+
+GlRenderer::Impl::ObjectParts& GlRenderer::Impl::partsOf(SceneParts& sp, const Scene& scene, std::size_t i,
+                                                          GameObject& o) {
+    if (i >= sp.order.size() || sp.order[i] != &o) {
+        // The list changed from here on: keep what is known of the objects still in it.
+        std::unordered_map<const GameObject*, std::unique_ptr<ObjectParts>> known;
+        for (std::size_t k = i; k < sp.order.size(); ++k) known[sp.order[k]] = std::move(sp.parts[k]);
+        sp.order.resize(i);
+        sp.parts.resize(i);
+        // Everything from i on is filled again, in the scene's order, as the walk reaches it.
+        const auto& objects = scene.objects();
+        for (std::size_t k = i; k < objects.size(); ++k) {
+            const GameObject* obj = objects[k].get();
+            auto it = known.find(obj);
+            sp.order.push_back(obj);
+            sp.parts.push_back(it != known.end() && it->second ? std::move(it->second) : std::make_unique<ObjectParts>());
+        }
+    }
+    ObjectParts& p = *sp.parts[i];
+    // The same object (its shared owner, compared without touching it) with the same components.
+    const std::shared_ptr<GameObject>& held = scene.objects()[i];
+    bool sameOwner = !p.owner.owner_before(held) && !held.owner_before(p.owner);
+    if (p.components == o.componentCount() && sameOwner) return p;
     // New, or a component was added (or another object now lives at this address).
     p = {};
     p.owner = o.weak();
@@ -900,9 +960,15 @@ GlRenderer::Impl::Cached& GlRenderer::Impl::shapeOf(Tracked& t) {
 // the last frame. True when it changed.
 bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op,
                                  double now) {
-    const bool rail = mr.mesh == mesh::kRailLine, figure = mr.mesh == mesh::kFigure;
-    bool same = t.derived && t.mesh == mr.mesh && t.size == mr.size && t.materials == mr.version() &&
-                t.src.name == o.name();
+    bool same = t.derived && t.size == mr.size && t.materials == mr.version() && t.mesh == mr.mesh &&
+                (!t.named || t.src.name == o.name());
+    if (!same) {
+        t.rail = mr.mesh == mesh::kRailLine;
+        t.figure = mr.mesh == mesh::kFigure;
+        const MeshKind* kind = meshKinds().find(mr.mesh);
+        t.named = kind && kind->namedByObject;
+    }
+    const bool rail = t.rail, figure = t.figure;
     std::vector<Vec3> waypoints;
     if (rail) {
         const auto& children = o.transform().children();
@@ -954,13 +1020,14 @@ bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameO
 // batch here, a moving one is listed to be drawn on its own.
 GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& scenes, double now) {
     Gathered g;
-    for (Scene* s : scenes)
-        for (auto& objPtr : s->objects()) {
-            GameObject& o = *objPtr;
-            if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-            ObjectParts& op = partsOf(o);
-            op.seen = frame;
-            if (!op.any) continue;
+    for (Scene* s : scenes) {
+        SceneParts& sp = sceneParts[s];
+        sp.order.resize(std::min(sp.order.size(), s->objects().size()));
+        sp.parts.resize(sp.order.size());
+        for (std::size_t i = 0; i < s->objects().size(); ++i) {
+            GameObject& o = *s->objects()[i];
+            ObjectParts& op = partsOf(sp, *s, i, o);
+            if (!op.any || o.isDestroyed() || !o.activeInHierarchy()) continue;
             if (Camera* c = op.camera; c && c->enabled && (!g.cam || c->depth >= g.cam->depth)) g.cam = c;
             for (Light* l : op.lights) {
                 if (!l->enabled) continue;
@@ -984,23 +1051,32 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
             if (op.renderers.empty()) continue;
             const bool isGround = o.name() == mesh::kGroundObject;
             Transform& t = o.transform();
-            bool haveMatrix = false;
-            Mat4 objectMatrix;
-            auto matrix = [&]() -> const Mat4& {
-                if (!haveMatrix) objectMatrix = Mat4::trs(t.position(), t.rotation(), t.lossyScale()), haveMatrix = true;
-                return objectMatrix;
-            };
-            for (MeshRenderer* mr : op.renderers) {
-                if (!mr->enabled || (isGround && mr->mesh == mesh::kBox)) continue;  // drawn as the terrain
-                if (mr->mesh == mesh::kSky) {
-                    g.skyMat = mr->material(0);
-                    continue;
+            const bool moved = op.moved(t);
+            const Mat4& objectMatrix = op.matrix;
+            if (op.tracksEpoch != trackedEpoch) op.tracks.assign(op.renderers.size(), nullptr), op.tracksEpoch = trackedEpoch;
+            for (std::size_t j = 0; j < op.renderers.size(); ++j) {
+                MeshRenderer* mr = op.renderers[j];
+                if (!mr->enabled) continue;
+                Tracked* known = op.tracks[j];
+                // Last frame's sorting holds while the mesh is the same (one comparison, not five).
+                const bool sameMesh = known && known->derived && known->mesh == mr->mesh;
+                if (!sameMesh) {
+                    if (isGround && mr->mesh == mesh::kBox) continue;  // drawn as the terrain
+                    if (mr->mesh == mesh::kSky) {
+                        g.skyMat = mr->material(0);
+                        continue;
+                    }
                 }
-                auto [it, fresh] = tracked.try_emplace(mr);
-                Tracked& tr = it->second;
-                const Role role = mr->mesh == mesh::kLamp ? Role::Lamp
-                                  : mr->opacity < 1     ? Role::SeeThrough
-                                                        : Role::Opaque;
+                bool fresh = false;
+                if (!known) {
+                    auto [it, added] = tracked.try_emplace(mr);
+                    known = op.tracks[j] = &it->second;
+                    fresh = added;
+                }
+                Tracked& tr = *known;
+                if (tr.seen == frame) continue;  // one renderer, reached twice
+                const bool lamp = sameMesh ? tr.role == Role::Lamp : mr->mesh == mesh::kLamp;
+                const Role role = lamp ? Role::Lamp : mr->opacity < 1 ? Role::SeeThrough : Role::Opaque;
                 const bool newOwner = tr.ownerObj != &o || tr.owner.expired();
                 if (!fresh && (role != tr.role || newOwner)) {
                     // Another use of the same renderer (or a new one at its address): start over.
@@ -1008,6 +1084,7 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                     tr = Tracked{};
                     fresh = true;
                 }
+                ++trackedSeen;
                 tr.role = role;
                 tr.seen = frame;
                 if (newOwner) tr.owner = o.weak(), tr.ownerObj = &o;
@@ -1016,11 +1093,10 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                     // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
                     bool lit = (!halo || halo->enabled) && blinkOn;
                     Cached& c = shapeOf(tr);
-                    const Mat4& m = matrix();
-                    if (keyChanged || fresh || !sameMatrix(tr.m, m)) {
-                        tr.m = m;
+                    if (keyChanged || fresh || moved) {
+                        tr.m = objectMatrix;
                         tr.lampVerts.clear();
-                        packInto(tr.lampVerts, c.lamp, m);
+                        packInto(tr.lampVerts, c.lamp, tr.m);
                         tr.lampGlowing = true;
                         lampsChanged = true;
                     }
@@ -1028,15 +1104,15 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                     continue;
                 }
                 if (role == Role::SeeThrough) {
-                    tr.m = matrix();
+                    tr.m = objectMatrix;
                     g.seeThrough.push_back({{&tr, &shapeOf(tr)}, std::max(0.0f, mr->opacity)});
                     continue;
                 }
-                const bool track = mr->mesh == mesh::kRailLine;
+                const bool track = tr.rail;
                 // A whole track is only ever built in stretches, unless it moves.
-                Mat4 m = track ? Mat4{} : matrix();
                 if (!track) shapeOf(tr);
-                bool changed = fresh || keyChanged || !sameMatrix(tr.m, m);
+                bool changed = fresh || keyChanged || (!track && moved);
+                Mat4 m = track ? Mat4{} : objectMatrix;
                 bool rested = false;
                 if (changed && !fresh) {
                     leave(tr);
@@ -1054,6 +1130,7 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                 }
             }
         }
+    }
     return g;
 }
 
@@ -1062,14 +1139,18 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
 void GlRenderer::Impl::keepBatches(Gathered& g) {
     Camera* cam = g.cam;
     // Renderers gone since the last frame leave their batch.
-    for (auto it = tracked.begin(); it != tracked.end();) {
-        if (it->second.seen != frame) {
-            leave(it->second);
-            it = tracked.erase(it);
-        } else {
-            ++it;
+    if (trackedSeen != tracked.size()) {
+        for (auto it = tracked.begin(); it != tracked.end();) {
+            if (it->second.seen != frame) {
+                leave(it->second);
+                it = tracked.erase(it);
+            } else {
+                ++it;
+            }
         }
+        ++trackedEpoch;
     }
+    trackedSeen = 0;
     updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
     // A lens glows towards the line it faces; from behind it is the dark back of the lamp.
     // Each lamp keeps its triangles in the world; the stream is sent again only when one of
@@ -1110,10 +1191,7 @@ void GlRenderer::Impl::keepBatches(Gathered& g) {
                 ++it;
             }
         }
-        for (auto it = parts.begin(); it != parts.end();) {
-            if (it->second.seen != frame) it = parts.erase(it);
-            else ++it;
-        }
+
     }
 }
 
