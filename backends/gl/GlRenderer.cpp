@@ -40,6 +40,7 @@
 #include "platform/render/EngineMeshes.h"
 #include "platform/render/Landform.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/Image.h"
 
 namespace ml::gl {
@@ -136,16 +137,19 @@ layout(location = 2) in vec3 aColor;
 layout(location = 3) in float aGlow;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform mat4 uShadowVP;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
 out float vGlow;
+out vec3 vShadow;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(uModel) * aNormal;
     vColor = aColor;
     vGlow = aGlow;
+    vShadow = (uShadowVP * w).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * w;
 }
 )";
@@ -156,6 +160,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 in float vGlow;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowTexel;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -178,6 +186,20 @@ void main() {
     vec3 toEye = uEye - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
     float diff = max(dot(n, uSunDir), 0.0);
+    if (uShadowOn > 0.0 && diff > 0.0) {
+        // Four filtered taps of the sun's depth map; faded out towards the map's edge.
+        vec2 e = abs(vShadow.xy - 0.5);
+        float edge = smoothstep(0.5, 0.42, max(e.x, e.y));
+        if (edge > 0.0 && vShadow.z < 1.0) {
+            float z = vShadow.z - 0.0015;
+            float t = uShadowTexel;
+            float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-t, -t) * 0.7, z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(t, -t) * 0.7, z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(-t, t) * 0.7, z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(t, t) * 0.7, z));
+            diff *= mix(1.0, lit * 0.25, edge * uShadowOn);
+        }
+    }
     vec3 amb = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 light = amb + uSunColor * diff;
     if (uSpot.x > 0.0) {
@@ -201,6 +223,19 @@ void main() {
     col = mix(col, uFogColor, f * f * (3.0 - 2.0 * f));
     fragColor = vec4(col, uAlpha);
 }
+)";
+
+// The sun's depth map: positions only, no colour written.
+const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 const char* kSkyVs = R"(#version 300 es
@@ -351,7 +386,13 @@ float hashf(unsigned n) { return hashUnit(n); }
 struct GlRenderer::Impl {
     std::string fontPath, error;
     bool ready = false;
-    GLuint world = 0, sky = 0, fx = 0, uiProg = 0;
+    GLuint world = 0, sky = 0, fx = 0, uiProg = 0, depthProg = 0;
+    // The sun's shadow map: one depth texture, sized by the quality level (1 texel while off,
+    // so that the lit shader's sampler always has a depth texture behind it).
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    render::RenderQuality quality;
+    void keepShadowMap(int size);
     GLuint skyVao = 0, atlasTex = 0;
     GpuMesh lampStream, fxStreamMesh, uiStream;
     GLuint fxVao = 0, fxVbo = 0, uiVao = 0, uiVbo = 0;
@@ -556,7 +597,12 @@ struct GlRenderer::Impl {
         Vec3 horizon, zenith, skyAmbient, groundAmbient;
         float fogStart = 0, fogEnd = 0, sunInSky = 1, cloudCover = 0, stars = 0, glow = 1;
         float pixelsAtOneMetre = 1;
+        float farClip = 2000;
         Plane planes[6];
+        // The sun's view over the ground near the camera, once the shadow pass has drawn it.
+        Mat4 shadowVp;
+        bool shadows = false;
+        float shadowTexel = 0;
         bool visible(Vec3 c, float r) const;  // in front of the camera and short of the fog's end
     };
 
@@ -567,6 +613,7 @@ struct GlRenderer::Impl {
     void keepBatches(Gathered& g);
     void clearScreen(int w, int h, Color bg);
     View setUpView(const Gathered& g, int w, int h, Color bg);
+    void shadowPass(const Gathered& g, View& v, int w, int h);
     void worldPass(const Gathered& g, const View& v);
     void skyPass(const Gathered& g, const View& v);
     void seeThroughPass(const Gathered& g, const View& v);
@@ -836,6 +883,8 @@ void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
 void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<DeviceOverlay()>& overlay) {
     ++frame;
     stats = {};
+    quality = rt.quality();
+    keepShadowMap(quality.shadows() ? (quality.level == render::QualityLevel::High ? 2048 : 1024) : 1);
     std::vector<Scene*> scenes;
     if (rt.activeScene()) scenes.push_back(rt.activeScene());
     scenes.push_back(&rt.persistentScene());
@@ -848,6 +897,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     clearScreen(w, h, bg);
     if (g.cam && w > 0 && h > 0) {
         View v = setUpView(g, w, h, bg);
+        if (quality.shadows()) shadowPass(g, v, w, h);
         worldPass(g, v);
         skyPass(g, v);
         seeThroughPass(g, v);
@@ -1221,8 +1271,10 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
     Vec3 eye = ct.position();
     Quat rot = ct.rotation();
     float aspect = static_cast<float>(w) / static_cast<float>(h);
-    Mat4 proj = Mat4::perspective(cam->fieldOfView, aspect, std::max(0.05f, cam->nearClip),
-                                  std::max(cam->nearClip + 1, cam->farClip));
+    // The quality level shortens the view: fog and far plane come nearer together.
+    const float reach = quality.drawDistanceScale();
+    const float farClip = std::max(cam->nearClip + 1, cam->farClip * reach);
+    Mat4 proj = Mat4::perspective(cam->fieldOfView, aspect, std::max(0.05f, cam->nearClip), farClip);
     Mat4 view = Mat4::view(eye, rot);
     Mat4 vp = proj * view;
     Mat4 invVp = vp.inverse();
@@ -1240,7 +1292,7 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
         horizon = horizon * 0.45f + Vec3{0.3f, 0.32f, 0.35f};
         zenith = zenith * 0.3f + Vec3{0.3f, 0.32f, 0.36f};
     }
-    float fogEnd = std::min(cam->farClip, raining ? 450.0f : 1400.0f);
+    float fogEnd = std::min(farClip, raining ? 450.0f : 1400.0f);
     float fogStart = raining ? 30.0f : 160.0f;
     Vec3 skyAmbient{0.42f + horizon.x * 0.15f, 0.46f + horizon.y * 0.15f, 0.52f + horizon.z * 0.15f};
     Vec3 groundAmbient{0.30f, 0.28f, 0.24f};
@@ -1254,14 +1306,18 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
         skyAmbient = v3(atmo->skyAmbient);
         groundAmbient = v3(atmo->groundAmbient);
         fogStart = atmo->fogStart;
-        fogEnd = std::min(cam->farClip, std::max(atmo->fogEnd, atmo->fogStart + 1));
+        fogEnd = std::min(farClip, std::max(atmo->fogEnd, atmo->fogStart + 1));
         sunInSky = atmo->sunInSky;
         cloudCover = atmo->cloudCover;
         stars = atmo->stars;
         glow = atmo->glow;
     }
 
+    fogStart *= reach;
+    fogEnd = std::min(farClip, std::max(fogEnd * reach, fogStart + 1));
+
     View v;
+    v.farClip = farClip;
     v.eye = eye;
     v.rot = rot;
     v.vp = vp;
@@ -1291,6 +1347,115 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
     }
 
     return v;
+}
+
+void GlRenderer::Impl::keepShadowMap(int size) {
+    if (size == shadowSize && shadowTex) return;
+    if (!shadowTex) glGenTextures(1, &shadowTex);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    // A 24-bit depth texture compared in the sampler: what GLES 3 and WebGL2 both filter.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glClearDepthf(1);
+    glClear(GL_DEPTH_BUFFER_BIT);  // a map never drawn shades nothing
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowSize = size;
+}
+
+namespace {
+
+// How far around the camera's near view the sun's map reaches, and how deep it looks.
+constexpr float kShadowReach = 70, kShadowAhead = 45, kShadowDepth = 400;
+
+}  // namespace
+
+// The sun's depth map over the ground the camera looks at nearest: moving objects and the
+// batches that reach into it cast; the ground only receives.
+void GlRenderer::Impl::shadowPass(const Gathered& g, View& v, int w, int h) {
+    if (v.sunDir.y < 0.06f || !shadowFbo) return;  // a sun on the horizon casts no useful shadow
+    Vec3 fwd = v.rot * Vec3{0, 0, 1};
+    Vec3 flat = length(Vec3{fwd.x, 0, fwd.z}) > 1e-3f ? normalize(Vec3{fwd.x, 0, fwd.z}) : Vec3{0, 0, 1};
+    Vec3 centre = v.eye + flat * kShadowAhead;
+    Vec3 f = -v.sunDir;
+    Vec3 r = normalize(cross(std::fabs(f.y) > 0.99f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}, f));
+    Vec3 u = cross(f, r);
+    // The centre in steps of one texel, so that the map does not crawl as the camera moves.
+    float texel = 2 * kShadowReach / static_cast<float>(shadowSize);
+    float cr = std::floor(dot(centre, r) / texel) * texel, cu = std::floor(dot(centre, u) / texel) * texel;
+    float cf = dot(centre, f);
+    Mat4 m;
+    const float R = kShadowReach, D = kShadowDepth;
+    m.m[0] = r.x / R, m.m[4] = r.y / R, m.m[8] = r.z / R, m.m[12] = -cr / R;
+    m.m[1] = u.x / R, m.m[5] = u.y / R, m.m[9] = u.z / R, m.m[13] = -cu / R;
+    m.m[2] = f.x / D, m.m[6] = f.y / D, m.m[10] = f.z / D, m.m[14] = -cf / D;
+    m.m[3] = 0, m.m[7] = 0, m.m[11] = 0, m.m[15] = 1;
+    auto inMap = [&](Vec3 c, float rad) {
+        Vec3 q = m.point(c);
+        float k = rad / R;
+        return std::fabs(q.x) < 1 + k && std::fabs(q.y) < 1 + k && std::fabs(q.z) < 1 + rad / D;
+    };
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProg);
+    glUniformMatrix4fv(glGetUniformLocation(depthProg, "uViewProj"), 1, GL_FALSE, m.m);
+    GLint uModel = glGetUniformLocation(depthProg, "uModel");
+    for (const Dyn& d : g.dynamic) {
+        Cached& c = *d.c;
+        const Mat4& dm = d.t->m;
+        if (!c.triangles[0] || !inMap(dm.point(c.centre), c.radius * maxScale(dm))) continue;
+        uploadShape(c, d.t->key, d.t->src, 0);
+        if (!c.gpu[0].count) continue;
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, dm.m);
+        glBindVertexArray(c.gpu[0].vao);
+        glDrawArrays(GL_TRIANGLES, 0, c.gpu[0].count);
+        ++stats.drawCalls;
+        stats.triangles += c.triangles[0];
+    }
+    Mat4 identity;
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+    for (auto& [id, cell] : cells) {
+        if (!inMap(cell.centre, cell.radius)) continue;
+        // Small props are only in the full level; a cell not yet built near casts its far one.
+        int detail = cell.gpu[0].count ? 0 : 1;
+        if (!cell.gpu[detail].count) continue;
+        glBindVertexArray(cell.gpu[detail].vao);
+        glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
+        ++stats.drawCalls;
+        stats.triangles += cell.triangles[detail];
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(0, 0, w, h);
+    v.shadowVp = m;
+    v.shadows = true;
+    v.shadowTexel = 1.0f / static_cast<float>(shadowSize);
 }
 
 // Moving objects, then the batches from near to far, then the ground, then the lamps: the
@@ -1325,6 +1490,14 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
     glUniform2f(U("uFog"), fogStart, fogEnd);
     glUniform1f(U("uGlow"), glow);
     glUniform1f(U("uAlpha"), 1.0f);
+    // Shadows fade with the sun's strength: none to speak of under the moon or thick cloud.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(U("uShadowMap"), 1);
+    glUniform1f(U("uShadowOn"), v.shadows ? std::clamp(si * 1.4f, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(U("uShadowTexel"), v.shadowTexel);
+    glUniformMatrix4fv(U("uShadowVP"), 1, GL_FALSE, v.shadowVp.m);
     {
         // The lamps nearest the eye light what is around them (station lamps at night).
         std::vector<std::pair<float, Light*>> near;
@@ -1614,7 +1787,9 @@ GlRenderer::~GlRenderer() {
         for (GpuMesh& g : c.gpu) g.release();
     for (auto& g : impl_->ground) g.gpu.release();
     impl_->lampStream.release();
-    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg}) glDeleteProgram(p);
+    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg}) glDeleteProgram(p);
+    if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
+    if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     for (GLuint b : {impl_->fxVbo, impl_->uiVbo}) glDeleteBuffers(1, &b);
     for (GLuint a : {impl_->fxVao, impl_->uiVao, impl_->skyVao}) glDeleteVertexArrays(1, &a);
     glDeleteTextures(1, &impl_->atlasTex);
@@ -1644,7 +1819,9 @@ void GlRenderer::contextLost() {
     m.groundSceneName.clear();
     m.lampStream = m.fxStreamMesh = m.uiStream = {};
     m.lampsChanged = true;
-    m.world = m.sky = m.fx = m.uiProg = 0;
+    m.world = m.sky = m.fx = m.uiProg = m.depthProg = 0;
+    m.shadowTex = m.shadowFbo = 0;
+    m.shadowSize = 0;
     m.skyVao = m.atlasTex = m.fxVao = m.fxVbo = m.uiVao = m.uiVbo = 0;
 }
 
@@ -1659,7 +1836,8 @@ bool GlRenderer::createGpuObjects() {
     m.sky = program(kSkyVs, kSkyFs, m.error);
     m.fx = program(kFxVs, kFxFs, m.error);
     m.uiProg = program(kUiVs, kUiFs, m.error);
-    if (!m.world || !m.sky || !m.fx || !m.uiProg) {
+    m.depthProg = program(kDepthVs, kDepthFs, m.error);
+    if (!m.world || !m.sky || !m.fx || !m.uiProg || !m.depthProg) {
         m.error = "renderer shaders failed: " + m.error;
         return false;
     }
