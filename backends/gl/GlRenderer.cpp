@@ -28,6 +28,7 @@
 
 #include "backends/gl/Batching.h"
 #include "backends/gl/Font.h"
+#include "backends/gl/HorizonRing.h"
 #include "backends/gl/MeshBuilder.h"
 #include "backends/gl/Terrain.h"
 #include "backends/gl/UiPainter.h"
@@ -238,6 +239,31 @@ precision mediump float;
 void main() {}
 )";
 
+// The far ridges: a ring around the eye, lit by the sun and the sky and hazed into the horizon.
+const char* kFarVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in float aHaze;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform float uRadius;
+uniform vec3 uLight;
+uniform vec3 uHorizon;
+uniform float uHazeFloor;
+out vec3 vColor;
+void main() {
+    vColor = mix(aColor * uLight, uHorizon, max(aHaze, uHazeFloor));
+    gl_Position = uViewProj * vec4(uEye.x + aPos.x * uRadius, uEye.y + aPos.y * uRadius, uEye.z + aPos.z * uRadius, 1.0);
+}
+)";
+
+const char* kFarFs = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
 const char* kSkyVs = R"(#version 300 es
 uniform mat4 uInvViewProj;
 out vec3 vDir;
@@ -276,6 +302,10 @@ void main() {
     vec3 d = normalize(vDir);
     float h = d.y;
     vec3 col = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    // A band of haze over the far ridges, warmer towards the sun.
+    float s0 = max(dot(normalize(vec3(d.x, 0.0, d.z)), normalize(vec3(uSunDir.x, 0.0, uSunDir.z))), 0.0);
+    vec3 haze = mix(uHorizon, uHorizon * 0.6 + uSunColor * 0.4, s0 * s0 * 0.5);
+    col = mix(col, haze, exp(-max(h, 0.0) * 18.0) * 0.55);
     if (h < 0.0) col = uHorizon * (1.0 + h * 0.3);
     float s = max(dot(d, uSunDir), 0.0);
     col += uSunColor * (pow(s, 600.0) * 3.0 + pow(s, 14.0) * 0.22);
@@ -386,7 +416,12 @@ float hashf(unsigned n) { return hashUnit(n); }
 struct GlRenderer::Impl {
     std::string fontPath, error;
     bool ready = false;
-    GLuint world = 0, sky = 0, fx = 0, uiProg = 0, depthProg = 0;
+    GLuint world = 0, sky = 0, fx = 0, uiProg = 0, depthProg = 0, farProg = 0;
+    // The far ridges, built for the land they stand for.
+    GLuint ringVao = 0, ringVbo = 0;
+    GLsizei ringCount = 0;
+    const Landform* ringLand = nullptr;
+    float ringPeak = -1;
     // The sun's shadow map: one depth texture, sized by the quality level (1 texel while off,
     // so that the lit shader's sampler always has a depth texture behind it).
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -615,6 +650,7 @@ struct GlRenderer::Impl {
     View setUpView(const Gathered& g, int w, int h, Color bg);
     void shadowPass(const Gathered& g, View& v, int w, int h);
     void worldPass(const Gathered& g, const View& v);
+    void horizonPass(const Gathered& g, const View& v);
     void skyPass(const Gathered& g, const View& v);
     void seeThroughPass(const Gathered& g, const View& v);
     void effectsPass(const Gathered& g, const View& v, double now);
@@ -899,6 +935,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
         View v = setUpView(g, w, h, bg);
         if (quality.shadows()) shadowPass(g, v, w, h);
         worldPass(g, v);
+        horizonPass(g, v);
         skyPass(g, v);
         seeThroughPass(g, v);
         effectsPass(g, v, now);
@@ -933,6 +970,7 @@ void GlRenderer::Impl::startSceneIfNew(Runtime& rt, const std::vector<Scene*>& s
         ++meshesEpoch;
         sceneParts.clear();
         lampOrder.clear();
+        ringLand = nullptr;
         lampsChanged = true;
     }
 }
@@ -1592,6 +1630,52 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
     }
 }
 
+// The far ridges past the fogged land, before the sky fills what is left: a ring that moves
+// with the eye, so that it is always as far off. Lost in thick fog; faint in the rain.
+void GlRenderer::Impl::horizonPass(const Gathered& g, const View& v) {
+    if (!g.land || !farProg) return;
+    const float radius = std::min(v.fogEnd * 0.98f, v.farClip * 0.95f);
+    const float clearAir = std::clamp((v.fogEnd - 250) / 700, 0.0f, 1.0f);
+    if (clearAir <= 0 || radius < 100) return;
+    float peak = HorizonRing::peakHeight(*g.land);
+    if (g.land != ringLand || peak != ringPeak || !ringVao) {
+        std::vector<HorizonVertex> verts = HorizonRing::build(*g.land);
+        if (!ringVao) {
+            glGenVertexArrays(1, &ringVao);
+            glGenBuffers(1, &ringVbo);
+            glBindVertexArray(ringVao);
+            glBindBuffer(GL_ARRAY_BUFFER, ringVbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(HorizonVertex), reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(HorizonVertex), reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(HorizonVertex), reinterpret_cast<void*>(16));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, ringVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(HorizonVertex)), verts.data(),
+                     GL_STATIC_DRAW);
+        ringCount = static_cast<GLsizei>(verts.size());
+        ringLand = g.land;
+        ringPeak = peak;
+    }
+    // Lit as a far slope: the sky's light and some of the sun's, whatever way it faces.
+    Vec3 light = v.skyAmbient * 0.85f + Vec3{v.sunColor.r, v.sunColor.g, v.sunColor.b} * (v.sunIntensity * 0.45f);
+    glUseProgram(farProg);
+    glUniformMatrix4fv(glGetUniformLocation(farProg, "uViewProj"), 1, GL_FALSE, v.vp.m);
+    glUniform3f(glGetUniformLocation(farProg, "uEye"), v.eye.x, v.eye.y, v.eye.z);
+    glUniform1f(glGetUniformLocation(farProg, "uRadius"), radius);
+    glUniform3f(glGetUniformLocation(farProg, "uLight"), light.x, light.y, light.z);
+    glUniform3f(glGetUniformLocation(farProg, "uHorizon"), v.horizon.x, v.horizon.y, v.horizon.z);
+    glUniform1f(glGetUniformLocation(farProg, "uHazeFloor"), 1 - clearAir);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(ringVao);
+    glDrawArrays(GL_TRIANGLES, 0, ringCount);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::size_t>(ringCount) / 3;
+}
+
 void GlRenderer::Impl::skyPass(const Gathered& g, const View& v) {
     const Mat4& invVp = v.invVp;
     const Vec3 &horizon = v.horizon, &zenith = v.zenith, &sunDir = v.sunDir;
@@ -1787,7 +1871,10 @@ GlRenderer::~GlRenderer() {
         for (GpuMesh& g : c.gpu) g.release();
     for (auto& g : impl_->ground) g.gpu.release();
     impl_->lampStream.release();
-    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg}) glDeleteProgram(p);
+    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg, impl_->farProg})
+        glDeleteProgram(p);
+    if (impl_->ringVbo) glDeleteBuffers(1, &impl_->ringVbo);
+    if (impl_->ringVao) glDeleteVertexArrays(1, &impl_->ringVao);
     if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
     if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     for (GLuint b : {impl_->fxVbo, impl_->uiVbo}) glDeleteBuffers(1, &b);
@@ -1819,7 +1906,9 @@ void GlRenderer::contextLost() {
     m.groundSceneName.clear();
     m.lampStream = m.fxStreamMesh = m.uiStream = {};
     m.lampsChanged = true;
-    m.world = m.sky = m.fx = m.uiProg = m.depthProg = 0;
+    m.world = m.sky = m.fx = m.uiProg = m.depthProg = m.farProg = 0;
+    m.ringVao = m.ringVbo = 0;
+    m.ringLand = nullptr;
     m.shadowTex = m.shadowFbo = 0;
     m.shadowSize = 0;
     m.skyVao = m.atlasTex = m.fxVao = m.fxVbo = m.uiVao = m.uiVbo = 0;
@@ -1837,7 +1926,8 @@ bool GlRenderer::createGpuObjects() {
     m.fx = program(kFxVs, kFxFs, m.error);
     m.uiProg = program(kUiVs, kUiFs, m.error);
     m.depthProg = program(kDepthVs, kDepthFs, m.error);
-    if (!m.world || !m.sky || !m.fx || !m.uiProg || !m.depthProg) {
+    m.farProg = program(kFarVs, kFarFs, m.error);
+    if (!m.world || !m.sky || !m.fx || !m.uiProg || !m.depthProg || !m.farProg) {
         m.error = "renderer shaders failed: " + m.error;
         return false;
     }
