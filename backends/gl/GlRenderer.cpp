@@ -345,6 +345,32 @@ void main() {
 }
 )";
 
+// Rain: the streaks stay in one buffer; each falls through a box that follows the camera,
+// worked out here from its seed and the time.
+const char* kRainVs = R"(#version 300 es
+layout(location = 0) in vec3 aSeed;    // across, along, phase: each in [0, 1)
+layout(location = 1) in vec2 aCorner;  // side (-1, 1), foot or top (0, 1)
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uBox;
+uniform float uTime;
+uniform vec2 uFog;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    float fall = fract(uTime * 1.6 + aSeed.z);
+    vec3 p = vec3(uBox.x + (aSeed.x - 0.5) * 50.0, uEye.y + 14.0 - fall * 22.0, uBox.z + (aSeed.y - 0.5) * 50.0);
+    vec3 top = p + vec3(0.08, 0.7, 0.0);
+    vec3 side = normalize(cross(top - p, p - uEye)) * 0.025;
+    vec3 q = mix(p, top, aCorner.y) + side * aCorner.x;
+    vUv = vec2(aCorner.x, 0.0);
+    float f = clamp((length(q - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    vColor = vec4(0.8, 0.85, 0.95, 0.55 * (1.0 - f));
+    // None inside the cab.
+    gl_Position = length(p.xz - uEye.xz) < 3.0 ? vec4(2.0, 2.0, 2.0, 1.0) : uViewProj * vec4(q, 1.0);
+}
+)";
+
 const char* kFxFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -416,7 +442,9 @@ float hashf(unsigned n) { return hashUnit(n); }
 struct GlRenderer::Impl {
     std::string fontPath, error;
     bool ready = false;
-    GLuint world = 0, sky = 0, fx = 0, uiProg = 0, depthProg = 0, farProg = 0;
+    GLuint world = 0, sky = 0, fx = 0, uiProg = 0, depthProg = 0, farProg = 0, rainProg = 0;
+    GLuint rainVao = 0, rainVbo = 0;
+    GLsizei rainCount = 0;
     // The far ridges, built for the land they stand for.
     GLuint ringVao = 0, ringVbo = 0;
     GLsizei ringCount = 0;
@@ -1756,24 +1784,10 @@ void GlRenderer::Impl::effectsPass(const Gathered& g, const View& v, double now)
         float k = std::clamp(ahead * 3, 0.0f, 1.0f);
         if (k > 0) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f * k});
     }
+    bool raining = false;
     for (auto& e : effects) {
         if (e.kind == "rain") {
-            // Streaks falling through a box that follows the camera.
-            const int drops = 1400;
-            Vec3 fwd = rot * Vec3{0, 0, 1};
-            Vec3 box = eye + Vec3{fwd.x, 0, fwd.z} * 12;
-            for (int i = 0; i < drops; ++i) {
-                float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
-                float fall = std::fmod(static_cast<float>(now) * 1.6f + ph, 1.0f);
-                Vec3 p{box.x + (fx - 0.5f) * 50, eye.y + 14 - fall * 22, box.z + (fz - 0.5f) * 50};
-                if (std::hypot(p.x - eye.x, p.z - eye.z) < 3) continue;  // none inside the cab
-                Vec3 top = p + Vec3{0.08f, 0.7f, 0};
-                Vec3 side = normalize(cross(top - p, p - eye)) * 0.025f;
-                Vec3 q[4] = {p - side, p + side, top + side, top - side};
-                float uv[4][2] = {{-1, 0}, {1, 0}, {1, 0}, {-1, 0}};
-                for (int k : {0, 1, 2, 0, 2, 3})
-                    blended.push_back({q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], 0.8f, 0.85f, 0.95f, 0.55f});
-            }
+            raining = true;  // drawn from its own buffer below
         } else if (e.kind == "explosion") {
             float t = static_cast<float>(e.age);
             if (t > 4.5f) continue;
@@ -1820,6 +1834,45 @@ void GlRenderer::Impl::effectsPass(const Gathered& g, const View& v, double now)
         stats.triangles += v.size() / 3;
         glDepthMask(GL_TRUE);
     };
+    if (raining && rainProg) {
+        if (!rainVao) {
+            // Streaks of one metre and less, each two triangles, seeded once.
+            const int drops = 1400;
+            std::vector<float> v;
+            v.reserve(static_cast<std::size_t>(drops) * 6 * 5);
+            const float corner[4][2] = {{-1, 0}, {1, 0}, {1, 1}, {-1, 1}};
+            for (int i = 0; i < drops; ++i) {
+                float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
+                for (int k : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {fx, fz, ph, corner[k][0], corner[k][1]});
+            }
+            glGenVertexArrays(1, &rainVao);
+            glGenBuffers(1, &rainVbo);
+            glBindVertexArray(rainVao);
+            glBindBuffer(GL_ARRAY_BUFFER, rainVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+            rainCount = static_cast<GLsizei>(drops * 6);
+        }
+        Vec3 fwd = rot * Vec3{0, 0, 1};
+        Vec3 box = eye + Vec3{fwd.x, 0, fwd.z} * 12;
+        glUseProgram(rainProg);
+        glUniformMatrix4fv(glGetUniformLocation(rainProg, "uViewProj"), 1, GL_FALSE, vp.m);
+        glUniform3f(glGetUniformLocation(rainProg, "uEye"), eye.x, eye.y, eye.z);
+        glUniform3f(glGetUniformLocation(rainProg, "uBox"), box.x, box.y, box.z);
+        glUniform1f(glGetUniformLocation(rainProg, "uTime"), static_cast<float>(std::fmod(now, 1000.0)));
+        glUniform2f(glGetUniformLocation(rainProg, "uFog"), fogStart, fogEnd);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(rainVao);
+        glDrawArrays(GL_TRIANGLES, 0, rainCount);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<std::size_t>(rainCount) / 3;
+        glDepthMask(GL_TRUE);
+    }
     drawFx(blended, false);
     drawFx(additive, true);
 }
@@ -1871,8 +1924,10 @@ GlRenderer::~GlRenderer() {
         for (GpuMesh& g : c.gpu) g.release();
     for (auto& g : impl_->ground) g.gpu.release();
     impl_->lampStream.release();
-    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg, impl_->farProg})
+    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg, impl_->farProg, impl_->rainProg})
         glDeleteProgram(p);
+    if (impl_->rainVbo) glDeleteBuffers(1, &impl_->rainVbo);
+    if (impl_->rainVao) glDeleteVertexArrays(1, &impl_->rainVao);
     if (impl_->ringVbo) glDeleteBuffers(1, &impl_->ringVbo);
     if (impl_->ringVao) glDeleteVertexArrays(1, &impl_->ringVao);
     if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
@@ -1906,7 +1961,8 @@ void GlRenderer::contextLost() {
     m.groundSceneName.clear();
     m.lampStream = m.fxStreamMesh = m.uiStream = {};
     m.lampsChanged = true;
-    m.world = m.sky = m.fx = m.uiProg = m.depthProg = m.farProg = 0;
+    m.world = m.sky = m.fx = m.uiProg = m.depthProg = m.farProg = m.rainProg = 0;
+    m.rainVao = m.rainVbo = 0;
     m.ringVao = m.ringVbo = 0;
     m.ringLand = nullptr;
     m.shadowTex = m.shadowFbo = 0;
@@ -1927,7 +1983,8 @@ bool GlRenderer::createGpuObjects() {
     m.uiProg = program(kUiVs, kUiFs, m.error);
     m.depthProg = program(kDepthVs, kDepthFs, m.error);
     m.farProg = program(kFarVs, kFarFs, m.error);
-    if (!m.world || !m.sky || !m.fx || !m.uiProg || !m.depthProg || !m.farProg) {
+    m.rainProg = program(kRainVs, kFxFs, m.error);
+    if (!m.world || !m.sky || !m.fx || !m.uiProg || !m.depthProg || !m.farProg || !m.rainProg) {
         m.error = "renderer shaders failed: " + m.error;
         return false;
     }
