@@ -1476,6 +1476,8 @@ void GlRenderer::Impl::shadowPass(const Gathered& g, View& v, int w, int h) {
         return std::fabs(q.x) < 1 + k && std::fabs(q.y) < 1 + k && std::fabs(q.z) < 1 + rad / D;
     };
 
+    const int callsBefore = stats.drawCalls;
+    const std::size_t trianglesBefore = stats.triangles;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -1517,6 +1519,8 @@ void GlRenderer::Impl::shadowPass(const Gathered& g, View& v, int w, int h) {
         stats.triangles += cell.triangles[detail];
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    stats.shadowDrawCalls = stats.drawCalls - callsBefore;
+    stats.shadowTriangles = stats.triangles - trianglesBefore;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(0, 0, w, h);
     v.shadowVp = m;
