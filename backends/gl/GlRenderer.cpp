@@ -1666,7 +1666,9 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
 // with the eye, so that it is always as far off. Lost in thick fog; faint in the rain.
 void GlRenderer::Impl::horizonPass(const Gathered& g, const View& v) {
     if (!g.land || !farProg) return;
-    const float radius = std::min(v.fogEnd * 0.98f, v.farClip * 0.95f);
+    // Inside the fog, where the land in front is still a little more than haze: land that
+    // rises in front of the ridges then shows as hazy land, never as a gap cut into them.
+    const float radius = std::min(v.fogStart + 0.72f * (v.fogEnd - v.fogStart), v.farClip * 0.95f);
     const float clearAir = std::clamp((v.fogEnd - 250) / 700, 0.0f, 1.0f);
     if (clearAir <= 0 || radius < 100) return;
     float peak = HorizonRing::peakHeight(*g.land);

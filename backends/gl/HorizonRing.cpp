@@ -11,7 +11,7 @@ namespace {
 
 // Smooth noise around the ring: the same at 0 and 2π, so the ridge closes on itself.
 float ringNoise(float angle, int octave, unsigned seed) {
-    const int cells = 6 << octave;
+    const int cells = 9 << octave;
     float t = angle / (2 * kPi) * static_cast<float>(cells);
     int i = static_cast<int>(std::floor(t));
     float f = t - static_cast<float>(i);
@@ -48,8 +48,8 @@ std::vector<HorizonVertex> HorizonRing::build(const Landform& land) {
     const Ridge ridges[2] = {{1.0f, 0.5f, 1.0f, 11u}, {0.55f, 0.3f, 0.97f, 23u}};
     for (const Ridge& rg : ridges) {
         auto height = [&](float a) {
-            float h = 0.55f * ringNoise(a, 0, rg.seed) + 0.3f * ringNoise(a, 1, rg.seed + 5) +
-                      0.15f * jag * ringNoise(a, 3, rg.seed + 9);
+            float h = 0.5f * ringNoise(a, 0, rg.seed) + 0.3f * ringNoise(a, 1, rg.seed + 5) +
+                      0.1f * ringNoise(a, 2, rg.seed + 7) + 0.15f * jag * ringNoise(a, 3, rg.seed + 9);
             if (jag > 0.3f) h = 1 - std::fabs(1 - 2 * h) * 0.8f;  // ridged: sharp tops
             return std::max(0.08f, h) * peak * rg.height;
         };
