@@ -577,7 +577,8 @@ struct GlRenderer::Impl {
     std::unordered_map<const Scene*, SceneParts> sceneParts;
     ObjectParts& partsOf(SceneParts& sp, const Scene& scene, std::size_t i, GameObject& o);
     Cached& shapeOf(Tracked& t);
-    bool deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op, double now);
+    bool deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op, double now,
+                   bool sameMesh);
     std::vector<const Tracked*> lampOrder;  // last frame's lamps, to stream them only on change
     bool lampsChanged = true;
 
@@ -1067,17 +1068,18 @@ GlRenderer::Impl::Cached& GlRenderer::Impl::shapeOf(Tracked& t) {
     if (!t.shape || t.shapeEpoch != meshesEpoch) {
         t.shape = &cached(t.key, t.src, t.src.name);
         t.shapeEpoch = meshesEpoch;
+        t.shape->usedFrame = frame;
     }
-    t.shape->usedFrame = frame;
+    // Marked in use now and then: the sweep lets a shape go only after 600 frames unused.
+    if ((frame & 31) == 0) t.shape->usedFrame = frame;
     return *t.shape;
 }
 
 // The key that identical shapes share, remade only when what it is made from changed since
 // the last frame. True when it changed.
 bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op,
-                                 double now) {
-    bool same = t.derived && t.size == mr.size && t.materials == mr.version() && t.mesh == mr.mesh &&
-                (!t.named || t.src.name == o.name());
+                                 double now, bool sameMesh) {
+    bool same = sameMesh && t.derived && t.size == mr.size && t.materials == mr.version() && (!t.named || t.src.name == o.name());
     if (!same) {
         t.rail = mr.mesh == mesh::kRailLine;
         t.figure = mr.mesh == mesh::kFigure;
@@ -1165,7 +1167,7 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                 if (p->enabled && p->isPlaying())
                     g.effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
             if (op.renderers.empty()) continue;
-            const bool isGround = o.name() == mesh::kGroundObject;
+            const bool isGround = o.name() == std::string_view(mesh::kGroundObject);
             Transform& t = o.transform();
             const bool moved = op.moved(t);
             const Mat4& objectMatrix = op.matrix;
@@ -1183,17 +1185,20 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                         continue;
                     }
                 }
-                bool fresh = false;
+                bool fresh = false, lookedUp = false;
                 if (!known) {
                     auto [it, added] = tracked.try_emplace(mr);
                     known = op.tracks[j] = &it->second;
                     fresh = added;
+                    lookedUp = true;
                 }
                 Tracked& tr = *known;
                 if (tr.seen == frame) continue;  // one renderer, reached twice
                 const bool lamp = sameMesh ? tr.role == Role::Lamp : mr->mesh == mesh::kLamp;
                 const Role role = lamp ? Role::Lamp : mr->opacity < 1 ? Role::SeeThrough : Role::Opaque;
-                const bool newOwner = tr.ownerObj != &o || tr.owner.expired();
+                // An entry kept with the object's parts is this object's; one found by address
+                // may be left from an object that lived there before.
+                const bool newOwner = lookedUp && (tr.ownerObj != &o || tr.owner.expired());
                 if (!fresh && (role != tr.role || newOwner)) {
                     // Another use of the same renderer (or a new one at its address): start over.
                     leave(tr);
@@ -1204,7 +1209,7 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                 tr.role = role;
                 tr.seen = frame;
                 if (newOwner) tr.owner = o.weak(), tr.ownerObj = &o;
-                const bool keyChanged = deriveKey(tr, *mr, o, op, now);
+                const bool keyChanged = deriveKey(tr, *mr, o, op, now, sameMesh);
                 if (role == Role::Lamp) {
                     // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
                     bool lit = (!halo || halo->enabled) && blinkOn;
@@ -1237,7 +1242,7 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                 } else if (!fresh && !tr.isStatic && ++tr.still >= kStillFrames) {
                     rested = true;
                 }
-                tr.m = m;
+                if (changed || fresh) tr.m = m;
                 if (fresh || rested) {
                     tr.isStatic = true;
                     place(tr, tr.src);
@@ -1430,8 +1435,6 @@ void GlRenderer::Impl::keepShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
     GLenum none = GL_NONE;
@@ -1439,7 +1442,7 @@ void GlRenderer::Impl::keepShadowMap(int size) {
     glReadBuffer(GL_NONE);
     glClearDepthf(1);
     glClear(GL_DEPTH_BUFFER_BIT);  // a map never drawn shades nothing
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize = size;
 }
 
@@ -1478,8 +1481,6 @@ void GlRenderer::Impl::shadowPass(const Gathered& g, View& v, int w, int h) {
 
     const int callsBefore = stats.drawCalls;
     const std::size_t trianglesBefore = stats.triangles;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glDisable(GL_BLEND);
@@ -1521,7 +1522,8 @@ void GlRenderer::Impl::shadowPass(const Gathered& g, View& v, int w, int h) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats.shadowDrawCalls = stats.drawCalls - callsBefore;
     stats.shadowTriangles = stats.triangles - trianglesBefore;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // Back to the window's own framebuffer (asking GL which was bound would wait on the driver).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     v.shadowVp = m;
     v.shadows = true;
