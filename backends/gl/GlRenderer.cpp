@@ -3,12 +3,13 @@
 // Sections:
 //   GL helpers    compile, program, GpuMesh, the vertex streams
 //   Shaders       world, sky, effects, UI (GLSL ES 3.00, desktop and WebGL2 alike)
-//   State         GlRenderer::Impl: the shape cache, the tracked renderers, the static
-//                 batches by cell, the ground tiles; place() / leave() / rebuildCell() /
-//                 updateCells() / buildGround()
+//   State         GlRenderer::Impl: the shape cache, the tracked renderers (each keeping what
+//                 it derived last frame), each object's parts, the static batches by cell, the
+//                 ground tiles; place() / leave() / rebuildCell() / updateCells() / buildGround()
 //   The frame     drawFrame() and its passes, in order: startSceneIfNew · gather ·
-//                 keepBatches · clearScreen · setUpView · worldPass · skyPass ·
-//                 seeThroughPass · effectsPass (halos, rain, explosions, smoke) · uiPass
+//                 keepBatches · clearScreen · setUpView · shadowPass · worldPass ·
+//                 horizonPass · skyPass · seeThroughPass · effectsPass (halos, rain,
+//                 explosions, smoke) · uiPass
 //   Public face   GlRenderer: init, context loss and restore, draw
 #include "backends/gl/GlRenderer.h"
 
