@@ -1117,6 +1117,7 @@ bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameO
     t.src.clip = std::move(clip);
     t.src.phase = phase;
     t.shape = nullptr;
+    std::string previous = std::move(t.key);
     std::string key = meshKey(mr, o);
     if (rail) {
         char buf[64];
@@ -1132,7 +1133,7 @@ bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameO
         key += "|" + t.src.clip + buf;
     }
     t.key = std::move(key);
-    return true;
+    return t.key != previous;  // made again to the same key: the shape is the same
 }
 
 // The camera, lights, the sky, renderers, halos, effects; a resting renderer joins its
@@ -1178,7 +1179,7 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                 if (!mr->enabled) continue;
                 Tracked* known = op.tracks[j];
                 // Last frame's sorting holds while the mesh is the same (one comparison, not five).
-                const bool sameMesh = known && known->derived && known->mesh == mr->mesh;
+                bool sameMesh = known && known->derived && known->mesh == mr->mesh;
                 if (!sameMesh) {
                     if (isGround && mr->mesh == mesh::kBox) continue;  // drawn as the terrain
                     if (mr->mesh == mesh::kSky) {
@@ -1192,6 +1193,7 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                     known = op.tracks[j] = &it->second;
                     fresh = added;
                     lookedUp = true;
+                    sameMesh = known->derived && known->mesh == mr->mesh;
                 }
                 Tracked& tr = *known;
                 if (tr.seen == frame) continue;  // one renderer, reached twice

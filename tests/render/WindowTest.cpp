@@ -204,3 +204,26 @@ TEST_F(WindowTest, TheSunCastsShadowsUnlessTheQualityLevelTurnsThemOff) {
     EXPECT_EQ(window->renderer().stats().shadowDrawCalls, 0);
     EXPECT_NEAR(lowShaded, lowSunny, 6) << "no shadow on the low level";
 }
+
+TEST_F(WindowTest, StillObjectsStayInTheirBatchWhenAnotherRendererGoes) {
+    // What the renderer keeps of each renderer is made again when one of them goes; the rest
+    // must not take that for a change and leave their batches to be drawn one by one.
+    std::vector<MeshRenderer*> boxes;
+    t.scene("Boxes", [&](Scene& s) {
+        for (int i = 0; i < 6; ++i) {
+            auto& r = s.create("Box" + std::to_string(i)).addComponent<MeshRenderer>();
+            r.gameObject().transform().localPosition = {static_cast<float>(i * 3 - 8), 0, 20};
+            r.mesh = std::string(mesh::kBox);
+            boxes.push_back(&r);
+        }
+        s.create("Camera").addComponent<Camera>();
+    });
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    ASSERT_EQ(window->renderer().stats().dynamicObjects, 0);
+    boxes[0]->enabled = false;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(window->frame());
+        EXPECT_EQ(window->renderer().stats().dynamicObjects, 0) << "frame " << i << " after one renderer went";
+    }
+    EXPECT_GT(window->renderer().stats().staticBatches, 0);
+}
