@@ -513,25 +513,26 @@ struct GlRenderer::Impl {
     // when what they come from (mesh, size, materials, name, pose, waypoints) changes.
     enum class Role { Opaque, SeeThrough, Lamp };
     struct Tracked {
-        std::string key;
-        Mat4 m;
-        int still = 0;
-        bool isStatic = true;
-        std::vector<Piece> pieces;  // while static
+        // What every frame reads first, together (a still renderer needs only these).
         std::uint64_t seen = 0;
-        std::weak_ptr<GameObject> owner;
-        const GameObject* ownerObj = nullptr;
         Role role = Role::Opaque;
-        // What the key was made from, and what the mesh's name says of it.
-        bool derived = false;
+        bool derived = false;  // what the key was made from, below, is known
         bool rail = false, figure = false, named = false;
-        std::string mesh;
-        Vec3 size;
+        bool isStatic = true;
+        int still = 0;
         unsigned materials = 0;
-        Source src;
+        Vec3 size;
+        std::string mesh;
         // The shared shape, while meshesEpoch says it is still in `meshes`.
         Cached* shape = nullptr;
         std::uint64_t shapeEpoch = 0;
+        const GameObject* ownerObj = nullptr;
+        // The rest: the key and source, the matrix, the batch pieces.
+        std::string key;
+        Mat4 m;
+        std::vector<Piece> pieces;  // while static
+        std::weak_ptr<GameObject> owner;
+        Source src;
         // Lamps: their triangles placed in the world, kept while they neither move nor blink.
         std::vector<PackedVertex> lampVerts;
         bool lampGlowing = false;
@@ -544,8 +545,21 @@ struct GlRenderer::Impl {
     // The components of an object the renderer reads, sorted out once (components are only
     // ever added, so the count says when to look again).
     struct ObjectParts {
+        // Read every frame, together: whose parts these are and whether there is anything to read.
         std::weak_ptr<GameObject> owner;
         std::size_t components = 0;
+        bool any = false;  // anything at all the renderer reads
+        // The object's world matrix, and the local placements it came from (the object's and
+        // its parent's): while they hold, the object has not moved.
+        bool placed = false, vouched = false;
+        const Transform* parent = nullptr;
+        Vec3 position, scale, parentPosition, parentScale;
+        Quat rotation, parentRotation;
+        std::vector<MeshRenderer*> renderers;
+        // Each renderer's entry in `tracked`, while trackedEpoch says none has left it since.
+        std::vector<Tracked*> tracks;
+        std::uint64_t tracksEpoch = 0;
+        Mat4 matrix;
         Camera* camera = nullptr;
         std::vector<Light*> lights;
         Atmosphere* atmosphere = nullptr;
@@ -554,18 +568,6 @@ struct GlRenderer::Impl {
         RawImage* blink = nullptr;
         Animation* animation = nullptr;
         std::vector<ParticleEffect*> effects;
-        std::vector<MeshRenderer*> renderers;
-        bool any = false;  // anything at all the renderer reads
-        // Each renderer's entry in `tracked`, while trackedEpoch says none has left it since.
-        std::vector<Tracked*> tracks;
-        std::uint64_t tracksEpoch = 0;
-        // The object's world matrix, and the local placements it came from (the object's and
-        // its parent's): while they hold, the object has not moved.
-        Mat4 matrix;
-        bool placed = false, vouched = false;
-        const Transform* parent = nullptr;
-        Vec3 position, scale, parentPosition, parentScale;
-        Quat rotation, parentRotation;
         // True when the world matrix changed (or could not be vouched for) this frame.
         bool moved(const Transform& t);
     };
