@@ -55,12 +55,14 @@ std::vector<HorizonVertex> HorizonRing::build(const Landform& land) {
         };
         auto colourAt = [&](float h) {
             Color c = mixed(foot, body, std::clamp(h / (peak * 0.6f), 0.0f, 1.0f));
-            if (snowy && h > peak * 0.62f) c = mixed(c, land.snow, std::clamp((h - peak * 0.62f) / (peak * 0.15f), 0.0f, 1.0f));
+            if (snowy && h > peak * 0.62f)
+                c = mixed(c, land.snow, std::clamp((h - peak * 0.62f) / (peak * 0.15f), 0.0f, 1.0f));
             return c;
         };
         const float below = -0.02f;  // the foot sinks under the horizon, into the fogged land
         for (int i = 0; i < kSegments; ++i) {
-            float a0 = 2 * kPi * static_cast<float>(i) / kSegments, a1 = 2 * kPi * static_cast<float>(i + 1) / kSegments;
+            float a0 = 2 * kPi * static_cast<float>(i) / kSegments,
+                  a1 = 2 * kPi * static_cast<float>(i + 1) / kSegments;
             float h0 = height(a0), h1 = height(i + 1 == kSegments ? 0.0f : a1);
             Vec3 d0{std::cos(a0) * rg.radius, 0, std::sin(a0) * rg.radius};
             Vec3 d1{std::cos(a1) * rg.radius, 0, std::sin(a1) * rg.radius};

@@ -20,7 +20,8 @@ float highest(const std::vector<HorizonVertex>& v) {
 }
 
 bool anyWhite(const std::vector<HorizonVertex>& v) {
-    return std::any_of(v.begin(), v.end(), [](const HorizonVertex& p) { return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f; });
+    return std::any_of(v.begin(), v.end(),
+                       [](const HorizonVertex& p) { return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f; });
 }
 
 }  // namespace
