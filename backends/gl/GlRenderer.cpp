@@ -1028,7 +1028,7 @@ bool GlRenderer::Impl::ObjectParts::moved(const Transform& t) {
 }
 
 GlRenderer::Impl::ObjectParts& GlRenderer::Impl::partsOf(SceneParts& sp, const Scene& scene, std::size_t i,
-                                                          GameObject& o) {
+                                                         GameObject& o) {
     if (i >= sp.order.size() || sp.order[i] != &o) {
         // The list changed from here on: keep what is known of the objects still in it.
         std::unordered_map<const GameObject*, std::unique_ptr<ObjectParts>> known;
@@ -1041,7 +1041,8 @@ GlRenderer::Impl::ObjectParts& GlRenderer::Impl::partsOf(SceneParts& sp, const S
             const GameObject* obj = objects[k].get();
             auto it = known.find(obj);
             sp.order.push_back(obj);
-            sp.parts.push_back(it != known.end() && it->second ? std::move(it->second) : std::make_unique<ObjectParts>());
+            sp.parts.push_back(it != known.end() && it->second ? std::move(it->second)
+                                                               : std::make_unique<ObjectParts>());
         }
     }
     ObjectParts& p = *sp.parts[i];
@@ -1082,7 +1083,8 @@ GlRenderer::Impl::Cached& GlRenderer::Impl::shapeOf(Tracked& t) {
 // the last frame. True when it changed.
 bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op,
                                  double now, bool sameMesh) {
-    bool same = sameMesh && t.derived && t.size == mr.size && t.materials == mr.version() && (!t.named || t.src.name == o.name());
+    bool same = sameMesh && t.derived && t.size == mr.size && t.materials == mr.version() &&
+                (!t.named || t.src.name == o.name());
     if (!same) {
         t.rail = mr.mesh == mesh::kRailLine;
         t.figure = mr.mesh == mesh::kFigure;
@@ -1125,8 +1127,8 @@ bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameO
         char buf[64];
         float sx = 0, sz = 0;
         for (Vec3 p : t.src.waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
-        std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(&mr),
-                      t.src.waypoints.size(), sx, sz);
+        std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(&mr), t.src.waypoints.size(),
+                      sx, sz);
         key += buf;
     }
     if (figure) {
@@ -1175,7 +1177,8 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
             Transform& t = o.transform();
             const bool moved = op.moved(t);
             const Mat4& objectMatrix = op.matrix;
-            if (op.tracksEpoch != trackedEpoch) op.tracks.assign(op.renderers.size(), nullptr), op.tracksEpoch = trackedEpoch;
+            if (op.tracksEpoch != trackedEpoch)
+                op.tracks.assign(op.renderers.size(), nullptr), op.tracksEpoch = trackedEpoch;
             for (std::size_t j = 0; j < op.renderers.size(); ++j) {
                 MeshRenderer* mr = op.renderers[j];
                 if (!mr->enabled) continue;
@@ -1317,7 +1320,6 @@ void GlRenderer::Impl::keepBatches(Gathered& g) {
                 ++it;
             }
         }
-
     }
 }
 
@@ -1866,7 +1868,8 @@ void GlRenderer::Impl::effectsPass(const Gathered& g, const View& v, double now)
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(0));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
             rainCount = static_cast<GLsizei>(drops * 6);
         }
         Vec3 fwd = rot * Vec3{0, 0, 1};
@@ -1937,7 +1940,8 @@ GlRenderer::~GlRenderer() {
         for (GpuMesh& g : c.gpu) g.release();
     for (auto& g : impl_->ground) g.gpu.release();
     impl_->lampStream.release();
-    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg, impl_->farProg, impl_->rainProg})
+    for (GLuint p :
+         {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg, impl_->farProg, impl_->rainProg})
         glDeleteProgram(p);
     if (impl_->rainVbo) glDeleteBuffers(1, &impl_->rainVbo);
     if (impl_->rainVao) glDeleteVertexArrays(1, &impl_->rainVao);

@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "support/StbImage.h"
-
 #include "SampleLevel.h"
 #include "backends/glfw/WindowFrontEnd.h"
 #include "platform/render/Camera.h"
-#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderQuality.h"
+#include "support/StbImage.h"
 #include "support/TestRuntime.h"
+#include "world/meshes/MeshKinds.h"
 
 using namespace ml;
 
