@@ -3,12 +3,13 @@
 // Sections:
 //   GL helpers    compile, program, GpuMesh, the vertex streams
 //   Shaders       world, sky, effects, UI (GLSL ES 3.00, desktop and WebGL2 alike)
-//   State         GlRenderer::Impl: the shape cache, the tracked renderers, the static
-//                 batches by cell, the ground tiles; place() / leave() / rebuildCell() /
-//                 updateCells() / buildGround()
+//   State         GlRenderer::Impl: the shape cache, the tracked renderers (each keeping what
+//                 it derived last frame), each object's parts, the static batches by cell, the
+//                 ground tiles; place() / leave() / rebuildCell() / updateCells() / buildGround()
 //   The frame     drawFrame() and its passes, in order: startSceneIfNew · gather ·
-//                 keepBatches · clearScreen · setUpView · worldPass · skyPass ·
-//                 seeThroughPass · effectsPass (halos, rain, explosions, smoke) · uiPass
+//                 keepBatches · clearScreen · setUpView · shadowPass · worldPass ·
+//                 horizonPass · skyPass · seeThroughPass · effectsPass (halos, rain,
+//                 explosions, smoke) · uiPass
 //   Public face   GlRenderer: init, context loss and restore, draw
 #include "backends/gl/GlRenderer.h"
 
@@ -28,6 +29,7 @@
 
 #include "backends/gl/Batching.h"
 #include "backends/gl/Font.h"
+#include "backends/gl/HorizonRing.h"
 #include "backends/gl/MeshBuilder.h"
 #include "backends/gl/Terrain.h"
 #include "backends/gl/UiPainter.h"
@@ -38,7 +40,9 @@
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EngineMeshes.h"
+#include "platform/render/Landform.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/Image.h"
 
 namespace ml::gl {
@@ -135,16 +139,19 @@ layout(location = 2) in vec3 aColor;
 layout(location = 3) in float aGlow;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform mat4 uShadowVP;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
 out float vGlow;
+out vec3 vShadow;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(uModel) * aNormal;
     vColor = aColor;
     vGlow = aGlow;
+    vShadow = (uShadowVP * w).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * w;
 }
 )";
@@ -155,6 +162,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 in float vGlow;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowTexel;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -177,6 +188,20 @@ void main() {
     vec3 toEye = uEye - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
     float diff = max(dot(n, uSunDir), 0.0);
+    if (uShadowOn > 0.0 && diff > 0.0) {
+        // Four filtered taps of the sun's depth map; faded out towards the map's edge.
+        vec2 e = abs(vShadow.xy - 0.5);
+        float edge = smoothstep(0.5, 0.42, max(e.x, e.y));
+        if (edge > 0.0 && vShadow.z < 1.0) {
+            float z = vShadow.z - 0.0015;
+            float t = uShadowTexel;
+            float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-t, -t) * 0.7, z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(t, -t) * 0.7, z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(-t, t) * 0.7, z)) +
+                        texture(uShadowMap, vec3(vShadow.xy + vec2(t, t) * 0.7, z));
+            diff *= mix(1.0, lit * 0.25, edge * uShadowOn);
+        }
+    }
     vec3 amb = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 light = amb + uSunColor * diff;
     if (uSpot.x > 0.0) {
@@ -200,6 +225,44 @@ void main() {
     col = mix(col, uFogColor, f * f * (3.0 - 2.0 * f));
     fragColor = vec4(col, uAlpha);
 }
+)";
+
+// The sun's depth map: positions only, no colour written.
+const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// The far ridges: a ring around the eye, lit by the sun and the sky and hazed into the horizon.
+const char* kFarVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in float aHaze;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform float uRadius;
+uniform vec3 uLight;
+uniform vec3 uHorizon;
+uniform float uHazeFloor;
+out vec3 vColor;
+void main() {
+    vColor = mix(aColor * uLight, uHorizon, max(aHaze, uHazeFloor));
+    gl_Position = uViewProj * vec4(uEye.x + aPos.x * uRadius, uEye.y + aPos.y * uRadius, uEye.z + aPos.z * uRadius, 1.0);
+}
+)";
+
+const char* kFarFs = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kSkyVs = R"(#version 300 es
@@ -240,6 +303,10 @@ void main() {
     vec3 d = normalize(vDir);
     float h = d.y;
     vec3 col = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    // A band of haze over the far ridges, warmer towards the sun.
+    float s0 = max(dot(normalize(vec3(d.x, 0.0, d.z)), normalize(vec3(uSunDir.x, 0.0, uSunDir.z))), 0.0);
+    vec3 haze = mix(uHorizon, uHorizon * 0.6 + uSunColor * 0.4, s0 * s0 * 0.5);
+    col = mix(col, haze, exp(-max(h, 0.0) * 18.0) * 0.55);
     if (h < 0.0) col = uHorizon * (1.0 + h * 0.3);
     float s = max(dot(d, uSunDir), 0.0);
     col += uSunColor * (pow(s, 600.0) * 3.0 + pow(s, 14.0) * 0.22);
@@ -276,6 +343,32 @@ void main() {
     float f = clamp((length(aPos - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     vColor = vec4(aColor.rgb, aColor.a * (1.0 - f));
     gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Rain: the streaks stay in one buffer; each falls through a box that follows the camera,
+// worked out here from its seed and the time.
+const char* kRainVs = R"(#version 300 es
+layout(location = 0) in vec3 aSeed;    // across, along, phase: each in [0, 1)
+layout(location = 1) in vec2 aCorner;  // side (-1, 1), foot or top (0, 1)
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uBox;
+uniform float uTime;
+uniform vec2 uFog;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    float fall = fract(uTime * 1.6 + aSeed.z);
+    vec3 p = vec3(uBox.x + (aSeed.x - 0.5) * 50.0, uEye.y + 14.0 - fall * 22.0, uBox.z + (aSeed.y - 0.5) * 50.0);
+    vec3 top = p + vec3(0.08, 0.7, 0.0);
+    vec3 side = normalize(cross(top - p, p - uEye)) * 0.025;
+    vec3 q = mix(p, top, aCorner.y) + side * aCorner.x;
+    vUv = vec2(aCorner.x, 0.0);
+    float f = clamp((length(q - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    vColor = vec4(0.8, 0.85, 0.95, 0.55 * (1.0 - f));
+    // None inside the cab.
+    gl_Position = length(p.xz - uEye.xz) < 3.0 ? vec4(2.0, 2.0, 2.0, 1.0) : uViewProj * vec4(q, 1.0);
 }
 )";
 
@@ -350,7 +443,20 @@ float hashf(unsigned n) { return hashUnit(n); }
 struct GlRenderer::Impl {
     std::string fontPath, error;
     bool ready = false;
-    GLuint world = 0, sky = 0, fx = 0, uiProg = 0;
+    GLuint world = 0, sky = 0, fx = 0, uiProg = 0, depthProg = 0, farProg = 0, rainProg = 0;
+    GLuint rainVao = 0, rainVbo = 0;
+    GLsizei rainCount = 0;
+    // The far ridges, built for the land they stand for.
+    GLuint ringVao = 0, ringVbo = 0;
+    GLsizei ringCount = 0;
+    const Landform* ringLand = nullptr;
+    float ringPeak = -1;
+    // The sun's shadow map: one depth texture, sized by the quality level (1 texel while off,
+    // so that the lit shader's sampler always has a depth texture behind it).
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    render::RenderQuality quality;
+    void keepShadowMap(int size);
     GLuint skyVao = 0, atlasTex = 0;
     GpuMesh lampStream, fxStreamMesh, uiStream;
     GLuint fxVao = 0, fxVbo = 0, uiVao = 0, uiVbo = 0;
@@ -403,16 +509,81 @@ struct GlRenderer::Impl {
         float radius = 0;
         bool cut = false;  // a share of a large shape: only its triangles in `cell`
     };
+    // Each renderer keeps what it derived last frame: its shape's key and source, remade only
+    // when what they come from (mesh, size, materials, name, pose, waypoints) changes.
+    enum class Role { Opaque, SeeThrough, Lamp };
     struct Tracked {
+        // What every frame reads first, together (a still renderer needs only these).
+        std::uint64_t seen = 0;
+        Role role = Role::Opaque;
+        bool derived = false;  // what the key was made from, below, is known
+        bool rail = false, figure = false, named = false;
+        bool isStatic = true;
+        int still = 0;
+        unsigned materials = 0;
+        Vec3 size;
+        std::string mesh;
+        // The shared shape, while meshesEpoch says it is still in `meshes`.
+        Cached* shape = nullptr;
+        std::uint64_t shapeEpoch = 0;
+        const GameObject* ownerObj = nullptr;
+        // The rest: the key and source, the matrix, the batch pieces.
         std::string key;
         Mat4 m;
-        int still = 0;
-        bool isStatic = true;
         std::vector<Piece> pieces;  // while static
-        std::uint64_t seen = 0;
         std::weak_ptr<GameObject> owner;
+        Source src;
+        // Lamps: their triangles placed in the world, kept while they neither move nor blink.
+        std::vector<PackedVertex> lampVerts;
+        bool lampGlowing = false;
     };
     std::unordered_map<const MeshRenderer*, Tracked> tracked;
+    std::uint64_t meshesEpoch = 1;   // bumped whenever shapes leave `meshes`
+    std::uint64_t trackedEpoch = 1;  // bumped whenever entries leave `tracked`
+    std::size_t trackedSeen = 0;     // entries seen this frame: all of them, and none has gone
+
+    // The components of an object the renderer reads, sorted out once (components are only
+    // ever added, so the count says when to look again).
+    struct ObjectParts {
+        // Read every frame, together: whose parts these are and whether there is anything to read.
+        std::weak_ptr<GameObject> owner;
+        std::size_t components = 0;
+        bool any = false;  // anything at all the renderer reads
+        // The object's world matrix, and the local placements it came from (the object's and
+        // its parent's): while they hold, the object has not moved.
+        bool placed = false, vouched = false;
+        const Transform* parent = nullptr;
+        Vec3 position, scale, parentPosition, parentScale;
+        Quat rotation, parentRotation;
+        std::vector<MeshRenderer*> renderers;
+        // Each renderer's entry in `tracked`, while trackedEpoch says none has left it since.
+        std::vector<Tracked*> tracks;
+        std::uint64_t tracksEpoch = 0;
+        Mat4 matrix;
+        Camera* camera = nullptr;
+        std::vector<Light*> lights;
+        Atmosphere* atmosphere = nullptr;
+        Landform* landform = nullptr;
+        Halo* halo = nullptr;
+        RawImage* blink = nullptr;
+        Animation* animation = nullptr;
+        std::vector<ParticleEffect*> effects;
+        // True when the world matrix changed (or could not be vouched for) this frame.
+        bool moved(const Transform& t);
+    };
+    // In the order of each scene's object list, so that a frame walks them without a lookup;
+    // when the list changes, the entries are found again by object.
+    struct SceneParts {
+        std::vector<const GameObject*> order;
+        std::vector<std::unique_ptr<ObjectParts>> parts;
+    };
+    std::unordered_map<const Scene*, SceneParts> sceneParts;
+    ObjectParts& partsOf(SceneParts& sp, const Scene& scene, std::size_t i, GameObject& o);
+    Cached& shapeOf(Tracked& t);
+    bool deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op, double now,
+                   bool sameMesh);
+    std::vector<const Tracked*> lampOrder;  // last frame's lamps, to stream them only on change
+    bool lampsChanged = true;
 
     // The far level of every cell stays on the GPU; the full level only while the camera is near.
     struct Cell {
@@ -447,9 +618,8 @@ struct GlRenderer::Impl {
 
     // What one frame draws, gathered from the scenes.
     struct Dyn {
-        std::string key;
-        Mat4 m;
-        Source src;
+        Tracked* t;
+        Cached* c;
     };
     struct Effect {
         std::string kind;
@@ -463,8 +633,7 @@ struct GlRenderer::Impl {
         Vec3 facing;  // lamps shine ahead only
     };
     struct LampItem {
-        const MeshData* shape;
-        Mat4 m;
+        Tracked* t;
         Vec3 pos, facing;
         bool lit;
     };
@@ -474,6 +643,7 @@ struct GlRenderer::Impl {
         Light* spot = nullptr;
         std::vector<Light*> points;
         const Atmosphere* atmo = nullptr;
+        const Landform* land = nullptr;
         const Material* skyMat = nullptr;
         std::vector<Dyn> dynamic;
         std::vector<std::pair<Dyn, float>> seeThrough;  // with their opacity, drawn last
@@ -481,6 +651,7 @@ struct GlRenderer::Impl {
         std::vector<HaloItem> halos;
         std::vector<LampItem> lamps;
         std::vector<PackedVertex> lampVerts;
+        bool lampsToSend = false;  // lampVerts holds a new stream for the GPU
     };
     // The camera's matrices, the light and air of the scene and the culling planes.
     struct View {
@@ -493,7 +664,12 @@ struct GlRenderer::Impl {
         Vec3 horizon, zenith, skyAmbient, groundAmbient;
         float fogStart = 0, fogEnd = 0, sunInSky = 1, cloudCover = 0, stars = 0, glow = 1;
         float pixelsAtOneMetre = 1;
+        float farClip = 2000;
         Plane planes[6];
+        // The sun's view over the ground near the camera, once the shadow pass has drawn it.
+        Mat4 shadowVp;
+        bool shadows = false;
+        float shadowTexel = 0;
         bool visible(Vec3 c, float r) const;  // in front of the camera and short of the fog's end
     };
 
@@ -504,7 +680,9 @@ struct GlRenderer::Impl {
     void keepBatches(Gathered& g);
     void clearScreen(int w, int h, Color bg);
     View setUpView(const Gathered& g, int w, int h, Color bg);
+    void shadowPass(const Gathered& g, View& v, int w, int h);
     void worldPass(const Gathered& g, const View& v);
+    void horizonPass(const Gathered& g, const View& v);
     void skyPass(const Gathered& g, const View& v);
     void seeThroughPass(const Gathered& g, const View& v);
     void effectsPass(const Gathered& g, const View& v, double now);
@@ -773,6 +951,8 @@ void GlRenderer::Impl::buildGround(const std::vector<Scene*>& scenes) {
 void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<DeviceOverlay()>& overlay) {
     ++frame;
     stats = {};
+    quality = rt.quality();
+    keepShadowMap(quality.shadows() ? (quality.level == render::QualityLevel::High ? 2048 : 1024) : 1);
     std::vector<Scene*> scenes;
     if (rt.activeScene()) scenes.push_back(rt.activeScene());
     scenes.push_back(&rt.persistentScene());
@@ -785,7 +965,9 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     clearScreen(w, h, bg);
     if (g.cam && w > 0 && h > 0) {
         View v = setUpView(g, w, h, bg);
+        if (quality.shadows()) shadowPass(g, v, w, h);
         worldPass(g, v);
+        horizonPass(g, v);
         skyPass(g, v);
         seeThroughPass(g, v);
         effectsPass(g, v, now);
@@ -813,110 +995,253 @@ void GlRenderer::Impl::startSceneIfNew(Runtime& rt, const std::vector<Scene*>& s
             for (GpuMesh& g : c.gpu) g.release();
         cells.clear();
         tracked.clear();
+        ++trackedEpoch;
         for (auto& [k, c] : meshes)
             for (GpuMesh& g : c.gpu) g.release();
         meshes.clear();
+        ++meshesEpoch;
+        sceneParts.clear();
+        lampOrder.clear();
+        ringLand = nullptr;
+        lampsChanged = true;
     }
+}
+
+bool GlRenderer::Impl::ObjectParts::moved(const Transform& t) {
+    const Transform* p = t.parent();
+    // Only an object at the top or one below it is vouched for by its own and its parent's
+    // placement; deeper ones are worked out each frame.
+    bool same = vouched && p == parent && t.localPosition == position && t.localRotation == rotation &&
+                t.localScale == scale &&
+                (!p || (!p->parent() && p->localPosition == parentPosition && p->localRotation == parentRotation &&
+                        p->localScale == parentScale));
+    if (same) return false;
+    Mat4 m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    bool changed = !placed || !sameMatrix(m, matrix);
+    matrix = m;
+    placed = true;
+    parent = p;
+    position = t.localPosition, rotation = t.localRotation, scale = t.localScale;
+    if (p) parentPosition = p->localPosition, parentRotation = p->localRotation, parentScale = p->localScale;
+    vouched = !(p && p->parent());
+    return changed;
+}
+
+GlRenderer::Impl::ObjectParts& GlRenderer::Impl::partsOf(SceneParts& sp, const Scene& scene, std::size_t i,
+                                                         GameObject& o) {
+    if (i >= sp.order.size() || sp.order[i] != &o) {
+        // The list changed from here on: keep what is known of the objects still in it.
+        std::unordered_map<const GameObject*, std::unique_ptr<ObjectParts>> known;
+        for (std::size_t k = i; k < sp.order.size(); ++k) known[sp.order[k]] = std::move(sp.parts[k]);
+        sp.order.resize(i);
+        sp.parts.resize(i);
+        // Everything from i on is filled again, in the scene's order, as the walk reaches it.
+        const auto& objects = scene.objects();
+        for (std::size_t k = i; k < objects.size(); ++k) {
+            const GameObject* obj = objects[k].get();
+            auto it = known.find(obj);
+            sp.order.push_back(obj);
+            sp.parts.push_back(it != known.end() && it->second ? std::move(it->second)
+                                                               : std::make_unique<ObjectParts>());
+        }
+    }
+    ObjectParts& p = *sp.parts[i];
+    // The same object (its shared owner, compared without touching it) with the same components.
+    const std::shared_ptr<GameObject>& held = scene.objects()[i];
+    bool sameOwner = !p.owner.owner_before(held) && !held.owner_before(p.owner);
+    if (p.components == o.componentCount() && sameOwner) return p;
+    // New, or a component was added (or another object now lives at this address).
+    p = {};
+    p.owner = o.weak();
+    p.components = o.componentCount();
+    p.camera = o.getComponent<Camera>();
+    p.lights = o.getComponents<Light>();
+    p.atmosphere = o.getComponent<Atmosphere>();
+    p.landform = o.getComponent<Landform>();
+    p.halo = o.getComponent<Halo>();
+    p.blink = o.getComponent<RawImage>();
+    p.animation = o.getComponent<Animation>();
+    p.effects = o.getComponents<ParticleEffect>();
+    p.renderers = o.getComponents<MeshRenderer>();
+    p.any = p.camera || !p.lights.empty() || p.atmosphere || p.landform || p.halo || !p.effects.empty() ||
+            !p.renderers.empty();
+    return p;
+}
+
+GlRenderer::Impl::Cached& GlRenderer::Impl::shapeOf(Tracked& t) {
+    if (!t.shape || t.shapeEpoch != meshesEpoch) {
+        t.shape = &cached(t.key, t.src, t.src.name);
+        t.shapeEpoch = meshesEpoch;
+        t.shape->usedFrame = frame;
+    }
+    // Marked in use now and then: the sweep lets a shape go only after 600 frames unused.
+    if ((frame & 31) == 0) t.shape->usedFrame = frame;
+    return *t.shape;
+}
+
+// The key that identical shapes share, remade only when what it is made from changed since
+// the last frame. True when it changed.
+bool GlRenderer::Impl::deriveKey(Tracked& t, const MeshRenderer& mr, const GameObject& o, const ObjectParts& op,
+                                 double now, bool sameMesh) {
+    bool same = sameMesh && t.derived && t.size == mr.size && t.materials == mr.version() &&
+                (!t.named || t.src.name == o.name());
+    if (!same) {
+        t.rail = mr.mesh == mesh::kRailLine;
+        t.figure = mr.mesh == mesh::kFigure;
+        const MeshKind* kind = meshKinds().find(mr.mesh);
+        t.named = kind && kind->namedByObject;
+    }
+    const bool rail = t.rail, figure = t.figure;
+    std::vector<Vec3> waypoints;
+    if (rail) {
+        const auto& children = o.transform().children();
+        waypoints.reserve(children.size());
+        for (Transform* c : children) waypoints.push_back(c->position());
+        same = same && waypoints == t.src.waypoints;
+    }
+    std::string clip;
+    float phase = 0;
+    if (figure) {
+        // A figure takes the pose of its clip, in steps of 1/16 of the clip's cycle; a
+        // still pose keeps one mesh and so joins the static batches.
+        Animation* anim = op.animation;
+        clip = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
+        if (float cycle = figureCycle(clip); cycle > 0 && anim) {
+            double ph = std::fmod((now - anim->startedAt()) / cycle, 1.0);
+            phase = std::floor(static_cast<float>(ph) * 16) / 16;
+        }
+        same = same && clip == t.src.clip && phase == t.src.phase;
+    }
+    if (same) return false;
+    t.derived = true;
+    t.mesh = mr.mesh;
+    t.size = mr.size;
+    t.materials = mr.version();
+    t.src = Source{mr.mesh, mr.size, mr.materials(), std::move(waypoints), o.name()};
+    t.src.clip = std::move(clip);
+    t.src.phase = phase;
+    t.shape = nullptr;
+    std::string previous = std::move(t.key);
+    std::string key = meshKey(mr, o);
+    if (rail) {
+        char buf[64];
+        float sx = 0, sz = 0;
+        for (Vec3 p : t.src.waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
+        std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(&mr), t.src.waypoints.size(),
+                      sx, sz);
+        key += buf;
+    }
+    if (figure) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "|%.4f", t.src.phase);
+        key += "|" + t.src.clip + buf;
+    }
+    t.key = std::move(key);
+    return t.key != previous;  // made again to the same key: the shape is the same
 }
 
 // The camera, lights, the sky, renderers, halos, effects; a resting renderer joins its
 // batch here, a moving one is listed to be drawn on its own.
 GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& scenes, double now) {
     Gathered g;
-    Camera*& cam = g.cam;
-    Light*& sun = g.sun;
-    Light*& spot = g.spot;
-    std::vector<Light*>& points = g.points;
-    const Atmosphere*& atmo = g.atmo;
-    const Material*& skyMat = g.skyMat;
-    std::vector<Dyn>& dynamic = g.dynamic;
-    std::vector<std::pair<Dyn, float>>& seeThrough = g.seeThrough;
-    std::vector<Effect>& effects = g.effects;
-    std::vector<HaloItem>& halos = g.halos;
-    std::vector<LampItem>& lamps = g.lamps;
-    for (Scene* s : scenes)
-        for (auto& op : s->objects()) {
-            GameObject& o = *op;
-            if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-            if (auto* c = o.getComponent<Camera>(); c && c->enabled && (!cam || c->depth >= cam->depth)) cam = c;
-            for (Light* l : o.getComponents<Light>()) {
+    for (Scene* s : scenes) {
+        SceneParts& sp = sceneParts[s];
+        sp.order.resize(std::min(sp.order.size(), s->objects().size()));
+        sp.parts.resize(sp.order.size());
+        for (std::size_t i = 0; i < s->objects().size(); ++i) {
+            GameObject& o = *s->objects()[i];
+            ObjectParts& op = partsOf(sp, *s, i, o);
+            if (!op.any || o.isDestroyed() || !o.activeInHierarchy()) continue;
+            if (Camera* c = op.camera; c && c->enabled && (!g.cam || c->depth >= g.cam->depth)) g.cam = c;
+            for (Light* l : op.lights) {
                 if (!l->enabled) continue;
-                if (l->kind == Light::Kind::Directional && !sun) sun = l;
+                if (l->kind == Light::Kind::Directional && !g.sun) g.sun = l;
                 // The strongest beam wins (a night head light over the tunnel lamp).
-                if (l->kind == Light::Kind::Spot && (!spot || l->range * l->intensity > spot->range * spot->intensity))
-                    spot = l;
-                if (l->kind == Light::Kind::Point) points.push_back(l);
+                if (l->kind == Light::Kind::Spot &&
+                    (!g.spot || l->range * l->intensity > g.spot->range * g.spot->intensity))
+                    g.spot = l;
+                if (l->kind == Light::Kind::Point) g.points.push_back(l);
             }
-            if (auto* a = o.getComponent<Atmosphere>(); a && a->enabled && !atmo) atmo = a;
-            Halo* halo = o.getComponent<Halo>();
+            if (op.atmosphere && op.atmosphere->enabled && !g.atmo) g.atmo = op.atmosphere;
+            if (op.landform && op.landform->enabled && !g.land) g.land = op.landform;
+            Halo* halo = op.halo;
             // A raw image on a lamp is its blink switch (Image_Open_Close hides and shows it).
-            RawImage* blink = o.getComponent<RawImage>();
-            bool blinkOn = !blink || blink->enabled;
+            bool blinkOn = !op.blink || op.blink->enabled;
             if (halo && halo->enabled && blinkOn)
-                halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
-            for (ParticleEffect* p : o.getComponents<ParticleEffect>())
+                g.halos.push_back({o.transform().position(), halo->color, halo->size, o.transform().forward()});
+            for (ParticleEffect* p : op.effects)
                 if (p->enabled && p->isPlaying())
-                    effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
-            bool isGround = o.name() == mesh::kGroundObject;
-            for (MeshRenderer* mr : o.getComponents<MeshRenderer>()) {
-                if (!mr->enabled || (isGround && mr->mesh == mesh::kBox)) continue;  // drawn as the terrain
-                if (mr->mesh == mesh::kSky) {
-                    skyMat = mr->material(0);
-                    continue;
+                    g.effects.push_back({p->kind, o.transform().position(), now - p->startedAt()});
+            if (op.renderers.empty()) continue;
+            const bool isGround = o.name() == std::string_view(mesh::kGroundObject);
+            Transform& t = o.transform();
+            const bool moved = op.moved(t);
+            const Mat4& objectMatrix = op.matrix;
+            if (op.tracksEpoch != trackedEpoch)
+                op.tracks.assign(op.renderers.size(), nullptr), op.tracksEpoch = trackedEpoch;
+            for (std::size_t j = 0; j < op.renderers.size(); ++j) {
+                MeshRenderer* mr = op.renderers[j];
+                if (!mr->enabled) continue;
+                Tracked* known = op.tracks[j];
+                // Last frame's sorting holds while the mesh is the same (one comparison, not five).
+                bool sameMesh = known && known->derived && known->mesh == mr->mesh;
+                if (!sameMesh) {
+                    if (isGround && mr->mesh == mesh::kBox) continue;  // drawn as the terrain
+                    if (mr->mesh == mesh::kSky) {
+                        g.skyMat = mr->material(0);
+                        continue;
+                    }
                 }
-                Transform& t = o.transform();
-                Source src{mr->mesh, mr->size, mr->materials(), {}, o.name()};
-                if (mr->mesh == mesh::kLamp) {
+                bool fresh = false, lookedUp = false;
+                if (!known) {
+                    auto [it, added] = tracked.try_emplace(mr);
+                    known = op.tracks[j] = &it->second;
+                    fresh = added;
+                    lookedUp = true;
+                    sameMesh = known->derived && known->mesh == mr->mesh;
+                }
+                Tracked& tr = *known;
+                if (tr.seen == frame) continue;  // one renderer, reached twice
+                const bool lamp = sameMesh ? tr.role == Role::Lamp : mr->mesh == mesh::kLamp;
+                const Role role = lamp ? Role::Lamp : mr->opacity < 1 ? Role::SeeThrough : Role::Opaque;
+                // An entry kept with the object's parts is this object's; one found by address
+                // may be left from an object that lived there before.
+                const bool newOwner = lookedUp && (tr.ownerObj != &o || tr.owner.expired());
+                if (!fresh && (role != tr.role || newOwner)) {
+                    // Another use of the same renderer (or a new one at its address): start over.
+                    leave(tr);
+                    tr = Tracked{};
+                    fresh = true;
+                }
+                ++trackedSeen;
+                tr.role = role;
+                tr.seen = frame;
+                if (newOwner) tr.owner = o.weak(), tr.ownerObj = &o;
+                const bool keyChanged = deriveKey(tr, *mr, o, op, now, sameMesh);
+                if (role == Role::Lamp) {
                     // Lamps glow while lit (a disabled halo means the lamp is dark this blink).
                     bool lit = (!halo || halo->enabled) && blinkOn;
-                    Cached& c = cached(meshKey(*mr, o), src, o.name());
-                    c.usedFrame = frame;
-                    lamps.push_back({&c.lamp, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), t.position(),
-                                     t.forward(), lit});
-                    continue;
-                }
-                if (mr->opacity < 1) {
-                    std::string key = meshKey(*mr, o);
-                    cached(key, src, o.name()).usedFrame = frame;
-                    seeThrough.push_back({{key, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), std::move(src)},
-                                          std::max(0.0f, mr->opacity)});
-                    continue;
-                }
-                Mat4 m;
-                std::string key;
-                if (mr->mesh == mesh::kRailLine) {
-                    for (Transform* c : t.children()) src.waypoints.push_back(c->position());
-                    key = meshKey(*mr, o);
-                    char buf[64];
-                    float sx = 0, sz = 0;
-                    for (Vec3 p : src.waypoints) sx += p.x * 1.3f + p.y, sz += p.z * 0.7f + p.y;
-                    std::snprintf(buf, sizeof buf, "|rail%p|%zu|%.3f|%.3f", static_cast<const void*>(mr),
-                                  src.waypoints.size(), sx, sz);
-                    key += buf;
-                } else {
-                    m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
-                    key = meshKey(*mr, o);
-                }
-                // A figure takes the pose of its clip, in steps of 1/16 of the clip's cycle; a
-                // still pose keeps one mesh and so joins the static batches.
-                if (mr->mesh == mesh::kFigure) {
-                    auto* anim = o.getComponent<Animation>();
-                    src.clip = anim && anim->enabled && !anim->current().empty() ? anim->current() : "idle";
-                    float cycle = figureCycle(src.clip);
-                    if (cycle > 0) {
-                        double ph = std::fmod((now - anim->startedAt()) / cycle, 1.0);
-                        src.phase = std::floor(static_cast<float>(ph) * 16) / 16;
+                    Cached& c = shapeOf(tr);
+                    if (keyChanged || fresh || moved) {
+                        tr.m = objectMatrix;
+                        tr.lampVerts.clear();
+                        packInto(tr.lampVerts, c.lamp, tr.m);
+                        tr.lampGlowing = true;
+                        lampsChanged = true;
                     }
-                    char buf[48];
-                    std::snprintf(buf, sizeof buf, "|%.4f", src.phase);
-                    key += "|" + src.clip + buf;
+                    g.lamps.push_back({&tr, t.position(), t.forward(), lit});
+                    continue;
                 }
+                if (role == Role::SeeThrough) {
+                    tr.m = objectMatrix;
+                    g.seeThrough.push_back({{&tr, &shapeOf(tr)}, std::max(0.0f, mr->opacity)});
+                    continue;
+                }
+                const bool track = tr.rail;
                 // A whole track is only ever built in stretches, unless it moves.
-                bool track = mr->mesh == mesh::kRailLine;
-                if (!track) cached(key, src, o.name()).usedFrame = frame;
-                auto [it, fresh] = tracked.try_emplace(mr);
-                Tracked& tr = it->second;
-                bool changed = fresh || tr.key != key || !sameMatrix(tr.m, m) || tr.owner.lock().get() != &o;
+                if (!track) shapeOf(tr);
+                bool changed = fresh || keyChanged || (!track && moved);
+                Mat4 m = track ? Mat4{} : objectMatrix;
                 bool rested = false;
                 if (changed && !fresh) {
                     leave(tr);
@@ -925,19 +1250,16 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
                 } else if (!fresh && !tr.isStatic && ++tr.still >= kStillFrames) {
                     rested = true;
                 }
-                tr.key = key;
-                tr.m = m;
-                tr.owner = o.weak();
-                tr.seen = frame;
+                if (changed || fresh) tr.m = m;
                 if (fresh || rested) {
                     tr.isStatic = true;
-                    place(tr, std::move(src));
+                    place(tr, tr.src);
                 } else if (!tr.isStatic) {
-                    if (track) cached(key, src, o.name()).usedFrame = frame;
-                    dynamic.push_back({key, m, std::move(src)});
+                    g.dynamic.push_back({&tr, &shapeOf(tr)});
                 }
             }
         }
+    }
     return g;
 }
 
@@ -946,37 +1268,59 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::gather(const std::vector<Scene*>& s
 void GlRenderer::Impl::keepBatches(Gathered& g) {
     Camera* cam = g.cam;
     // Renderers gone since the last frame leave their batch.
-    for (auto it = tracked.begin(); it != tracked.end();) {
-        if (it->second.seen != frame) {
-            leave(it->second);
-            it = tracked.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
-    // A lens glows towards the line it faces; from behind it is the dark back of the lamp.
-    Vec3 viewer = cam ? cam->transform().position() : Vec3{};
-    for (const LampItem& l : g.lamps) {
-        bool glowing = l.lit && (!cam || dot(l.facing, viewer - l.pos) > 0);
-        std::size_t from = g.lampVerts.size();
-        packInto(g.lampVerts, *l.shape, l.m);
-        if (!glowing)
-            for (std::size_t i = from; i < g.lampVerts.size(); ++i) {
-                PackedVertex& v = g.lampVerts[i];
-                if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
-            }
-    }
-    // Meshes unused for a while are dropped (their data lives on in the batches).
-    if (frame % 600 == 0)
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (frame - it->second.usedFrame > 600) {
-                for (GpuMesh& g : it->second.gpu) g.release();
-                it = meshes.erase(it);
+    if (trackedSeen != tracked.size()) {
+        for (auto it = tracked.begin(); it != tracked.end();) {
+            if (it->second.seen != frame) {
+                leave(it->second);
+                it = tracked.erase(it);
             } else {
                 ++it;
             }
         }
+        ++trackedEpoch;
+    }
+    trackedSeen = 0;
+    updateCells(cam ? cam->transform().position() : Vec3{}, cam != nullptr);
+    // A lens glows towards the line it faces; from behind it is the dark back of the lamp.
+    // Each lamp keeps its triangles in the world; the stream is sent again only when one of
+    // them moved, blinked or turned, or the set of lamps changed.
+    Vec3 viewer = cam ? cam->transform().position() : Vec3{};
+    bool sameOrder = g.lamps.size() == lampOrder.size();
+    for (std::size_t i = 0; i < g.lamps.size(); ++i) {
+        const LampItem& l = g.lamps[i];
+        Tracked& t = *l.t;
+        bool glowing = l.lit && (!cam || dot(l.facing, viewer - l.pos) > 0);
+        if (glowing != t.lampGlowing) {
+            t.lampVerts.clear();
+            packInto(t.lampVerts, shapeOf(t).lamp, t.m);
+            if (!glowing)
+                for (PackedVertex& v : t.lampVerts)
+                    if (v.glow > 127) v.r /= 4, v.g /= 4, v.b /= 4, v.glow = 77;
+            t.lampGlowing = glowing;
+            lampsChanged = true;
+        }
+        if (sameOrder && lampOrder[i] != &t) sameOrder = false;
+    }
+    if (lampsChanged || !sameOrder) {
+        lampOrder.clear();
+        for (const LampItem& l : g.lamps) {
+            lampOrder.push_back(l.t);
+            g.lampVerts.insert(g.lampVerts.end(), l.t->lampVerts.begin(), l.t->lampVerts.end());
+        }
+        g.lampsToSend = true;  // lampsChanged is cleared once the stream is sent
+    }
+    // Meshes unused for a while are dropped (their data lives on in the batches).
+    if (frame % 600 == 0) {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.usedFrame > 600) {
+                for (GpuMesh& gm : it->second.gpu) gm.release();
+                it = meshes.erase(it);
+                ++meshesEpoch;
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 void GlRenderer::Impl::clearScreen(int w, int h, Color bg) {
@@ -1005,8 +1349,10 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
     Vec3 eye = ct.position();
     Quat rot = ct.rotation();
     float aspect = static_cast<float>(w) / static_cast<float>(h);
-    Mat4 proj = Mat4::perspective(cam->fieldOfView, aspect, std::max(0.05f, cam->nearClip),
-                                  std::max(cam->nearClip + 1, cam->farClip));
+    // The quality level shortens the view: fog and far plane come nearer together.
+    const float reach = quality.drawDistanceScale();
+    const float farClip = std::max(cam->nearClip + 1, cam->farClip * reach);
+    Mat4 proj = Mat4::perspective(cam->fieldOfView, aspect, std::max(0.05f, cam->nearClip), farClip);
     Mat4 view = Mat4::view(eye, rot);
     Mat4 vp = proj * view;
     Mat4 invVp = vp.inverse();
@@ -1024,7 +1370,7 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
         horizon = horizon * 0.45f + Vec3{0.3f, 0.32f, 0.35f};
         zenith = zenith * 0.3f + Vec3{0.3f, 0.32f, 0.36f};
     }
-    float fogEnd = std::min(cam->farClip, raining ? 450.0f : 1400.0f);
+    float fogEnd = std::min(farClip, raining ? 450.0f : 1400.0f);
     float fogStart = raining ? 30.0f : 160.0f;
     Vec3 skyAmbient{0.42f + horizon.x * 0.15f, 0.46f + horizon.y * 0.15f, 0.52f + horizon.z * 0.15f};
     Vec3 groundAmbient{0.30f, 0.28f, 0.24f};
@@ -1038,14 +1384,18 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
         skyAmbient = v3(atmo->skyAmbient);
         groundAmbient = v3(atmo->groundAmbient);
         fogStart = atmo->fogStart;
-        fogEnd = std::min(cam->farClip, std::max(atmo->fogEnd, atmo->fogStart + 1));
+        fogEnd = std::min(farClip, std::max(atmo->fogEnd, atmo->fogStart + 1));
         sunInSky = atmo->sunInSky;
         cloudCover = atmo->cloudCover;
         stars = atmo->stars;
         glow = atmo->glow;
     }
 
+    fogStart *= reach;
+    fogEnd = std::min(farClip, std::max(fogEnd * reach, fogStart + 1));
+
     View v;
+    v.farClip = farClip;
     v.eye = eye;
     v.rot = rot;
     v.vp = vp;
@@ -1075,6 +1425,116 @@ GlRenderer::Impl::View GlRenderer::Impl::setUpView(const Gathered& g, int w, int
     }
 
     return v;
+}
+
+void GlRenderer::Impl::keepShadowMap(int size) {
+    if (size == shadowSize && shadowTex) return;
+    if (!shadowTex) glGenTextures(1, &shadowTex);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    // A 24-bit depth texture compared in the sampler: what GLES 3 and WebGL2 both filter.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glClearDepthf(1);
+    glClear(GL_DEPTH_BUFFER_BIT);  // a map never drawn shades nothing
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize = size;
+}
+
+namespace {
+
+// How far around the camera's near view the sun's map reaches, and how deep it looks.
+constexpr float kShadowReach = 70, kShadowAhead = 45, kShadowDepth = 400;
+
+}  // namespace
+
+// The sun's depth map over the ground the camera looks at nearest: moving objects and the
+// batches that reach into it cast; the ground only receives.
+void GlRenderer::Impl::shadowPass(const Gathered& g, View& v, int w, int h) {
+    if (v.sunDir.y < 0.06f || !shadowFbo) return;  // a sun on the horizon casts no useful shadow
+    Vec3 fwd = v.rot * Vec3{0, 0, 1};
+    Vec3 flat = length(Vec3{fwd.x, 0, fwd.z}) > 1e-3f ? normalize(Vec3{fwd.x, 0, fwd.z}) : Vec3{0, 0, 1};
+    Vec3 centre = v.eye + flat * kShadowAhead;
+    Vec3 f = -v.sunDir;
+    Vec3 r = normalize(cross(std::fabs(f.y) > 0.99f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}, f));
+    Vec3 u = cross(f, r);
+    // The centre in steps of one texel, so that the map does not crawl as the camera moves.
+    float texel = 2 * kShadowReach / static_cast<float>(shadowSize);
+    float cr = std::floor(dot(centre, r) / texel) * texel, cu = std::floor(dot(centre, u) / texel) * texel;
+    float cf = dot(centre, f);
+    Mat4 m;
+    const float R = kShadowReach, D = kShadowDepth;
+    m.m[0] = r.x / R, m.m[4] = r.y / R, m.m[8] = r.z / R, m.m[12] = -cr / R;
+    m.m[1] = u.x / R, m.m[5] = u.y / R, m.m[9] = u.z / R, m.m[13] = -cu / R;
+    m.m[2] = f.x / D, m.m[6] = f.y / D, m.m[10] = f.z / D, m.m[14] = -cf / D;
+    m.m[3] = 0, m.m[7] = 0, m.m[11] = 0, m.m[15] = 1;
+    auto inMap = [&](Vec3 c, float rad) {
+        Vec3 q = m.point(c);
+        float k = rad / R;
+        return std::fabs(q.x) < 1 + k && std::fabs(q.y) < 1 + k && std::fabs(q.z) < 1 + rad / D;
+    };
+
+    const int callsBefore = stats.drawCalls;
+    const std::size_t trianglesBefore = stats.triangles;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProg);
+    glUniformMatrix4fv(glGetUniformLocation(depthProg, "uViewProj"), 1, GL_FALSE, m.m);
+    GLint uModel = glGetUniformLocation(depthProg, "uModel");
+    for (const Dyn& d : g.dynamic) {
+        Cached& c = *d.c;
+        const Mat4& dm = d.t->m;
+        if (!c.triangles[0] || !inMap(dm.point(c.centre), c.radius * maxScale(dm))) continue;
+        uploadShape(c, d.t->key, d.t->src, 0);
+        if (!c.gpu[0].count) continue;
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, dm.m);
+        glBindVertexArray(c.gpu[0].vao);
+        glDrawArrays(GL_TRIANGLES, 0, c.gpu[0].count);
+        ++stats.drawCalls;
+        stats.triangles += c.triangles[0];
+    }
+    Mat4 identity;
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+    for (auto& [id, cell] : cells) {
+        if (!inMap(cell.centre, cell.radius)) continue;
+        // Small props are only in the full level; a cell not yet built near casts its far one.
+        int detail = cell.gpu[0].count ? 0 : 1;
+        if (!cell.gpu[detail].count) continue;
+        glBindVertexArray(cell.gpu[detail].vao);
+        glDrawArrays(GL_TRIANGLES, 0, cell.gpu[detail].count);
+        ++stats.drawCalls;
+        stats.triangles += cell.triangles[detail];
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    stats.shadowDrawCalls = stats.drawCalls - callsBefore;
+    stats.shadowTriangles = stats.triangles - trianglesBefore;
+    // Back to the window's own framebuffer (asking GL which was bound would wait on the driver).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    v.shadowVp = m;
+    v.shadows = true;
+    v.shadowTexel = 1.0f / static_cast<float>(shadowSize);
 }
 
 // Moving objects, then the batches from near to far, then the ground, then the lamps: the
@@ -1109,6 +1569,14 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
     glUniform2f(U("uFog"), fogStart, fogEnd);
     glUniform1f(U("uGlow"), glow);
     glUniform1f(U("uAlpha"), 1.0f);
+    // Shadows fade with the sun's strength: none to speak of under the moon or thick cloud.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(U("uShadowMap"), 1);
+    glUniform1f(U("uShadowOn"), v.shadows ? std::clamp(si * 1.4f, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(U("uShadowTexel"), v.shadowTexel);
+    glUniformMatrix4fv(U("uShadowVP"), 1, GL_FALSE, v.shadowVp.m);
     {
         // The lamps nearest the eye light what is around them (station lamps at night).
         std::vector<std::pair<float, Light*>> near;
@@ -1152,16 +1620,17 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
     // A moving object smaller than two pixels on the screen (a figure on a far platform)
     // is not worth its draw call.
     for (auto& d : g.dynamic) {
-        Cached& c = meshes[d.key];
-        Vec3 centre = d.m.point(c.centre);
-        float radius = c.radius * maxScale(d.m);
+        Cached& c = *d.c;
+        const Mat4& m = d.t->m;
+        Vec3 centre = m.point(c.centre);
+        float radius = c.radius * maxScale(m);
         if (!c.triangles[0] || !visible(centre, radius)) continue;
         const float away = distance(centre, eye);
         if (away > 1 && radius * 2 * pixelsAtOneMetre < 2 * away) continue;
         int detail = detailFor(distance(centre, eye) - radius);
-        uploadShape(c, d.key, d.src, detail);
+        uploadShape(c, d.t->key, d.t->src, detail);
         if (!c.gpu[detail].count) continue;
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, m.m);
         glBindVertexArray(c.gpu[detail].vao);
         glDrawArrays(GL_TRIANGLES, 0, c.gpu[detail].count);
         ++stats.drawCalls;
@@ -1192,14 +1661,62 @@ void GlRenderer::Impl::worldPass(const Gathered& g, const View& v) {
         ++stats.drawCalls;
         stats.triangles += g.triangles;
     }
-    if (!g.lampVerts.empty()) {
+    if (g.lampsToSend) upload(lampStream, g.lampVerts, GL_DYNAMIC_DRAW), lampsChanged = false;
+    if (lampStream.count) {
         glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
-        upload(lampStream, g.lampVerts, GL_STREAM_DRAW);
         glBindVertexArray(lampStream.vao);
         glDrawArrays(GL_TRIANGLES, 0, lampStream.count);
         ++stats.drawCalls;
-        stats.triangles += g.lampVerts.size() / 3;
+        stats.triangles += static_cast<std::size_t>(lampStream.count) / 3;
     }
+}
+
+// The far ridges past the fogged land, before the sky fills what is left: a ring that moves
+// with the eye, so that it is always as far off. Lost in thick fog; faint in the rain.
+void GlRenderer::Impl::horizonPass(const Gathered& g, const View& v) {
+    if (!g.land || !farProg) return;
+    // Inside the fog, where the land in front is still a little more than haze: land that
+    // rises in front of the ridges then shows as hazy land, never as a gap cut into them.
+    const float radius = std::min(v.fogStart + 0.72f * (v.fogEnd - v.fogStart), v.farClip * 0.95f);
+    const float clearAir = std::clamp((v.fogEnd - 250) / 700, 0.0f, 1.0f);
+    if (clearAir <= 0 || radius < 100) return;
+    float peak = HorizonRing::peakHeight(*g.land);
+    if (g.land != ringLand || peak != ringPeak || !ringVao) {
+        std::vector<HorizonVertex> verts = HorizonRing::build(*g.land);
+        if (!ringVao) {
+            glGenVertexArrays(1, &ringVao);
+            glGenBuffers(1, &ringVbo);
+            glBindVertexArray(ringVao);
+            glBindBuffer(GL_ARRAY_BUFFER, ringVbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(HorizonVertex), reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(HorizonVertex), reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(HorizonVertex), reinterpret_cast<void*>(16));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, ringVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(HorizonVertex)), verts.data(),
+                     GL_STATIC_DRAW);
+        ringCount = static_cast<GLsizei>(verts.size());
+        ringLand = g.land;
+        ringPeak = peak;
+    }
+    // Lit as a far slope: the sky's light and some of the sun's, whatever way it faces.
+    Vec3 light = v.skyAmbient * 0.85f + Vec3{v.sunColor.r, v.sunColor.g, v.sunColor.b} * (v.sunIntensity * 0.45f);
+    glUseProgram(farProg);
+    glUniformMatrix4fv(glGetUniformLocation(farProg, "uViewProj"), 1, GL_FALSE, v.vp.m);
+    glUniform3f(glGetUniformLocation(farProg, "uEye"), v.eye.x, v.eye.y, v.eye.z);
+    glUniform1f(glGetUniformLocation(farProg, "uRadius"), radius);
+    glUniform3f(glGetUniformLocation(farProg, "uLight"), light.x, light.y, light.z);
+    glUniform3f(glGetUniformLocation(farProg, "uHorizon"), v.horizon.x, v.horizon.y, v.horizon.z);
+    glUniform1f(glGetUniformLocation(farProg, "uHazeFloor"), 1 - clearAir);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(ringVao);
+    glDrawArrays(GL_TRIANGLES, 0, ringCount);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::size_t>(ringCount) / 3;
 }
 
 void GlRenderer::Impl::skyPass(const Gathered& g, const View& v) {
@@ -1240,12 +1757,13 @@ void GlRenderer::Impl::seeThroughPass(const Gathered& g, const View& v) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (auto& [d, alpha] : seeThrough) {
-            Cached& c = meshes[d.key];
-            if (!c.triangles[0] || !visible(d.m.point(c.centre), c.radius * maxScale(d.m))) continue;
-            uploadShape(c, d.key, d.src, 0);
+            Cached& c = *d.c;
+            const Mat4& m = d.t->m;
+            if (!c.triangles[0] || !visible(m.point(c.centre), c.radius * maxScale(m))) continue;
+            uploadShape(c, d.t->key, d.t->src, 0);
             if (!c.gpu[0].count) continue;
             glUniform1f(U("uAlpha"), alpha);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, d.m.m);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, m.m);
             glBindVertexArray(c.gpu[0].vao);
             glDrawArrays(GL_TRIANGLES, 0, c.gpu[0].count);
             ++stats.drawCalls;
@@ -1281,24 +1799,10 @@ void GlRenderer::Impl::effectsPass(const Gathered& g, const View& v, double now)
         float k = std::clamp(ahead * 3, 0.0f, 1.0f);
         if (k > 0) billboard(additive, hl.pos, hl.size, {hl.color.r, hl.color.g, hl.color.b, 0.85f * k});
     }
+    bool raining = false;
     for (auto& e : effects) {
         if (e.kind == "rain") {
-            // Streaks falling through a box that follows the camera.
-            const int drops = 1400;
-            Vec3 fwd = rot * Vec3{0, 0, 1};
-            Vec3 box = eye + Vec3{fwd.x, 0, fwd.z} * 12;
-            for (int i = 0; i < drops; ++i) {
-                float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
-                float fall = std::fmod(static_cast<float>(now) * 1.6f + ph, 1.0f);
-                Vec3 p{box.x + (fx - 0.5f) * 50, eye.y + 14 - fall * 22, box.z + (fz - 0.5f) * 50};
-                if (std::hypot(p.x - eye.x, p.z - eye.z) < 3) continue;  // none inside the cab
-                Vec3 top = p + Vec3{0.08f, 0.7f, 0};
-                Vec3 side = normalize(cross(top - p, p - eye)) * 0.025f;
-                Vec3 q[4] = {p - side, p + side, top + side, top - side};
-                float uv[4][2] = {{-1, 0}, {1, 0}, {1, 0}, {-1, 0}};
-                for (int k : {0, 1, 2, 0, 2, 3})
-                    blended.push_back({q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], 0.8f, 0.85f, 0.95f, 0.55f});
-            }
+            raining = true;  // drawn from its own buffer below
         } else if (e.kind == "explosion") {
             float t = static_cast<float>(e.age);
             if (t > 4.5f) continue;
@@ -1345,6 +1849,46 @@ void GlRenderer::Impl::effectsPass(const Gathered& g, const View& v, double now)
         stats.triangles += v.size() / 3;
         glDepthMask(GL_TRUE);
     };
+    if (raining && rainProg) {
+        if (!rainVao) {
+            // Streaks of one metre and less, each two triangles, seeded once.
+            const int drops = 1400;
+            std::vector<float> v;
+            v.reserve(static_cast<std::size_t>(drops) * 6 * 5);
+            const float corner[4][2] = {{-1, 0}, {1, 0}, {1, 1}, {-1, 1}};
+            for (int i = 0; i < drops; ++i) {
+                float fx = hashf(i * 3 + 1), fz = hashf(i * 3 + 2), ph = hashf(i * 3 + 3);
+                for (int k : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {fx, fz, ph, corner[k][0], corner[k][1]});
+            }
+            glGenVertexArrays(1, &rainVao);
+            glGenBuffers(1, &rainVbo);
+            glBindVertexArray(rainVao);
+            glBindBuffer(GL_ARRAY_BUFFER, rainVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+            rainCount = static_cast<GLsizei>(drops * 6);
+        }
+        Vec3 fwd = rot * Vec3{0, 0, 1};
+        Vec3 box = eye + Vec3{fwd.x, 0, fwd.z} * 12;
+        glUseProgram(rainProg);
+        glUniformMatrix4fv(glGetUniformLocation(rainProg, "uViewProj"), 1, GL_FALSE, vp.m);
+        glUniform3f(glGetUniformLocation(rainProg, "uEye"), eye.x, eye.y, eye.z);
+        glUniform3f(glGetUniformLocation(rainProg, "uBox"), box.x, box.y, box.z);
+        glUniform1f(glGetUniformLocation(rainProg, "uTime"), static_cast<float>(std::fmod(now, 1000.0)));
+        glUniform2f(glGetUniformLocation(rainProg, "uFog"), fogStart, fogEnd);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(rainVao);
+        glDrawArrays(GL_TRIANGLES, 0, rainCount);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<std::size_t>(rainCount) / 3;
+        glDepthMask(GL_TRUE);
+    }
     drawFx(blended, false);
     drawFx(additive, true);
 }
@@ -1396,7 +1940,15 @@ GlRenderer::~GlRenderer() {
         for (GpuMesh& g : c.gpu) g.release();
     for (auto& g : impl_->ground) g.gpu.release();
     impl_->lampStream.release();
-    for (GLuint p : {impl_->world, impl_->sky, impl_->fx, impl_->uiProg}) glDeleteProgram(p);
+    for (GLuint p :
+         {impl_->world, impl_->sky, impl_->fx, impl_->uiProg, impl_->depthProg, impl_->farProg, impl_->rainProg})
+        glDeleteProgram(p);
+    if (impl_->rainVbo) glDeleteBuffers(1, &impl_->rainVbo);
+    if (impl_->rainVao) glDeleteVertexArrays(1, &impl_->rainVao);
+    if (impl_->ringVbo) glDeleteBuffers(1, &impl_->ringVbo);
+    if (impl_->ringVao) glDeleteVertexArrays(1, &impl_->ringVao);
+    if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
+    if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     for (GLuint b : {impl_->fxVbo, impl_->uiVbo}) glDeleteBuffers(1, &b);
     for (GLuint a : {impl_->fxVao, impl_->uiVao, impl_->skyVao}) glDeleteVertexArrays(1, &a);
     glDeleteTextures(1, &impl_->atlasTex);
@@ -1425,7 +1977,13 @@ void GlRenderer::contextLost() {
     m.groundScene = nullptr;
     m.groundSceneName.clear();
     m.lampStream = m.fxStreamMesh = m.uiStream = {};
-    m.world = m.sky = m.fx = m.uiProg = 0;
+    m.lampsChanged = true;
+    m.world = m.sky = m.fx = m.uiProg = m.depthProg = m.farProg = m.rainProg = 0;
+    m.rainVao = m.rainVbo = 0;
+    m.ringVao = m.ringVbo = 0;
+    m.ringLand = nullptr;
+    m.shadowTex = m.shadowFbo = 0;
+    m.shadowSize = 0;
     m.skyVao = m.atlasTex = m.fxVao = m.fxVbo = m.uiVao = m.uiVbo = 0;
 }
 
@@ -1440,7 +1998,10 @@ bool GlRenderer::createGpuObjects() {
     m.sky = program(kSkyVs, kSkyFs, m.error);
     m.fx = program(kFxVs, kFxFs, m.error);
     m.uiProg = program(kUiVs, kUiFs, m.error);
-    if (!m.world || !m.sky || !m.fx || !m.uiProg) {
+    m.depthProg = program(kDepthVs, kDepthFs, m.error);
+    m.farProg = program(kFarVs, kFarFs, m.error);
+    m.rainProg = program(kRainVs, kFxFs, m.error);
+    if (!m.world || !m.sky || !m.fx || !m.uiProg || !m.depthProg || !m.farProg || !m.rainProg) {
         m.error = "renderer shaders failed: " + m.error;
         return false;
     }

@@ -25,6 +25,9 @@ struct RenderStats {
     std::size_t triangles = 0;
     int staticBatches = 0;
     int dynamicObjects = 0;
+    // The share of the above spent on the sun's shadow map.
+    int shadowDrawCalls = 0;
+    std::size_t shadowTriangles = 0;
 };
 
 class GlRenderer {

@@ -87,6 +87,10 @@ bool WindowFrontEnd::open(int width, int height, const std::string& title) {
     glfwSetCursorPosCallback(window_, onCursor);
     glfwSetWindowFocusCallback(window_, onFocus);
     glfwSetWindowIconifyCallback(window_, onIconify);
+    // The sizes come with the window system's own events: asking for them each frame is a
+    // round trip to the X server.
+    glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
+    glfwSetWindowSizeCallback(window_, onWindowSize);
     if (!renderer_->init()) {
         error_ = renderer_->error();
         return false;
@@ -115,8 +119,6 @@ bool WindowFrontEnd::frame() {
         runtime_.applicationQuit();
         return false;
     }
-    glfwGetFramebufferSize(window_, &fbW_, &fbH_);
-    glfwGetWindowSize(window_, &winW_, &winH_);
     // The UI canvas follows the window's shape (UiSystem::canvasFor).
     if (fbH_ > 0) runtime_.ui().canvasSize = UiSystem::canvasFor(static_cast<float>(fbW_), static_cast<float>(fbH_));
     double now = glfwGetTime();
@@ -336,6 +338,14 @@ void WindowFrontEnd::onFocus(GLFWwindow* w, int focused) {
         f->focused_ = focused == GLFW_TRUE;
         f->updatePause();
     }
+}
+
+void WindowFrontEnd::onFramebufferSize(GLFWwindow* w, int width, int height) {
+    if (WindowFrontEnd* f = self(w)) f->fbW_ = width, f->fbH_ = height;
+}
+
+void WindowFrontEnd::onWindowSize(GLFWwindow* w, int width, int height) {
+    if (WindowFrontEnd* f = self(w)) f->winW_ = width, f->winH_ = height;
 }
 
 void WindowFrontEnd::onIconify(GLFWwindow* w, int iconified) {

@@ -66,6 +66,8 @@ private:
     static void onCursor(GLFWwindow* w, double x, double y);
     static void onFocus(GLFWwindow* w, int focused);
     static void onIconify(GLFWwindow* w, int iconified);
+    static void onFramebufferSize(GLFWwindow* w, int width, int height);
+    static void onWindowSize(GLFWwindow* w, int width, int height);
     void updatePause();
     void pollPad();
     void takePhoto(const PhotoDesk::Request& request);

@@ -3,20 +3,21 @@
 // has depth and colour, the busiest frame stays within the draw-call budget.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/StbImage.h"
-
 #include "SampleLevel.h"
 #include "backends/glfw/WindowFrontEnd.h"
 #include "platform/render/Camera.h"
-#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQuality.h"
+#include "support/StbImage.h"
 #include "support/TestRuntime.h"
+#include "world/meshes/MeshKinds.h"
 
 using namespace ml;
 
@@ -149,7 +150,79 @@ TEST_F(WindowTest, ALongShapeIsDrawnOnlyWhereItIsInView) {
     });
     const std::size_t whole = 12;  // the box's triangles
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
-    std::size_t drawn = window->renderer().stats().triangles - 1;  // less the sky
+    const auto& stats = window->renderer().stats();
+    std::size_t drawn = stats.triangles - stats.shadowTriangles - 1;  // in the view, less the sky
     EXPECT_GT(drawn, 0u);
     EXPECT_LT(drawn, whole) << "drawn " << drawn << " of " << whole;
+}
+
+TEST_F(WindowTest, TheSunCastsShadowsUnlessTheQualityLevelTurnsThemOff) {
+    // A tall box on a floor under a sun 45 degrees high, seen from straight above: the floor
+    // on the box's far side from the sun is darker than the floor on its near side, by the
+    // shadow; on the low level there is no shadow pass and both sides are lit alike.
+    t.scene("Shadow", [](Scene& s) {
+        auto box = [&](const char* name, Vec3 at, Vec3 size) {
+            auto& r = s.create(name).addComponent<MeshRenderer>();
+            r.gameObject().transform().localPosition = at;
+            r.mesh = std::string(mesh::kBox);
+            r.size = size;
+            Material grey;
+            grey.color = {0.35f, 0.35f, 0.35f, 1};  // short of white in the sun: a shadow shows
+            r.setMaterials({grey});
+        };
+        box("Floor", {0, -0.1f, 0}, {80, 0.2f, 80});
+        box("Tower", {0, 2, 0}, {2, 4, 2});
+        GameObject& sun = s.create("Sun");
+        sun.transform().localRotation = Quat::euler(45, 0, 0);  // shining towards +Z, downwards
+        sun.addComponent<Light>().kind = Light::Kind::Directional;
+        GameObject& cam = s.create("Camera");
+        cam.transform().localPosition = {0, 30, 0};
+        cam.transform().localRotation = Quat::euler(90, 0, 0);  // straight down, +Z up the screen
+        cam.addComponent<Camera>();
+    });
+    auto floorBrightness = [&](render::QualityLevel level, float z) {
+        t->quality().level = level;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->frame());
+        std::string path = tempPng("render_test_shadow.png");
+        EXPECT_TRUE(window->screenshot(path));
+        Picture p = load(path);
+        if (p.w == 0) return -1;
+        // 30 m above the floor with a 60 degree view: half the picture's height is 30·tan 30° metres.
+        float metresPerPixel = 30 * std::tan(30 * kDeg2Rad) / (p.h / 2.0f);
+        int y = static_cast<int>(p.h / 2.0f - z / metresPerPixel);
+        const unsigned char* c = p.at(p.w / 2, y);
+        return c[0] + c[1] + c[2];
+    };
+    // Beyond the box (z 1 … 5 lies in its shadow) and as far on the sunny side.
+    int shaded = floorBrightness(render::QualityLevel::High, 3);
+    int sunny = floorBrightness(render::QualityLevel::High, -3);
+    EXPECT_GT(window->renderer().stats().shadowDrawCalls, 0);
+    EXPECT_LT(shaded, sunny * 0.8) << "shaded " << shaded << ", sunny " << sunny;
+    int lowShaded = floorBrightness(render::QualityLevel::Low, 3);
+    int lowSunny = floorBrightness(render::QualityLevel::Low, -3);
+    EXPECT_EQ(window->renderer().stats().shadowDrawCalls, 0);
+    EXPECT_NEAR(lowShaded, lowSunny, 6) << "no shadow on the low level";
+}
+
+TEST_F(WindowTest, StillObjectsStayInTheirBatchWhenAnotherRendererGoes) {
+    // What the renderer keeps of each renderer is made again when one of them goes; the rest
+    // must not take that for a change and leave their batches to be drawn one by one.
+    std::vector<MeshRenderer*> boxes;
+    t.scene("Boxes", [&](Scene& s) {
+        for (int i = 0; i < 6; ++i) {
+            auto& r = s.create("Box" + std::to_string(i)).addComponent<MeshRenderer>();
+            r.gameObject().transform().localPosition = {static_cast<float>(i * 3 - 8), 0, 20};
+            r.mesh = std::string(mesh::kBox);
+            boxes.push_back(&r);
+        }
+        s.create("Camera").addComponent<Camera>();
+    });
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->frame());
+    ASSERT_EQ(window->renderer().stats().dynamicObjects, 0);
+    boxes[0]->enabled = false;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(window->frame());
+        EXPECT_EQ(window->renderer().stats().dynamicObjects, 0) << "frame " << i << " after one renderer went";
+    }
+    EXPECT_GT(window->renderer().stats().staticBatches, 0);
 }
