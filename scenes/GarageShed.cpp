@@ -88,6 +88,7 @@ GarageShed& GarageShed::build(Scene& s) {
     light.kind = Light::Kind::Directional;
     light.color = {1.0f, 0.94f, 0.84f, 1};
     light.intensity = 1.1f;
+    light.castsShadows = false;
 
     auto& g = s.create("GarageShed").addComponent<GarageShed>();
     g.view = &view;

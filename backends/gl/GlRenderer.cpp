@@ -965,7 +965,7 @@ void GlRenderer::Impl::drawFrame(Runtime& rt, int w, int h, const std::function<
     clearScreen(w, h, bg);
     if (g.cam && w > 0 && h > 0) {
         View v = setUpView(g, w, h, bg);
-        if (quality.shadows()) shadowPass(g, v, w, h);
+        if (quality.shadows() && (!g.sun || g.sun->castsShadows)) shadowPass(g, v, w, h);
         worldPass(g, v);
         horizonPass(g, v);
         skyPass(g, v);

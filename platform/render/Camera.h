@@ -24,6 +24,9 @@ public:
     float intensity = 1;
     float range = 60;
     float spotAngle = 40;
+    // A directional light casts the sun's shadows; off for light that stands for daylight
+    // through windows (the engine shed), where the roof would shade everything inside.
+    bool castsShadows = true;
 };
 
 // The soft glow around a lit signal lamp.
