@@ -14,6 +14,7 @@
 #include "scenes/StopDistanceHud.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
+#include "journey/CabCrashView.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "journey/JourneyLog.h"
@@ -79,6 +80,8 @@ UiNode hudTree() {
         .kind = UiKind::Empty,
         .place = fill(),
         .children = {
+            // Under everything else: the flash of a crash seen from the cab.
+            image("crashFlash", fill(), "", {1, 1, 1, 0}, false),
             card("speedPanel", at(kTopLeft, {kM, kM}, {320, 112}),
                  {
                      label("speedLabel", at(kTopLeft, {18, 2}, {132, 72}), "0", 60, TextAlign::Right),
@@ -368,6 +371,14 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
         blast->setActive(false);
     }
     gp.blastObject = blast;
+    if (!p.drivingCameras.empty()) {
+        auto& view = gp.gameObject().addComponent<CabCrashView>();
+        view.cabCamera = p.drivingCameras[0];
+        view.flash = comp<Image>(s, "crashFlash");
+        view.speedLabel = gp.speedLabel;
+        view.blastTemplate = blast;
+        gp.cabCrashView = &view;
+    }
 
     // HUD handler.
     hud.popupBG = {Ref<GameObject>(),     Ref<GameObject>(),     s.findAny("popupBG2"),
