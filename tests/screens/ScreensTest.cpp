@@ -257,6 +257,16 @@ const char* kShortJourney = R"({
   "props": [{"mesh": "tree", "at": 30, "offset": 20, "every": 60}]
 })";
 
+// An obstacle 60 m down a straight line: under the autopilot the engine hits it at about 11.5 s.
+const char* kCrashJourney = R"({
+  "title": "Crash", "route": "100", "timer": 60, "train": {"coaches": 2},
+  "lines": [{"id": "main", "start": [0, 0, 0], "heading": 0, "segments": [{"straight": 600}]}],
+  "props": [{"mesh": "box", "at": 60, "size": [3, 3, 3], "obstacle": true}]
+})";
+constexpr double kCrashAt = 11.47;
+
+fs::path crashJourneyFile() { return fs::path(MAINLINE_BINARY_DIR) / "screens" / "crash_journey.json"; }
+
 fs::path shortJourneyFile() { return fs::path(MAINLINE_BINARY_DIR) / "screens" / "short_journey.json"; }
 
 // A level file whose station is named in Hindi or Urdu, held at the start with the start view
@@ -289,6 +299,7 @@ protected:
         if (!haveDisplay()) return;
         fs::create_directories(shortJourneyFile().parent_path());
         std::ofstream(shortJourneyFile().string()) << kShortJourney;
+        std::ofstream(crashJourneyFile().string()) << kCrashJourney;
         for (const NamedStation& n : kNamedStations) std::ofstream(namedStationFile(n).string()) << namedStationLevel(n);
         std::vector<GameRun> list = {
             {.name = "country", .at = 2},
@@ -318,6 +329,12 @@ protected:
              .script = "0.5 tap DesableTutorial\n",
              .at = 9.5},
         };
+        // The crash from the cab, a moment before and half a second after the hit.
+        for (double after : {-0.6, 0.5})
+            list.push_back({.name = after < 0 ? "crash_before" : "crash_cab",
+                            .args = {"--level-file", crashJourneyFile().string(), "--offline", "--autopilot"},
+                            .at = kCrashAt + after,
+                            .tutorialSeen = true});
         // The station boards drawn as the game draws them, and once more with shaping off.
         for (const NamedStation& n : kNamedStations)
             for (bool shaped : {true, false})
@@ -479,6 +496,34 @@ TEST_F(Screens, TheCabShowsItsFrameGaugeAndHandles) {
     Rect handles{brake.x - 50, std::min(throttle.y, brake.y) - 220, throttle.x - brake.x + 100, 220};
     EXPECT_GT(p.share(handles, greenish), 0.01) << "no throttle knob in " << handles;
     EXPECT_GT(p.share(handles, reddish), 0.01) << "no brake knob in " << handles;
+}
+
+// Through the windscreen: sky and land before the hit, fire and smoke after it; the speed
+// figure has fallen from two digits to one.
+TEST_F(Screens, ACrashFromTheCabFillsTheWindscreenAndStopsTheSpeed) {
+    const Picture& before = shot("crash_before");
+    const Picture& after = shot("crash_cab");
+    if (before.empty() || after.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    const Rect glass{420, 150, 440, 170};  // over the line ahead, under the frame's header
+    auto sky = [](const Rgb& c) { return c.b > c.r + 25; };
+    EXPECT_GT(before.share(glass, sky), 0.3) << "the sky before the hit: " << before.mean(glass);
+    EXPECT_LT(after.share(glass, sky), 0.02) << "sky still shows at " << glass << ": " << after.mean(glass);
+    Rgb fire = after.mean(glass);
+    EXPECT_GT(fire.r, fire.b + 30) << "fire or smoke, warm and dark: " << fire;
+    // The figure is right-aligned: its ink starts further right with one digit than with two.
+    Rect speed = twin.rect("speedLabel");
+    auto inkFrom = [&](const Picture& p) {
+        double kx = p.w / 1280.0, ky = p.h / 720.0;
+        for (int x = static_cast<int>(speed.x * kx); x < static_cast<int>((speed.x + speed.w) * kx); ++x)
+            for (int y = static_cast<int>(speed.y * ky); y < static_cast<int>((speed.y + speed.h) * ky); ++y)
+                if (p.at(x, y).luma() > 200) return x;
+        return -1;
+    };
+    int twoDigits = inkFrom(before), oneDigit = inkFrom(after);
+    ASSERT_GE(twoDigits, 0) << "no speed figure before the hit";
+    EXPECT_GT(oneDigit, twoDigits + 8) << "the speed still shows two digits after the hit";
 }
 
 TEST_F(Screens, ASignalSeenFromBehindShowsItsBackAndNoLight) {
