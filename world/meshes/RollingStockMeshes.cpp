@@ -115,7 +115,12 @@ void enginePakistan(Builder& b, Vec3 s, const std::vector<Material>& m) {
         float z = -l / 2 + 3.0f + i * (l - 6.0f) / 4;
         b.box({-w / 2 - 0.03f, h * 0.55f, z}, {w / 2 + 0.03f, h * 0.8f, z + (l - 6.0f) / 6}, shade(paint, 0.55f));
     }
-    b.discZ({0, h * 0.88f, l / 2 - 0.1f}, 0.24f, 10, kHeadLamp, 1);
+    // The head lamp in its housing over the windscreen: wholly above the glass's top edge, so
+    // that the driver never sees the lit disc from behind.
+    const float lampR = 0.2f, lampY = h * 0.84f + lampR + 0.02f;
+    b.box({-lampR - 0.06f, h * 0.84f, l / 2 - 0.2f}, {lampR + 0.06f, lampY + lampR + 0.04f, l / 2 - 0.12f},
+          shade(paint, 0.75f));
+    b.discZ({0, lampY, l / 2 - 0.1f}, lampR, 10, kHeadLamp, 1);
     for (float sx : {-1.0f, 1.0f}) b.discZ({sx * w * 0.32f, 1.2f, l / 2 + 0.01f}, 0.12f, 8, {1, 0.9f, 0.6f, 1}, 1);
 }
 
