@@ -49,6 +49,7 @@ void CabCrashView::play(int speed, GameObject* struck) {
             const Transform& eye = cabCamera->transform();
             Vec3 at = eye.position() + eye.forward() * 3.0f - eye.up() * 2.6f;
             GameObject& made = rt().instantiate(*blastTemplate, at, eye.rotation());
+            made.setName("cabBlast");  // the roof's copy keeps its own name and its one second
             made.setActive(true);
             if (auto* fx = made.getComponent<ParticleEffect>()) fx->play();
             blast_ = &made;

@@ -393,6 +393,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
         light->setActive(false);
     }
     hud.fogLight = light;
+    hud.nightLamp = s.findAny("HeadLamp");
     hud.gameOverMsg = comp<Label>(s, "gameOverMsg");
     hud.changeSoundButtons = {"sound_on", "sound_off", "music_on", "music_off"};
     hud.soundButton = s.findAny("soundButton");

@@ -217,6 +217,37 @@ TEST_F(LevelPlay, ACrashSeenFromTheCabFillsTheWindscreen) {
     }
 }
 
+// The light key shows the lamp's real state: by day both start off; at night the long beam is
+// lit from the start, the key shows it on, and one press puts every lamp out.
+TEST_F(LevelPlay, TheLightKeyShowsWhetherTheHeadLampIsLit) {
+    for (auto time : {levels::TimeOfDay::Day, levels::TimeOfDay::Night}) {
+        const bool night = time == levels::TimeOfDay::Night;
+        SCOPED_TRACE(night ? "night" : "day");
+        t.reset();
+        GameManager::resetToInitialValues();
+        t = std::make_unique<test::TestRuntime>();
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(levelPath("crash.json"), errors);
+        ASSERT_TRUE(level);
+        level->look.time = time;
+        LevelDef def = *level;
+        scene = &t->scene("Level0", [def](Scene& s) { buildLevelScene(def, s); });
+        t->frames(2);
+        auto* hud = GeneralFunctions::instance.get();
+        GameObject* beam = scene->findAny("HeadLamp");
+        ASSERT_EQ(beam != nullptr, night);
+        auto lit = [&] { return hud->fogLight->activeSelf() || (beam && beam->activeSelf()); };
+        EXPECT_EQ(lit(), night);
+        EXPECT_EQ(hud->lightImg->sprite, night ? "headlight_on" : "headlight_off");
+        hud->buttonClicked("lightBtn");
+        EXPECT_EQ(lit(), !night);
+        if (night) {
+            EXPECT_FALSE(beam->activeSelf()) << "the key puts out the long beam too";
+        }
+        EXPECT_EQ(hud->lightImg->sprite, night ? "headlight_off" : "headlight_on");
+    }
+}
+
 TEST_F(LevelPlay, StationRunThroughIsMissed) {
     load("station.json");
     ASSERT_TRUE(driveUntil(100, 20, [] { return GameManager::isGameOver; }));
