@@ -121,7 +121,8 @@ UiNode hudTree() {
                  }),
             iconKey("pauseBtn", at(kTopRight, {-kM, kM}, kSmallKey), "pause"),
             // Throttle: percentage over the slider, then the "+" nudge and the brake.
-            label("Exc_Percent_TXT", at(kTopRight, {-kM, 128}, {112, 40}), "0%", 30),
+            card("throttlePercentCard", at(kTopRight, {-kM, 128}, {112, 40}),
+                 {label("Exc_Percent_TXT", fill(), "0%", 30)}),
             {.name = "speedUpSlider",
              .kind = UiKind::Slider,
              .place = at(kTopRight, {-(kM + 19), 214}, {90, 300}),  // 48 CSS px wide on a phone
@@ -155,7 +156,7 @@ UiNode hudTree() {
             iconKey("CameraBtn", at(kBottom, {104, -kM}, kSmallKey), "camera"),
             card("waitingObject", at(kBottom, {0, -(kM + kSmallKey.y + 20)}, {360, 56}),
                  {
-                     label("waitingLbl", fill(), "Please wait", 28),
+                     label("waitingLbl", fill(), "Please wait", 28, TextAlign::Center, kInk),
                  },
                  kAmber),
         }};

@@ -23,6 +23,10 @@ namespace {
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+// The rim around dark cards and the throttle's track (canvas units).
+constexpr float kOutline = 2.5f;
+constexpr Color kOutlineColor{0.70f, 0.78f, 0.90f, 0.55f};
+Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 Color grey(Color c) {
     float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.6f};
@@ -604,7 +608,9 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             bool vertical = slider->direction == Slider::Direction::BottomToTop;
             float thick = (vertical ? r.w : r.h) * 0.34f;
             Rect track = vertical ? Rect{r.center().x - thick / 2, r.y, thick, r.h} : Rect{r.x, r.center().y - thick / 2, r.w, thick};
-            roundRect(track, thick / 2, look({0.08f, 0.1f, 0.14f, 0.75f}), look({0.2f, 0.22f, 0.26f, 0.75f}));
+            // A light rim keeps the track in sight over a night sky.
+            roundRect(grow(track, kOutline), thick / 2 + kOutline, look(kOutlineColor), look(kOutlineColor));
+            roundRect(track, thick / 2, look({0.08f, 0.1f, 0.14f, 0.92f}), look({0.2f, 0.22f, 0.26f, 0.92f}));
             Rect filled = vertical ? Rect{track.x, track.y + track.h * (1 - t), track.w, track.h * t} : Rect{track.x, track.y, track.w * t, track.h};
             roundRect(filled, thick / 2, look(shade(accent, 1.15f)), look(shade(accent, 0.8f)));
             float range = slider->maxValue - slider->minValue;
@@ -651,6 +657,11 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
                     arc(r.center(), 0, std::min(r.w, r.h) / 2, -90, -90 + 360 * std::clamp(img->fillAmount, 0.0f, 1.0f), c);
                 } else {
                     if (button) roundRect({fr.x, fr.y + 3, fr.w, fr.h}, rad, {0, 0, 0, 0.25f * c.a}, {0, 0, 0, 0.25f * c.a});
+                    // A dark card keeps a light rim, so that it still reads against the dark.
+                    if (img->sprite == "card" && c.a >= 0.5f && c.r + c.g + c.b < 1.2f) {
+                        Color rim = withAlpha(kOutlineColor, c.a);
+                        roundRect(grow(fr, kOutline), rad + kOutline, rim, rim);
+                    }
                     roundRect(fr, rad, shade(c, 1.12f), shade(c, 0.82f));
                     if (button && fr.h > 12) roundRect({fr.x + 3, fr.y + 2, fr.w - 6, fr.h * 0.42f}, rad * 0.8f, {1, 1, 1, 0.18f * c.a}, {1, 1, 1, 0.04f * c.a});
                 }

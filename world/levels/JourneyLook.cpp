@@ -213,4 +213,17 @@ void addNightHeadLamp(Scene& s, GameObject& train, Vec3 front, const LevelLook& 
     l.spotAngle = 34;
 }
 
+void addNightCabLamp(Scene& s, GameObject& seat, const LevelLook& look) {
+    if (!look.dark()) return;
+    // A dim lamp over the desk: the gauge, the handles and the frame show, the line ahead
+    // stays the head lamp's.
+    auto& lamp = s.create("CabLamp", &seat);
+    lamp.transform().localPosition = {0.25f, 0.3f, 0.45f};
+    auto& l = lamp.addComponent<Light>();
+    l.kind = Light::Kind::Point;
+    l.color = rgb(1.0f, 0.88f, 0.68f);
+    l.intensity = 0.9f;
+    l.range = 3.0f;
+}
+
 }  // namespace ml::levels

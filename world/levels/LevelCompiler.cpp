@@ -299,6 +299,7 @@ private:
             auto& c = cam.addComponent<Camera>();
             c.enabled = false;
             drivingCameras.emplace_back(&c);
+            if (i == 0) levels::addNightCabLamp(S, cam, L.look);
         }
         // The view while the train is held at the start.
         // By default ahead of the engine and to its right, looking back at the train and its
