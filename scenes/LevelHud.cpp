@@ -80,8 +80,6 @@ UiNode hudTree() {
         .kind = UiKind::Empty,
         .place = fill(),
         .children = {
-            // Under everything else: the flash of a crash seen from the cab.
-            image("crashFlash", fill(), "", {1, 1, 1, 0}, false),
             card("speedPanel", at(kTopLeft, {kM, kM}, {320, 112}),
                  {
                      label("speedLabel", at(kTopLeft, {18, 2}, {132, 72}), "0", 60, TextAlign::Right),
@@ -121,8 +119,7 @@ UiNode hudTree() {
                  }),
             iconKey("pauseBtn", at(kTopRight, {-kM, kM}, kSmallKey), "pause"),
             // Throttle: percentage over the slider, then the "+" nudge and the brake.
-            card("throttlePercentCard", at(kTopRight, {-kM, 128}, {112, 40}),
-                 {label("Exc_Percent_TXT", fill(), "0%", 30)}),
+            label("Exc_Percent_TXT", at(kTopRight, {-kM, 128}, {112, 40}), "0%", 30),
             {.name = "speedUpSlider",
              .kind = UiKind::Slider,
              .place = at(kTopRight, {-(kM + 19), 214}, {90, 300}),  // 48 CSS px wide on a phone
@@ -322,6 +319,9 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     out.gamePlay = &gp;
     out.hud = &hud;
 
+    // Under the HUD: the flash of a crash seen from the cab.
+    GameObject& under = makeCanvas(s, "CrashCanvas", 5);
+    buildUi(s, under, image("crashFlash", fill(), "", {1, 1, 1, 0}, false));
     GameObject& canvas = makeCanvas(s, "LevelCanvas", 10);
     out.canvas = &canvas;
     GameObject& hudRoot = buildUi(s, canvas, hudTree());
@@ -337,6 +337,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     dialogs.addComponent<ComfortCanvas>().mirrorForRightToLeft = true;  // the dialogs read from the right in Urdu
 
     // Labels kept current from the shared state.
+    // The throttle's figure stands over the view without a card: it carries its own backing.
+    if (Label* percent = comp<Label>(s, "Exc_Percent_TXT")) percent->backing = kCard;
     for (const char* name : {"SpeedLimitTxt", "ObservationLbl", "Level_No_Show", "Exc_Percent_TXT", "NEED_Upgrade"})
         if (GameObject* o = s.findAny(name)) o->addComponent<TextLabelUpdateScript>();
 

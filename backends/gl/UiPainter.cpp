@@ -671,6 +671,12 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             roundRect(r, rad, look({0.2f, 0.55f, 0.95f, 1}), look({0.1f, 0.35f, 0.75f, 1}));
         }
         if (auto* raw = o.getComponent<RawImage>(); raw && raw->enabled) picture(raw->texture, r, look(raw->color));
+        if (auto* label = o.getComponent<Label>(); label && label->enabled && label->backing.a > 0) {
+            float rad = std::min(18.0f, std::min(r.w, r.h) * 0.22f);
+            Color rim = withAlpha(kOutlineColor, label->backing.a);
+            roundRect(grow(r, kOutline), rad + kOutline, rim, rim);
+            roundRect(r, rad, shade(label->backing, 1.12f), shade(label->backing, 0.82f));
+        }
         if (auto* label = o.getComponent<Label>(); label && label->enabled)
             text(label->shownText(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
                  rt->zoom());
