@@ -161,6 +161,24 @@ void expectText(const Picture& p, const Rect& r, const char* what) {
     EXPECT_GT(p.colours(r), 3u) << what << " at " << r;
 }
 
+// The contrast of a light text against what is behind it, as the accessibility guidelines
+// count it: the text's brightest pixels against the box's middle one, in relative luminance.
+double relativeLuminance(const Rgb& c) {
+    auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double textContrast(const Picture& p, const Rect& r) {
+    std::vector<double> v;
+    p.each(r, [&](const Rgb& c) { v.push_back(relativeLuminance(c)); });
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    double ink = v[v.size() * 99 / 100], ground = v[v.size() / 2];
+    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+}
+
 // ---- the twin: the same scene in this process, for the layout ------------------------------
 
 struct Twin {
@@ -329,6 +347,8 @@ protected:
              .script = "0.5 tap DesableTutorial\n",
              .at = 9.5},
         };
+        // Journey 11 at night under the autopilot, driving through the town.
+        list.push_back({.name = "night", .args = {"--level", "10", "--autopilot"}, .at = 12, .tutorialSeen = true});
         // The crash from the cab, a moment before and half a second after the hit.
         for (double after : {-0.6, 0.5})
             list.push_back({.name = after < 0 ? "crash_before" : "crash_cab",
@@ -524,6 +544,46 @@ TEST_F(Screens, ACrashFromTheCabFillsTheWindscreenAndStopsTheSpeed) {
     int twoDigits = inkFrom(before), oneDigit = inkFrom(after);
     ASSERT_GE(twoDigits, 0) << "no speed figure before the hit";
     EXPECT_GT(oneDigit, twoDigits + 8) << "the speed still shows two digits after the hit";
+}
+
+// The HUD's texts keep 4.5:1 against what is behind them by day and by night, and at night
+// the cards and the throttle's track still stand out from the dark around them.
+TEST_F(Screens, HudTextsKeepTheirContrastByDayAndByNight) {
+    Twin twin;
+    twin.load("Level0");
+    for (const char* run : {"driving", "night"}) {
+        SCOPED_TRACE(run);
+        const Picture& p = shot(run);
+        if (p.empty()) continue;
+        for (const char* text : {"speedLabel", "speedUnit", "speedCaption", "SpeedLimitTxt", "Level_No_Show", "timerLbl",
+                                 "elapsedCaption", "totalTimeLbl", "accuracyCaption", "accuracyLbl", "Exc_Percent_TXT"}) {
+            Rect r = twin.rect(text);
+            EXPECT_GE(textContrast(p, r), 4.5) << text << " at " << r;
+        }
+    }
+    const Picture& night = shot("night");
+    if (night.empty()) return;
+    // A card's rim against the view just outside it, on its left and right sides, in pixels:
+    // the brightest column at the edge against the columns a few pixels out.
+    auto column = [&](int x, const Rect& r) {
+        double ky = night.h / 720.0, sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>((r.y + 20) * ky); y < static_cast<int>((r.y + r.h - 20) * ky); ++y, ++n)
+            sum += night.at(std::clamp(x, 0, night.w - 1), y).luma();
+        return n ? sum / n : 0;
+    };
+    auto edge = [&](const Rect& r) {
+        double kx = night.w / 1280.0, rim = 0, out = 0;
+        int left = static_cast<int>(std::floor(r.x * kx)), right = static_cast<int>(std::ceil((r.x + r.w) * kx));
+        for (int d = -1; d <= 1; ++d) rim = std::max({rim, column(left + d, r), column(right - 1 + d, r)});
+        for (int d = 4; d <= 7; ++d) out += (column(left - d, r) + column(right - 1 + d, r)) / 8;
+        return rim - out;
+    };
+    for (const char* card : {"speedPanel", "timePanel", "accuracyPanel", "pauseBtn", "lightBtn", "speedUpSlider"}) {
+        Rect r = twin.rect(card);
+        if (std::string(card) == "speedUpSlider") r = {r.x + r.w * 0.33f, r.y, r.w * 0.34f, r.h};  // its track
+        EXPECT_GT(edge(r), 25) << card << " at " << r << " has no edge against the dark";
+    }
 }
 
 TEST_F(Screens, ASignalSeenFromBehindShowsItsBackAndNoLight) {
