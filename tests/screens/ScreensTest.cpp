@@ -638,8 +638,8 @@ TEST_F(Screens, TheLandLiesUnderTheLineWhereItHasFallen) {
     }
 }
 
-// The tunnel ahead opens in its portal: dark inside the arch, the hill green around it, and no
-// bank of grass across the opening.
+// The tunnel ahead opens in its portal: dark inside the arch, the hill (here the rock of its
+// cutting) around it, no sky through it, and no bank of grass across the opening.
 TEST_F(Screens, TheTunnelOpensInItsPortal) {
     const Picture& p = shot("portal");
     if (p.empty()) return;
@@ -647,7 +647,8 @@ TEST_F(Screens, TheTunnelOpensInItsPortal) {
     EXPECT_LT(p.mean(opening).luma(), 60) << "the opening at " << opening << " is not dark: " << p.mean(opening);
     EXPECT_LT(p.share(opening, greenish), 0.1) << "grass across the opening";
     Rect hill{470, 335, 90, 30};
-    EXPECT_GT(p.share(hill, greenish), 0.6) << "the hill beside the portal at " << hill << ": " << p.mean(hill);
+    EXPECT_GT(p.share(hill, [](const Rgb& c) { return !bluish(c) && c.luma() > 60; }), 0.9)
+        << "the hill beside the portal at " << hill << ": " << p.mean(hill);
 }
 
 TEST_F(Screens, TheHudPicturesTheTrainBeingDriven) {

@@ -188,6 +188,19 @@ void setLandform(Landform& f, Landscape landscape) {
     }
 }
 
+HillColours hillColours(Landscape landscape) {
+    Landform f;
+    setLandform(f, landscape);
+    switch (landscape) {
+        case Landscape::Desert:
+            return {f.grassA, f.dry, f.rock};  // sand, then rock
+        case Landscape::Mountains:
+            return {f.grassA, f.rock, f.snow};  // rock, then snow on the top
+        default:
+            return {f.grassA, f.grassB, f.dry};  // grass, then bare earth
+    }
+}
+
 Color groundColour(Landscape landscape) {
     Landform f;
     setLandform(f, landscape);

@@ -28,5 +28,10 @@ void setAtmosphere(Atmosphere& a, const LevelLook& look);
 void setLandform(Landform& f, Landscape landscape);
 // Colour of the flat ground box (seen only where the generated land does not reach).
 Color groundColour(Landscape landscape);
+// The colours of a hill in the landscape: at its foot (the land's own), on its flanks, on top.
+struct HillColours {
+    Color foot, flank, crest;
+};
+HillColours hillColours(Landscape landscape);
 
 }  // namespace ml::levels

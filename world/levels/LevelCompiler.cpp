@@ -615,6 +615,12 @@ private:
                                                     : "inside";
                 mats[0].floatProperty = cover(s0);
                 mats[1].floatProperty = cover(s1);
+                levels::HillColours land = levels::hillColours(L.look.landscape);
+                for (Color c : {land.foot, land.flank, land.crest}) {
+                    Material m;
+                    m.color = c;
+                    mats.push_back(m);
+                }
                 r.setMaterials(mats);
             }
             placeMarker("TunnelEnter", "main", t.from, 0, {6, 6, 3}).addComponent<Tunnel_Camera>().Tunnel_Enter = true;
@@ -762,7 +768,9 @@ private:
                 }
                 Vec3 size = p.size;
                 if (size.x <= 0 && size.y <= 0 && size.z <= 0) size = defaultSize(p.mesh);
-                mesh(obj, p.mesh, size, p.color.value_or(defaultColor(p.mesh)));
+                // A hill without a colour of its own is of the landscape's land.
+                Color fallback = p.mesh == mesh::kHill ? levels::hillColours(L.look.landscape).foot : defaultColor(p.mesh);
+                mesh(obj, p.mesh, size, p.color.value_or(fallback));
                 if (p.mesh == mesh::kLevelCrossing) crossingBarriers(obj, size);
                 if (p.obstacle) {
                     box(obj, size, false, p.mesh == mesh::kBox ? 0 : size.y / 2);

@@ -56,7 +56,8 @@ inline constexpr std::string_view kSpeedBoard = "speed_board";
 // Materials: [0] stone colour; [0].texture = which ends are portals: "portals" (both, also when
 // empty), "portal_back" (-Z), "portal_front" (+Z) or "inside" (none: a piece of a longer tunnel);
 // [0].floatProperty and [1].floatProperty = the hill's height over the -Z and +Z end (at least
-// the portals' top, height + 2).
+// the portals' top, height + 2); [2], [3], [4] the hill's colour at its foot (the land's), on
+// its flanks and on its top (green and earth when absent).
 inline constexpr std::string_view kTunnel = "tunnel";
 // A tree: trunk and layered crown. size.y = height (default 8), size.x = crown width.
 // Materials: [0] crown colour.
