@@ -404,6 +404,9 @@ void GeneralFunctions::scoreCalculation() {
 Routine GeneralFunctions::Int_ADS_Delay() {
     co_await wait(1.0);
     isGameOver = true;
+    // A player reading the journey's details is not interrupted: the advert waits until they
+    // are back on the end panel.
+    while (detailsPanel && detailsPanel->activeInHierarchy()) co_await wait(0.25);
     ShowInterstialAds();
 }
 

@@ -455,6 +455,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     s.create("Counter").addComponent<Counter>().countsDown = false;
     all.addComponent<JourneyLog>();
     buildDebrief(s, panels);  // the journey's details over the end panels
+    hud.detailsPanel = s.findAny("debriefPanel");
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     addStopDistanceHud(s, canvas);
     return out;
