@@ -516,6 +516,35 @@ bool hasCaption(const GameObject& o) {
     return false;
 }
 
+// The part of a key's caption box that keeps clear of the pictures on the key: the icon the
+// painter draws at a captioned key's left, and pictures beside the caption.
+Rect captionClear(const GameObject& caption, const Rect& box) {
+    const GameObject* key = caption.parent();
+    auto* keyRect = key ? key->getComponent<RectTransform>() : nullptr;
+    if (!key || !key->getComponent<Button>() || !keyRect) return box;
+    const Rect k = keyRect->rect();
+    float left = box.x, right = box.x + box.w;
+    if (auto* img = key->getComponent<Image>(); img && img->enabled) {
+        IconKind kind = iconFor(img->sprite);
+        if (kind != IconKind::None && kind != IconKind::Train)
+            left = std::max(left, k.x + k.h * 0.2f + std::min(k.h * 0.6f, k.w * 0.3f) + 6);
+    }
+    for (Transform* t : key->transform().children()) {
+        const GameObject& g = t->gameObject();
+        if (&g == &caption || !g.activeSelf()) continue;
+        auto* img = g.getComponent<Image>();
+        auto* gr = g.getComponent<RectTransform>();
+        if (!img || !img->enabled || img->sprite.empty() || img->sprite == "card" || !gr) continue;
+        Rect p = gr->rect();
+        if (p.x + p.w / 2 < k.x + k.w / 2)
+            left = std::max(left, p.x + p.w + 6);
+        else
+            right = std::min(right, p.x - 6);
+    }
+    if (right - left < box.w * 0.4f) return box;  // no room: better overlapping than unreadable
+    return {left, box.y, right - left, box.h};
+}
+
 Rect clipFill(const Rect& r, const Image& img) {
     float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (img.fill == Image::Fill::Horizontal) return {r.x, r.y, r.w * f, r.h};
@@ -677,9 +706,14 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             roundRect(grow(r, kOutline), rad + kOutline, rim, rim);
             roundRect(r, rad, shade(label->backing, 1.12f), shade(label->backing, 0.82f));
         }
-        if (auto* label = o.getComponent<Label>(); label && label->enabled)
-            text(label->shownText(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
+        if (auto* label = o.getComponent<Label>(); label && label->enabled) {
+            Rect box = captionClear(o, r);
+            std::string shown = label->shownText();
+            // The spaces that once made room for the picture are not needed beside it.
+            if (box.x != r.x) shown.erase(0, shown.find_first_not_of(' ') == std::string::npos ? 0 : shown.find_first_not_of(' '));
+            text(shown, box, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
                  rt->zoom());
+        }
     }
 }
 
