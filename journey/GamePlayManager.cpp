@@ -402,7 +402,7 @@ void GamePlayManager::Racing_AI_START() {
 
 void GamePlayManager::trainAccedent(GameObject* struck) {
     // The wreck can touch the engine again as it settles: one crash, one explosion.
-    if (crashed_) return;
+    if (crashed_ && GameManager::isGameOver) return;
     crashed_ = true;
     const int speed = GameManager::speed;
     GameManager::isGameOver = true;

@@ -420,7 +420,8 @@ private:
             board.setMaterials(mats);
             auto& blink = sign.addComponent<TurnIndication>();
             blink.indicator = TurnIndication::MyEnum::Arrow;
-            blink.tIndicators = {left ? "arrow_left" : "arrow_right", ""};
+            const std::string arrow = left ? "arrow_left" : "arrow_right";
+            blink.tIndicators = {arrow, arrow + "_lit"};  // the arrow stays, its lamps blink
         }
     }
 

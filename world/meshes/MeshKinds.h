@@ -48,7 +48,8 @@ inline constexpr std::string_view kSignalPost = "signal_post";
 // Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
 // the object's own name is shown if it is a number. "arrow_left" / "arrow_right" make it a turn
-// board with an arrow pointing that way as seen from in front of it; "stop_mark" a station's stop
+// board with an arrow pointing that way as seen from in front of it, and warning lamps over it
+// (lit with "arrow_left_lit" / "arrow_right_lit"); "stop_mark" a station's stop
 // board (a white bar across it).
 inline constexpr std::string_view kSpeedBoard = "speed_board";
 // Tunnel: an arched tube along Z, centred on the track, dark inside with a floor and lamps along
