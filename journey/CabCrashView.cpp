@@ -22,7 +22,7 @@ Color lerp(Color a, Color b, float k) {
 Color CabCrashView::flashColor(double t) {
     // White-hot, then fire, then the smoke that hangs over the glass and thins away.
     const Color white{1.0f, 0.95f, 0.82f, 0.92f}, fire{0.95f, 0.42f, 0.08f, 0.6f}, smoke{0.16f, 0.14f, 0.13f, 0.62f},
-                gone{0.16f, 0.14f, 0.13f, 0};
+        gone{0.16f, 0.14f, 0.13f, 0};
     if (t < 0 || t >= kFlashTime) return gone;
     if (t < 0.12) return white;
     if (t < 0.4) return lerp(white, fire, static_cast<float>((t - 0.12) / 0.28));

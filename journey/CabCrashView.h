@@ -15,9 +15,9 @@ namespace ml {
 
 class CabCrashView : public Behaviour {
 public:
-    Ref<Camera> cabCamera;      // the driving view from the seat
-    Ref<Image> flash;           // a full-screen image under the HUD, hidden until a crash
-    Ref<Label> speedLabel;      // the HUD's speed figure
+    Ref<Camera> cabCamera;          // the driving view from the seat
+    Ref<Image> flash;               // a full-screen image under the HUD, hidden until a crash
+    Ref<Label> speedLabel;          // the HUD's speed figure
     Ref<GameObject> blastTemplate;  // the explosion copied in front of the windscreen
 
     static constexpr double kSpeedFall = 0.45;  // seconds the read-out takes to reach 0

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "journey/CabCrashView.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-#include "journey/CabCrashView.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"

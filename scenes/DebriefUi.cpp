@@ -41,7 +41,8 @@ UiNode debriefTree() {
     inside.push_back(label("debriefChartCaption", at(kTopLeft, {48, 454}, {400, 28}), "ACCURACY ALONG THE WAY", 22,
                            TextAlign::Left, kMuted));
     // The figures sit level with their lines: the chart's top is 100, its bottom 0.
-    inside.push_back(label("debriefChartTop", at(kTopLeft, {48, 500 - 12}, {80, 24}), "100", 20, TextAlign::Left, kMuted));
+    inside.push_back(
+        label("debriefChartTop", at(kTopLeft, {48, 500 - 12}, {80, 24}), "100", 20, TextAlign::Left, kMuted));
     inside.push_back(label("debriefChartBottom", at(kTopLeft, {48, 500 + kChart.y - 12}, {80, 24}), "0", 20,
                            TextAlign::Left, kMuted));
     inside.push_back({.name = "debriefChart",

@@ -24,7 +24,7 @@ inline constexpr Color kCard{0.04f, 0.07f, 0.12f, 0.9f};
 inline constexpr Color kInset{0.0f, 0.0f, 0.0f, 0.28f};
 inline constexpr Color kKey{0.10f, 0.15f, 0.23f, 0.9f};
 inline constexpr Color kDim{0, 0, 0, 0.62f};  // behind a dialog
-inline constexpr Color kDialog{0.10f, 0.14f, 0.21f, 1};  // opaque: nothing shows through a dialog
+inline constexpr Color kDialog{0.10f, 0.14f, 0.21f, 1};     // opaque: nothing shows through a dialog
 inline constexpr Color kSheet{0.12f, 0.16f, 0.24f, 0.97f};  // a menu dialog's card
 inline constexpr Color kPanel{0.18f, 0.23f, 0.33f, 1};      // an opaque menu card
 inline constexpr Color kBlue{0.22f, 0.48f, 0.86f, 1};

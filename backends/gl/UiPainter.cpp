@@ -26,7 +26,9 @@ Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 // The rim around dark cards and the throttle's track (canvas units).
 constexpr float kOutline = 2.5f;
 constexpr Color kOutlineColor{0.70f, 0.78f, 0.90f, 0.55f};
-Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+Rect grow(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
 Color grey(Color c) {
     float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.6f};
@@ -710,7 +712,8 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             Rect box = captionClear(o, r);
             std::string shown = label->shownText();
             // The spaces that once made room for the picture are not needed beside it.
-            if (box.x != r.x) shown.erase(0, shown.find_first_not_of(' ') == std::string::npos ? 0 : shown.find_first_not_of(' '));
+            if (box.x != r.x)
+                shown.erase(0, shown.find_first_not_of(' ') == std::string::npos ? 0 : shown.find_first_not_of(' '));
             text(shown, box, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
                  rt->zoom());
         }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ads/AdsFixture.h"
 #include "ads/Call_FB_ADS.h"
 #include "ads/FBAds.h"
-#include "ads/AdsFixture.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
 #include "platform/ui/Label.h"

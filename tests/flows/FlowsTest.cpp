@@ -517,8 +517,9 @@ TEST(Flows, TheEndAdvertWaitsUntilTheDetailsAreClosed) {
     std::ofstream(level.string()) << R"({"title": "Short run", "route": "100", "timer": 4, "train": {"coaches": 2},
   "lines": [{"id": "main", "start": [0, 0, 0], "heading": 0, "segments": [{"straight": 1500}]}]})";
     // The clock runs out at about 8.2 s; the details open at once and stay open for 2.4 s.
-    GameRun r = phone.play(kMonday, "0.5 tap DesableTutorial\n8.6 tap debriefBtn\n11.0 tap debriefCloseBtn\n14.0 app quit\n",
-                           "--level-file " + level.string());
+    GameRun r =
+        phone.play(kMonday, "0.5 tap DesableTutorial\n8.6 tap debriefBtn\n11.0 tap debriefCloseBtn\n14.0 app quit\n",
+                   "--level-file " + level.string());
     int ended = r.find({"\"gameOver\"", "Time Over"});
     int opened = r.find({"\"name\":\"debriefPanel\"", "\"shown\":true"});
     int closed = r.find({"\"name\":\"debriefPanel\"", "\"shown\":false"}, opened);

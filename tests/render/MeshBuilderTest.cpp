@@ -146,7 +146,8 @@ TEST(MeshBuilder, TurnBoardArrowPointsTheWayOfTheTurn) {
     };
     // Blinking lights its lamps and keeps the arrow.
     auto lamps = [](const std::string& arrow) {
-        MeshData m = buildMesh(std::string(mesh::kSpeedBoard), {1.6f, 3.4f, 1}, {Material{"b", {1, 0.85f, 0.1f, 1}, arrow}});
+        MeshData m =
+            buildMesh(std::string(mesh::kSpeedBoard), {1.6f, 3.4f, 1}, {Material{"b", {1, 0.85f, 0.1f, 1}, arrow}});
         int lit = 0;
         for (auto& v : m.vertices) lit += v.glow > 0.99f ? 1 : 0;
         return lit;

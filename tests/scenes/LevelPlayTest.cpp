@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <cmath>
+#include <set>
 
-#include "scenes/LevelScene.h"
-#include "world/levels/LevelFile.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "motion/AITrainScript.h"
@@ -15,12 +13,14 @@
 #include "motion/TrainScript.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
-#include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "scenes/LevelScene.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
+#include "world/levels/LevelFile.h"
+#include "world/meshes/MeshKinds.h"
 
 namespace ml {
 namespace {
@@ -207,7 +207,8 @@ TEST_F(LevelPlay, ACrashSeenFromTheCabFillsTheWindscreen) {
             // In front of the driver, not on the roof behind the glass.
             const Transform& eye = seat->transform();
             Vec3 d = blasts()[1] - eye.position();
-            if (dot(blasts()[0] - eye.position(), eye.forward()) > dot(d, eye.forward())) d = blasts()[0] - eye.position();
+            if (dot(blasts()[0] - eye.position(), eye.forward()) > dot(d, eye.forward()))
+                d = blasts()[0] - eye.position();
             EXPECT_GT(dot(d, eye.forward()), 2.0f);
             EXPECT_LT(dot(d, eye.forward()), 6.0f);
         }

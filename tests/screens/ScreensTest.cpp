@@ -283,7 +283,9 @@ const char* kCrashJourney = R"({
 })";
 constexpr double kCrashAt = 11.47;
 
-fs::path crashJourneyFile() { return fs::path(MAINLINE_BINARY_DIR) / "screens" / "crash_journey.json"; }
+fs::path crashJourneyFile() {
+    return fs::path(MAINLINE_BINARY_DIR) / "screens" / "crash_journey.json";
+}
 
 fs::path shortJourneyFile() { return fs::path(MAINLINE_BINARY_DIR) / "screens" / "short_journey.json"; }
 
@@ -555,8 +557,9 @@ TEST_F(Screens, HudTextsKeepTheirContrastByDayAndByNight) {
         SCOPED_TRACE(run);
         const Picture& p = shot(run);
         if (p.empty()) continue;
-        for (const char* text : {"speedLabel", "speedUnit", "speedCaption", "SpeedLimitTxt", "Level_No_Show", "timerLbl",
-                                 "elapsedCaption", "totalTimeLbl", "accuracyCaption", "accuracyLbl", "Exc_Percent_TXT"}) {
+        for (const char* text :
+             {"speedLabel", "speedUnit", "speedCaption", "SpeedLimitTxt", "Level_No_Show", "timerLbl", "elapsedCaption",
+              "totalTimeLbl", "accuracyCaption", "accuracyLbl", "Exc_Percent_TXT"}) {
             Rect r = twin.rect(text);
             EXPECT_GE(textContrast(p, r), 4.5) << text << " at " << r;
         }

@@ -770,7 +770,8 @@ private:
                 Vec3 size = p.size;
                 if (size.x <= 0 && size.y <= 0 && size.z <= 0) size = defaultSize(p.mesh);
                 // A hill without a colour of its own is of the landscape's land.
-                Color fallback = p.mesh == mesh::kHill ? levels::hillColours(L.look.landscape).foot : defaultColor(p.mesh);
+                Color fallback =
+                    p.mesh == mesh::kHill ? levels::hillColours(L.look.landscape).foot : defaultColor(p.mesh);
                 mesh(obj, p.mesh, size, p.color.value_or(fallback));
                 if (p.mesh == mesh::kLevelCrossing) crossingBarriers(obj, size);
                 if (p.obstacle) {

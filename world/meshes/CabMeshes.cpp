@@ -21,8 +21,13 @@ void digit(Builder& b, const At& at, int d, float w, float h, Color c) {
     if (d < 0 || d > 9) return;
     const float t = h * 0.16f, y0 = -h / 2, ym = 0, y1 = h / 2;
     // a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle
-    const float bars[7][4] = {{0, y1 - t, w, y1},         {w - t, ym, w, y1}, {w - t, y0, w, ym}, {0, y0, w, y0 + t},
-                              {0, y0, t, ym},             {0, ym, t, y1},     {0, ym - t / 2, w, ym + t / 2}};
+    const float bars[7][4] = {{0, y1 - t, w, y1},
+                              {w - t, ym, w, y1},
+                              {w - t, y0, w, ym},
+                              {0, y0, w, y0 + t},
+                              {0, y0, t, ym},
+                              {0, ym, t, y1},
+                              {0, ym - t / 2, w, ym + t / 2}};
     for (int i = 0; i < 7; ++i) {
         if (!(kSegments[d] & (1 << i))) continue;
         const float* r = bars[i];

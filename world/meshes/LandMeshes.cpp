@@ -207,7 +207,8 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
     for (std::size_t i = 0; i + 1 < pb.size(); ++i) {
         float mid = (pb[i].y + pb[i + 1].y + pf[i].y + pf[i + 1].y) / 4;
         b.quad({pb[i].x, pb[i].y, -l / 2}, {pb[i + 1].x, pb[i + 1].y, -l / 2}, {pf[i + 1].x, pf[i + 1].y, l / 2},
-               {pf[i].x, pf[i].y, l / 2}, shade(landColour(mid, top, static_cast<int>(i)), i < pb.size() / 2 ? 0.9f : 1.0f));
+               {pf[i].x, pf[i].y, l / 2},
+               shade(landColour(mid, top, static_cast<int>(i)), i < pb.size() / 2 ? 0.9f : 1.0f));
     }
     // At a portal the hill is cut back: a face over the arch, the line's cutting beside it, and
     // the flanks beyond sloping down to the land in front of the portal.

@@ -135,7 +135,8 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
     const bool lit = text.size() > 4 && text.compare(text.size() - 4, 4, "_lit") == 0;
     if (lit) text.resize(text.size() - 4);
     const bool turn = text == "arrow_left" || text == "arrow_right";
-    b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, turn && lit ? shade(board, 1.08f) : board, turn && lit ? 0.6f : 0.25f);
+    b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, turn && lit ? shade(board, 1.08f) : board,
+          turn && lit ? 0.6f : 0.25f);
     if (turn) {
         // The warning lamps over the board's top corners.
         for (float sx : {-1.0f, 1.0f})
