@@ -1,8 +1,10 @@
 #include "ads/FBAds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Runtime.h"
+#include "state/ComfortSettings.h"
 #include "state/SaveKeys.h"
 
 #ifndef MAINLINE_AD_BANNER_ID
@@ -160,7 +162,9 @@ void FBAds::LoadBanner() {
     AdsSdk* sdk = rt().ads();
     if (!sdk) return;
     std::string id = (istest_ad ? kBannerTestPrefix : std::string()) + Bannerid;
-    auto unit = sdk->createBanner(id, AdsSdk::kStandardBannerHeight);
+    // Larger text asks for a taller strip, so that the banner's words grow with the rest.
+    const int height = static_cast<int>(std::lround(AdsSdk::kStandardBannerHeight * ComfortSettings::textFactor()));
+    auto unit = sdk->createBanner(id, height);
     unit->registerWith(gameObject());
     AdUnit* self = unit.get();
     unit->onLoaded = [this, self] {

@@ -143,8 +143,12 @@ ParseResult parseRunOptions(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             long long w = 0, h = 0;
             auto x = value(v) ? v.find('x') : std::string::npos;
-            if (x == std::string::npos || !parseInt(v.substr(0, x), 320, 8192, w) || !parseInt(v.substr(x + 1), 200, 8192, h))
+            // A well-formed size out of range says what the range is, not that the form is wrong.
+            if (x == std::string::npos || !parseInt(v.substr(0, x), 1, 1000000, w) ||
+                !parseInt(v.substr(x + 1), 1, 1000000, h))
                 return fail("--size must look like 1280x720, got '" + v + "'");
+            if (w < 320 || w > 8192 || h < 200 || h > 8192)
+                return fail("--size " + v + " is out of range: from 320x200 to 8192x8192");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else {

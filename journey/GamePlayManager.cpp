@@ -400,9 +400,14 @@ void GamePlayManager::Racing_AI_START() {
 
 // ---- crash ----
 
-void GamePlayManager::trainAccedent() {
+void GamePlayManager::trainAccedent(GameObject* struck) {
+    // The wreck can touch the engine again as it settles: one crash, one explosion.
+    if (crashed_ && GameManager::isGameOver) return;
+    crashed_ = true;
+    const int speed = GameManager::speed;
     GameManager::isGameOver = true;
     GameManager::speed = 0;
+    if (cabCrashView) cabCrashView->play(speed, struck);
     Ref<GameObject> copy;
     if (blastObject) {
         Vec3 at = cylenderObject ? cylenderObject->transform().position() : blastObject->transform().position();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "journey/CabCrashView.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
@@ -40,6 +41,7 @@ public:
     Ref<GameObject> messageDisplayObject;
     Ref<GameObject> blastObject;     // template copied at a crash
     Ref<GameObject> cylenderObject;  // where the explosion shows
+    Ref<CabCrashView> cabCrashView;  // optional: the crash as the driver sees it
     Ref<GameObject> boatObject;      // with an AITrainScript
     Ref<GameObject> FlyingPlaneObj;  // with an AITrainScript
     Ref<GameObject> leftHandObject;
@@ -89,7 +91,7 @@ public:
 
     // Markers.
     void aiTrainTravels(int isFlag);
-    void trainAccedent();
+    void trainAccedent(GameObject* struck = nullptr);  // struck: what the engine ran into
     void RAcing_AI_Speed_Limit();
     void Racing_AI_STOP();
     void Racing_AI_START();
@@ -122,6 +124,7 @@ public:
     static std::string clockText(int totalSeconds);
 
 private:
+    bool crashed_ = false;
     void penalty();
     void showSignal(std::size_t sprite);
     void hideSignal();

@@ -39,8 +39,11 @@ void GeneralFunctions::start() {
     instance = this;
     // The ad wrapper asks the running handler what the next rewarded video is for.
     FBAds::nextReward = [] { return instance ? instance->reward : Reward::buyCoins; };
-    isLightOn = true;
-    if (lightImg && !lightOnOff.empty()) lightImg->sprite = lightOnOff[0];
+    // The key shows what the lamp does: at night it starts lit, so the key starts on.
+    const bool lit = nightLamp && nightLamp->activeSelf();
+    isLightOn = !lit;
+    if (fogLight) fogLight->setActive(lit);
+    if (lightImg && lightOnOff.size() > 1) lightImg->sprite = lightOnOff[lit ? 1 : 0];
     isFirstRight = isSecondRight = isThirdRight = isFourthRight = false;
     isFirstLeft = isSecondLeft = isThirdLeft = false;
     rt().device().keepScreenAwake(true);
@@ -229,6 +232,7 @@ void GeneralFunctions::lightSwitch() {
     std::size_t picture = turnOn ? 1 : 0;
     if (lightImg && picture < lightOnOff.size()) lightImg->sprite = lightOnOff[picture];
     if (fogLight) fogLight->setActive(turnOn);
+    if (nightLamp) nightLamp->setActive(turnOn);
     isLightOn = !turnOn;
 }
 
@@ -424,6 +428,9 @@ void GeneralFunctions::scoreCalculation() {
 Routine GeneralFunctions::Int_ADS_Delay() {
     co_await wait(1.0);
     isGameOver = true;
+    // A player reading the journey's details is not interrupted: the advert waits until they
+    // are back on the end panel.
+    while (detailsPanel && detailsPanel->activeInHierarchy()) co_await wait(0.25);
     ShowInterstialAds();
 }
 

@@ -41,6 +41,8 @@ public:
     std::vector<std::string> lightOnOff;          // 0 light off, 1 light on
     Ref<Image> lightImg;                          // optional
     Ref<GameObject> fogLight;
+    Ref<GameObject> detailsPanel;  // optional: while it shows, the end's advert waits
+    Ref<GameObject> nightLamp;     // optional: the long beam lit from the start at night, switched with fogLight
     Ref<AudioSource> hornSound;   // optional
     Ref<AudioSource> breakSound;  // optional
     Ref<AudioSource> trainBlastSound;

@@ -38,10 +38,12 @@ UiNode debriefTree() {
         chart.push_back(
             {.name = "debriefRise" + n, .kind = UiKind::Image, .color = kGold, .active = false, .raycast = false});
     }
-    inside.push_back(label("debriefChartCaption", at(kTopLeft, {48, 466}, {520, 30}), "ACCURACY ALONG THE WAY", 24,
+    inside.push_back(label("debriefChartCaption", at(kTopLeft, {48, 454}, {520, 30}), "ACCURACY ALONG THE WAY", 24,
                            TextAlign::Left, kMuted));
-    inside.push_back(label("debriefChartTop", at(kTopLeft, {48, 500}, {80, 28}), "100", 24, TextAlign::Left, kMuted));
-    inside.push_back(label("debriefChartBottom", at(kTopLeft, {48, 500 + kChart.y - 28}, {80, 28}), "0", 24,
+    // The figures sit level with their lines: the chart's top is 100, its bottom 0.
+    inside.push_back(
+        label("debriefChartTop", at(kTopLeft, {48, 500 - 14}, {80, 28}), "100", 24, TextAlign::Left, kMuted));
+    inside.push_back(label("debriefChartBottom", at(kTopLeft, {48, 500 + kChart.y - 14}, {80, 28}), "0", 24,
                            TextAlign::Left, kMuted));
     inside.push_back({.name = "debriefChart",
                       .kind = UiKind::Empty,

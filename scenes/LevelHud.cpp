@@ -8,6 +8,7 @@
 #include "ads/FBAds.h"
 #include "ads/RateUS_Share.h"
 #include "audio/Sound_Manager.h"
+#include "journey/CabCrashView.h"
 #include "scenes/ComfortCanvas.h"
 #include "scenes/PhotoModeHud.h"
 #include "scenes/DebriefUi.h"
@@ -28,6 +29,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "scenes/ComfortCanvas.h"
+#include "scenes/DebriefUi.h"
+#include "scenes/HudDressing.h"
+#include "scenes/StopDistanceHud.h"
+#include "scenes/UiLayout.h"
+#include "scenes/UiStyle.h"
 #include "state/ComfortSettings.h"
 #include "state/SaveKeys.h"
 
@@ -153,7 +160,7 @@ UiNode hudTree() {
             iconKey("CameraBtn", at(kBottom, {104, -kM}, kSmallKey), "camera"),
             card("waitingObject", at(kBottom, {0, -(kM + kSmallKey.y + 20)}, {360, 56}),
                  {
-                     label("waitingLbl", fill(), "Please wait", 28),
+                     label("waitingLbl", fill(), "Please wait", 28, TextAlign::Center, kInk),
                  },
                  kAmber),
         }};
@@ -319,6 +326,9 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     out.gamePlay = &gp;
     out.hud = &hud;
 
+    // Under the HUD: the flash of a crash seen from the cab.
+    GameObject& under = makeCanvas(s, "CrashCanvas", 5);
+    buildUi(s, under, image("crashFlash", fill(), "", {1, 1, 1, 0}, false));
     GameObject& canvas = makeCanvas(s, "LevelCanvas", 10);
     out.canvas = &canvas;
     GameObject& hudRoot = buildUi(s, canvas, hudTree());
@@ -334,6 +344,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     dialogs.addComponent<ComfortCanvas>().mirrorForRightToLeft = true;  // the dialogs read from the right in Urdu
 
     // Labels kept current from the shared state.
+    // The throttle's figure stands over the view without a card: it carries its own backing.
+    if (Label* percent = comp<Label>(s, "Exc_Percent_TXT")) percent->backing = kCard;
     for (const char* name : {"SpeedLimitTxt", "ObservationLbl", "Level_No_Show", "Exc_Percent_TXT", "NEED_Upgrade"})
         if (GameObject* o = s.findAny(name)) o->addComponent<TextLabelUpdateScript>();
 
@@ -369,6 +381,14 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
         blast->setActive(false);
     }
     gp.blastObject = blast;
+    if (!p.drivingCameras.empty()) {
+        auto& view = gp.gameObject().addComponent<CabCrashView>();
+        view.cabCamera = p.drivingCameras[0];
+        view.flash = comp<Image>(s, "crashFlash");
+        view.speedLabel = gp.speedLabel;
+        view.blastTemplate = blast;
+        gp.cabCrashView = &view;
+    }
 
     // HUD handler.
     hud.popupBG = {Ref<GameObject>(),     Ref<GameObject>(),     s.findAny("popupBG2"),
@@ -383,6 +403,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
         light->setActive(false);
     }
     hud.fogLight = light;
+    hud.nightLamp = s.findAny("HeadLamp");
     hud.gameOverMsg = comp<Label>(s, "gameOverMsg");
     hud.changeSoundButtons = {"sound_on", "sound_off", "music_on", "music_off"};
     hud.soundButton = s.findAny("soundButton");
@@ -446,6 +467,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     s.create("Counter").addComponent<Counter>().countsDown = false;
     all.addComponent<JourneyLog>();
     buildDebrief(s, panels);  // the journey's details over the end panels
+    hud.detailsPanel = s.findAny("debriefPanel");
     dressLevelHud(s, canvas);  // ad wrapper, steering slider, train picture
     addStopDistanceHud(s, canvas);
     // Photo mode from the pause panel: the HUD and the panels go while it is open.

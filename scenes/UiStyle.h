@@ -19,11 +19,12 @@
 namespace ml::style {
 
 // ---- colours ----
-inline constexpr Color kCard{0.04f, 0.07f, 0.12f, 0.62f};  // a card over the driving view
+// A card over the driving view: nearly opaque, so that its texts keep 4.5:1 over a white sky.
+inline constexpr Color kCard{0.04f, 0.07f, 0.12f, 0.9f};
 inline constexpr Color kInset{0.0f, 0.0f, 0.0f, 0.28f};
-inline constexpr Color kKey{0.10f, 0.15f, 0.23f, 0.78f};
+inline constexpr Color kKey{0.10f, 0.15f, 0.23f, 0.9f};
 inline constexpr Color kDim{0, 0, 0, 0.62f};  // behind a dialog
-inline constexpr Color kDialog{0.10f, 0.14f, 0.21f, 0.97f};
+inline constexpr Color kDialog{0.10f, 0.14f, 0.21f, 1};     // opaque: nothing shows through a dialog
 inline constexpr Color kSheet{0.12f, 0.16f, 0.24f, 0.97f};  // a menu dialog's card
 inline constexpr Color kPanel{0.18f, 0.23f, 0.33f, 1};      // an opaque menu card
 inline constexpr Color kBlue{0.22f, 0.48f, 0.86f, 1};
@@ -35,6 +36,7 @@ inline constexpr Color kAmber{0.93f, 0.55f, 0.10f, 0.92f};
 inline constexpr Color kQuiet{0.32f, 0.38f, 0.5f, 1};   // secondary keys
 inline constexpr Color kMuted{0.70f, 0.77f, 0.86f, 1};  // captions
 inline constexpr Color kWhite{1, 1, 1, 1};
+inline constexpr Color kInk{0.10f, 0.08f, 0.05f, 1};  // text on a light or amber card
 inline constexpr Color kClear{0, 0, 0, 0};
 
 // ---- sizes ----

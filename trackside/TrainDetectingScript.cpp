@@ -166,7 +166,7 @@ void TrainDetectingScript::onTriggerEnter(GameObject& other) {
 
     // D: the player's engine runs into an obstacle or a train body.
     if (v == "Engine_New" && isCrashBodyName(m)) {
-        if (auto* gp = gamePlay()) gp->trainAccedent();
+        if (auto* gp = gamePlay()) gp->trainAccedent(&gameObject());
         GameManager::failReason = "Train Crash";
     }
 

@@ -44,6 +44,13 @@ Vec3 CabControls::shake(double time, float speed) {
             a * (wave(2.1, 0) * 0.6f + wave(5.3, 2.0) * 0.4f) * k, 0};
 }
 
+Vec3 CabControls::jolt(double sinceHit) {
+    if (sinceHit < 0 || sinceHit >= kJoltTime) return {};
+    float t = static_cast<float>(sinceHit), fade = 1 - t / static_cast<float>(kJoltTime);
+    float knock = std::sin(2 * kPi * 9 * t) * fade * fade;
+    return {0.05f * knock, -0.09f * std::fabs(knock) + 0.03f * knock, 0.22f * std::exp(-9 * t) - 0.04f * knock};
+}
+
 void CabControls::start() {
     if (Scene* scene = gameObject().scene())
         for (auto& obj : scene->objects())
@@ -87,7 +94,11 @@ void CabControls::update() {
         if (wipers[i]) wipers[i]->transform().localRotation = wiperRest_[i] * Quat::euler(0, 0, -wiperAngle(sweep_));
 
     // With calmer motion the cab rides steady.
-    Vec3 offset = ComfortSettings::reducedMotion() ? Vec3{} : shake(rt().time().time, speed);
+    double now = rt().time().time;
+    if (crashedAt_ < 0 && GameManager::isGameOver && GameManager::failReason == "Train Crash") crashedAt_ = now;
+    Vec3 offset = ComfortSettings::reducedMotion()
+                      ? Vec3{}
+                      : shake(now, speed) + (crashedAt_ < 0 ? Vec3{} : jolt(now - crashedAt_));
     if (camera) camera->transform().localPosition = cameraRest_ + offset;
 }
 

@@ -2,7 +2,7 @@
 // The driver's desk come to life: the speed gauge's needle follows the train's speed, the
 // throttle and brake handles follow the controls, the wipers sweep while it rains (and park
 // when it stops), and the cab camera shakes gently, more with speed (not at all while the
-// player has chosen calmer motion).
+// player has chosen calmer motion); a crash jolts it.
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -36,6 +36,9 @@ public:
     static float wiperAngle(double sweep);
     // The camera's offset from its rest at a time and speed.
     static Vec3 shake(double time, float speed);
+    // The camera's offset a time after the train crashed: thrown forward, then a few dying knocks.
+    static Vec3 jolt(double sinceHit);
+    static constexpr double kJoltTime = 0.7;
 
 private:
     std::vector<Ref<ParticleEffect>> rain_;
@@ -44,6 +47,7 @@ private:
     Vec3 cameraRest_;
     float throttleSetting_ = 0, brakeSetting_ = 0;
     double sweep_ = 0;
+    double crashedAt_ = -1;
     bool raining() const;
 };
 

@@ -23,6 +23,12 @@ namespace {
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+// The rim around dark cards and the throttle's track (canvas units).
+constexpr float kOutline = 2.5f;
+constexpr Color kOutlineColor{0.70f, 0.78f, 0.90f, 0.55f};
+Rect grow(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
 Color grey(Color c) {
     float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.6f};
@@ -512,6 +518,35 @@ bool hasCaption(const GameObject& o) {
     return false;
 }
 
+// The part of a key's caption box that keeps clear of the pictures on the key: the icon the
+// painter draws at a captioned key's left, and pictures beside the caption.
+Rect captionClear(const GameObject& caption, const Rect& box) {
+    const GameObject* key = caption.parent();
+    auto* keyRect = key ? key->getComponent<RectTransform>() : nullptr;
+    if (!key || !key->getComponent<Button>() || !keyRect) return box;
+    const Rect k = keyRect->rect();
+    float left = box.x, right = box.x + box.w;
+    if (auto* img = key->getComponent<Image>(); img && img->enabled) {
+        IconKind kind = iconFor(img->sprite);
+        if (kind != IconKind::None && kind != IconKind::Train)
+            left = std::max(left, k.x + k.h * 0.2f + std::min(k.h * 0.6f, k.w * 0.3f) + 6);
+    }
+    for (Transform* t : key->transform().children()) {
+        const GameObject& g = t->gameObject();
+        if (&g == &caption || !g.activeSelf()) continue;
+        auto* img = g.getComponent<Image>();
+        auto* gr = g.getComponent<RectTransform>();
+        if (!img || !img->enabled || img->sprite.empty() || img->sprite == "card" || !gr) continue;
+        Rect p = gr->rect();
+        if (p.x + p.w / 2 < k.x + k.w / 2)
+            left = std::max(left, p.x + p.w + 6);
+        else
+            right = std::min(right, p.x - 6);
+    }
+    if (right - left < box.w * 0.4f) return box;  // no room: better overlapping than unreadable
+    return {left, box.y, right - left, box.h};
+}
+
 Rect clipFill(const Rect& r, const Image& img) {
     float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (img.fill == Image::Fill::Horizontal) return {r.x, r.y, r.w * f, r.h};
@@ -621,7 +656,9 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             bool vertical = slider->direction == Slider::Direction::BottomToTop;
             float thick = (vertical ? r.w : r.h) * 0.34f;
             Rect track = vertical ? Rect{r.center().x - thick / 2, r.y, thick, r.h} : Rect{r.x, r.center().y - thick / 2, r.w, thick};
-            roundRect(track, thick / 2, look({0.08f, 0.1f, 0.14f, 0.75f}), look({0.2f, 0.22f, 0.26f, 0.75f}));
+            // A light rim keeps the track in sight over a night sky.
+            roundRect(grow(track, kOutline), thick / 2 + kOutline, look(kOutlineColor), look(kOutlineColor));
+            roundRect(track, thick / 2, look({0.08f, 0.1f, 0.14f, 0.92f}), look({0.2f, 0.22f, 0.26f, 0.92f}));
             Rect filled = vertical ? Rect{track.x, track.y + track.h * (1 - t), track.w, track.h * t} : Rect{track.x, track.y, track.w * t, track.h};
             roundRect(filled, thick / 2, look(shade(accent, 1.15f)), look(shade(accent, 0.8f)));
             float range = slider->maxValue - slider->minValue;
@@ -668,6 +705,11 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
                     arc(r.center(), 0, std::min(r.w, r.h) / 2, -90, -90 + 360 * std::clamp(img->fillAmount, 0.0f, 1.0f), c);
                 } else {
                     if (button) roundRect({fr.x, fr.y + 3, fr.w, fr.h}, rad, {0, 0, 0, 0.25f * c.a}, {0, 0, 0, 0.25f * c.a});
+                    // A dark card keeps a light rim, so that it still reads against the dark.
+                    if (img->sprite == "card" && c.a >= 0.5f && c.r + c.g + c.b < 1.2f) {
+                        Color rim = withAlpha(kOutlineColor, c.a);
+                        roundRect(grow(fr, kOutline), rad + kOutline, rim, rim);
+                    }
                     roundRect(fr, rad, shade(c, 1.12f), shade(c, 0.82f));
                     if (button && fr.h > 12) roundRect({fr.x + 3, fr.y + 2, fr.w - 6, fr.h * 0.42f}, rad * 0.8f, {1, 1, 1, 0.18f * c.a}, {1, 1, 1, 0.04f * c.a});
                 }
@@ -677,9 +719,21 @@ void UiPainter::paintElement(GameObject& o, RectTransform& rtf, double time) {
             roundRect(r, rad, look({0.2f, 0.55f, 0.95f, 1}), look({0.1f, 0.35f, 0.75f, 1}));
         }
         if (auto* raw = o.getComponent<RawImage>(); raw && raw->enabled) picture(raw->texture, r, look(raw->color));
-        if (auto* label = o.getComponent<Label>(); label && label->enabled)
-            text(label->shownText(), r, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
+        if (auto* label = o.getComponent<Label>(); label && label->enabled && label->backing.a > 0) {
+            float rad = std::min(18.0f, std::min(r.w, r.h) * 0.22f);
+            Color rim = withAlpha(kOutlineColor, label->backing.a);
+            roundRect(grow(r, kOutline), rad + kOutline, rim, rim);
+            roundRect(r, rad, shade(label->backing, 1.12f), shade(label->backing, 0.82f));
+        }
+        if (auto* label = o.getComponent<Label>(); label && label->enabled) {
+            Rect box = captionClear(o, r);
+            std::string shown = label->shownText();
+            // The spaces that once made room for the picture are not needed beside it.
+            if (box.x != r.x)
+                shown.erase(0, shown.find_first_not_of(' ') == std::string::npos ? 0 : shown.find_first_not_of(' '));
+            text(shown, box, label->fontSize, disabled ? grey(label->color) : label->color, label->align, label->bold,
                  rt->zoom());
+        }
     }
 }
 

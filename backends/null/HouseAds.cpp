@@ -185,12 +185,14 @@ private:
         GameObject& root = uiObject("HouseAd_Banner", nullptr);
         root.addComponent<Canvas>().sortOrder = core.options.sortOrder;
         auto& r = root.addComponent<RectTransform>();
-        r.place({0.5f, 1.0f}, {0, 0}, {640, static_cast<float>(bannerHeight)}, {0.5f, 1.0f});
+        // A taller strip (larger text) is wider too, and its words grow with it.
+        const float k = static_cast<float>(bannerHeight) / AdsSdk::kStandardBannerHeight;
+        r.place({0.5f, 1.0f}, {0, 0}, {std::min(1280.0f, 640 * k), static_cast<float>(bannerHeight)}, {0.5f, 1.0f});
         root.addComponent<Image>("", Color{0.10f, 0.16f, 0.30f, 0.95f});
         clickable(root, false);
         GameObject& text = uiObject("HouseAd_BannerText", &root);
         text.addComponent<RectTransform>().stretch(12, 4, 12, 4);
-        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 24);
+        auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 24 * k);
         l.color = {1, 0.92f, 0.55f, 1};
         core.promotion = (core.promotion + 1) % kPromotionCount;
         ui_ = Ref<GameObject>(root);

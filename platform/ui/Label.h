@@ -27,6 +27,7 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool raycastTarget = false;
+    Color backing{0, 0, 0, 0};  // a plate drawn behind the text over its whole box (none when clear)
 
 private:
     std::string text_;

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ads/AdsFixture.h"
 #include "ads/Call_FB_ADS.h"
 #include "ads/FBAds.h"
-#include "ads/AdsFixture.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
 #include "platform/ui/Label.h"
+#include "state/SaveKeys.h"
 
 namespace ml {
 namespace {
@@ -234,6 +235,23 @@ TEST(FBAds, BannerShowsAlongTheBottomAndHidesAgain) {
     EXPECT_FALSE(t.visible("HouseAd_Banner"));
     EXPECT_FALSE(ads.adView);
     EXPECT_EQ(t.logged("Hide Banner"), 1);
+}
+
+// With larger text the banner's words grow: a taller strip, a larger font.
+TEST(FBAds, TheBannerGrowsWithTheTextSize) {
+    float font[2] = {0, 0}, height[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        AdsRuntime t;
+        t.store.setInt(SaveKeys::kA11yTextScale, i == 0 ? 100 : 150);
+        FBAds& ads = t.homeWithAds(true);
+        ads.Show_Banner_ADS();
+        t.seconds(0.6);
+        ASSERT_TRUE(t.visible("HouseAd_Banner"));
+        height[i] = t.runtime->find("HouseAd_Banner")->getComponent<RectTransform>()->rect().h;
+        font[i] = t.runtime->find("HouseAd_BannerText")->getComponent<Label>()->fontSize;
+    }
+    EXPECT_FLOAT_EQ(height[1], height[0] * 1.5f);
+    EXPECT_FLOAT_EQ(font[1], font[0] * 1.5f);
 }
 
 TEST(FBAds, BannerHiddenBeforeItLoadsIsNeverShown) {

@@ -44,6 +44,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheArgument) {
         {{"--ghost"}, "--ghost"},
         {{"--ghost", "a.mlrun", "--replay", "b.mlrun"}, "--ghost"},
         {{"--ghost", "a.mlrun", "--scene", "HomeScene"}, "--ghost"},
+        {{"--size", "1280"}, "must look like 1280x720"},
+        {{"--size", "320x180"}, "out of range: from 320x200"},
+        {{"--size", "9000x720"}, "out of range"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseRunOptions(c.args);

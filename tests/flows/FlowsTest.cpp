@@ -509,5 +509,27 @@ TEST(Flows, CountryAndTrainFromTheCommandLineHoldOnAFreshProfile) {
     EXPECT_EQ(r.exitCode, 2) << "train 3 is not a Pakistani train";
 }
 
+// The end's advert waits while the player reads the journey's details, and comes once they
+// are back on the end panel.
+TEST(Flows, TheEndAdvertWaitsUntilTheDetailsAreClosed) {
+    Phone phone("details-advert");
+    const fs::path level = phone.dir / "short.json";
+    std::ofstream(level.string()) << R"({"title": "Short run", "route": "100", "timer": 4, "train": {"coaches": 2},
+  "lines": [{"id": "main", "start": [0, 0, 0], "heading": 0, "segments": [{"straight": 1500}]}]})";
+    // The clock runs out at about 8.2 s; the details open at once and stay open for 2.4 s.
+    GameRun r =
+        phone.play(kMonday, "0.5 tap DesableTutorial\n8.6 tap debriefBtn\n11.0 tap debriefCloseBtn\n14.0 app quit\n",
+                   "--level-file " + level.string());
+    int ended = r.find({"\"gameOver\"", "Time Over"});
+    int opened = r.find({"\"name\":\"debriefPanel\"", "\"shown\":true"});
+    int closed = r.find({"\"name\":\"debriefPanel\"", "\"shown\":false"}, opened);
+    ASSERT_GE(ended, 0);
+    ASSERT_GT(opened, ended);
+    ASSERT_GT(closed, opened);
+    int dialog = r.find({"showProgressDialog", "ads loading..."}, ended);
+    ASSERT_GE(dialog, 0) << "the advert still comes";
+    EXPECT_GT(dialog, closed) << "the advert opened over the details";
+}
+
 }  // namespace
 }  // namespace ml

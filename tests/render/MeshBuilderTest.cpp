@@ -144,8 +144,21 @@ TEST(MeshBuilder, TurnBoardArrowPointsTheWayOfTheTurn) {
             if (v.r < 0.1f && v.pz > 0.11f && std::fabs(v.px) > std::fabs(best)) best = v.px;
         return best;
     };
-    EXPECT_GT(tip("arrow_left"), 0.3f);
-    EXPECT_LT(tip("arrow_right"), -0.3f);
+    // Blinking lights its lamps and keeps the arrow.
+    auto lamps = [](const std::string& arrow) {
+        MeshData m =
+            buildMesh(std::string(mesh::kSpeedBoard), {1.6f, 3.4f, 1}, {Material{"b", {1, 0.85f, 0.1f, 1}, arrow}});
+        int lit = 0;
+        for (auto& v : m.vertices) lit += v.glow > 0.99f ? 1 : 0;
+        return lit;
+    };
+    for (const char* lit : {"", "_lit"}) {
+        SCOPED_TRACE(lit);
+        EXPECT_GT(tip(std::string("arrow_left") + lit), 0.3f);
+        EXPECT_LT(tip(std::string("arrow_right") + lit), -0.3f);
+    }
+    EXPECT_EQ(lamps("arrow_left"), 0);
+    EXPECT_GT(lamps("arrow_left_lit"), 0);
 }
 
 TEST(MeshBuilder, MatricesRoundTrip) {

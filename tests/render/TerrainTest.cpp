@@ -151,3 +151,62 @@ TEST(Terrain, TheLandTakesTheLookOfItsLandscape) {
             EXPECT_NEAR(*h, p.y - Terrain::kBedDrop, 0.05f) << "at z " << p.z;
         }
 }
+
+// A tunnel's hill wears its landscape (sand and rock in the desert, rock and snow in the
+// mountains, grass in the hills) and its foot reaches on under the land around it, so that
+// no edge shows where they meet.
+TEST(Terrain, TunnelHillsWearTheirLandscapeAndMeetTheLand) {
+    using Pred = bool (*)(float r, float g, float b);
+    struct Case {
+        int level;
+        const char* what;
+        Pred foot, top;
+    } cases[] = {
+        {8, "desert", [](float r, float g, float b) { return r > g && g > b + 0.05f; },
+         [](float r, float g, float b) { return r > g && g > b; }},
+        {3, "mountains", [](float r, float g, float b) { return g > r + 0.1f && g > b; },
+         [](float r, float g, float b) { return r > 0.8f && g > 0.8f && b > 0.8f; }},
+        {7, "hills", [](float r, float g, float b) { return g > r + 0.1f && g > b; },
+         [](float r, float g, float b) { return !(g > r + 0.1f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(defaultLevelsDir() + "/Level" + std::to_string(c.level) + ".json", errors);
+        ASSERT_TRUE(level);
+        test::TestRuntime t;
+        Scene& s = t.scene("Journey", [&](Scene& sc) { buildLevelScene(*level, sc); });
+        Terrain land = Terrain::build(Terrain::gather({&s}));
+        int pieces = 0, feet = 0, tops = 0, footUnder = 0, footChecked = 0;
+        for (auto& o : s.objects()) {
+            auto* mr = o->getComponent<MeshRenderer>();
+            if (!mr || mr->mesh != mesh::kTunnel) continue;
+            ++pieces;
+            MeshData m = buildMesh(*mr);
+            float highest = -1e9f;
+            for (const auto& v : m.vertices) highest = std::max(highest, v.py);
+            Transform& tr = o->transform();
+            for (std::size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
+                const auto& v = m.vertices[i];
+                float low = std::min({v.py, m.vertices[i + 1].py, m.vertices[i + 2].py});
+                float high = std::max({v.py, m.vertices[i + 1].py, m.vertices[i + 2].py});
+                if (high < 1 && low < -2 && std::fabs(v.px) > 20) feet += c.foot(v.r, v.g, v.b) ? 1 : 0;
+                if (low > highest - 0.5f) tops += c.top(v.r, v.g, v.b) ? 1 : 0;
+            }
+            // The skirt's lowest points lie under the land.
+            for (const auto& v : m.vertices) {
+                if (v.py > -7.5f) continue;
+                Vec3 w = tr.position() + tr.rotation() * Vec3{v.px, v.py, v.pz};
+                if (auto h = land.heightAt(w.x, w.z)) {
+                    ++footChecked;
+                    footUnder += *h > w.y ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_GT(pieces, 0);
+        EXPECT_GT(feet, 0) << "the foot does not take the land's colour";
+        EXPECT_GT(tops, 0) << "the top does not take the landscape's colour";
+        ASSERT_GT(footChecked, 0);
+        EXPECT_GT(static_cast<double>(footUnder) / footChecked, 0.95) << "the hill's foot stands over the land";
+    }
+}

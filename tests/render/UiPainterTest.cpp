@@ -272,3 +272,54 @@ TEST_F(UiPainterTest, SliderCapMarkSitsAtItsValue) {
     slider->capValue = 3;
     EXPECT_NEAR(markY(), 320 * 0.7f, 2.0f);
 }
+
+// A key's caption keeps clear of the pictures on the key: the icon drawn at a captioned key's
+// left, or a picture placed beside the caption.
+TEST_F(UiPainterTest, CaptionsKeepClearOfTheirKeysPictures) {
+    struct Case {
+        const char* keySprite;
+        const char* picture;  // a picture at the key's left, or none
+        const char* caption;
+        float clearOf;  // where the picture ends
+    } cases[] = {
+        {"share", nullptr, "Share", 90 * 0.2f + 54},
+        {"sound_on", nullptr, "Sound", 90 * 0.2f + 54},
+        {"", "flag_india", "   COUNTRY", 14 + 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        test::TestRuntime t;
+        Label* label = nullptr;
+        t.scene("Ui", [&](Scene& s) {
+            GameObject& canvas = s.create("Canvas");
+            canvas.addComponent<Canvas>();
+            GameObject& key = s.create("Key", &canvas);
+            key.addComponent<RectTransform>().place({0, 0}, {0, 0}, {212, 90}, {0, 0});
+            key.addComponent<Image>(c.keySprite, Color{0.2f, 0.4f, 0.8f, 1});
+            key.addComponent<Button>();
+            if (c.picture) {
+                GameObject& pic = s.create("Picture", &key);
+                pic.addComponent<RectTransform>().place({0, 0.5f}, {14, 0}, {48, 32}, {0, 0.5f});
+                pic.addComponent<Image>(c.picture).raycastTarget = false;
+            }
+            GameObject& text = s.create("Key_Text", &key);
+            text.addComponent<RectTransform>().stretch(8, 4, 8, 4);
+            label = &text.addComponent<Label>(c.caption, 26);
+        });
+        t.frames(1);
+        auto paint = [&] {
+            UiPainter p(&font);
+            p.paint(t->ui(), 0);
+            return p.vertices;
+        };
+        // The caption in red, to tell its glyphs from the white icon and the blue key.
+        label->color = {1, 0, 0, 1};
+        std::vector<UiVertex> red;
+        for (const UiVertex& v : paint())
+            if (v.r > 0.99f && v.g < 0.01f && v.b < 0.01f) red.push_back(v);
+        ASSERT_FALSE(red.empty());
+        Bounds glyphs = bounds(red);
+        EXPECT_GE(glyphs.minX, c.clearOf) << "the caption starts inside the picture";
+        EXPECT_LE(glyphs.maxX, 212 - 4) << "and stays on the key";
+    }
+}

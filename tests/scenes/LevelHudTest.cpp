@@ -93,6 +93,19 @@ TEST_F(LevelHudLayout, EveryKeyIsAtLeastAFingerWideAndOnScreen) {
     EXPECT_GE(keys, 20);
 }
 
+// The details chart's figures stand level with the lines they name: 100 at its top, 0 at its foot.
+TEST_F(LevelHudLayout, TheDetailsChartFiguresSitOnTheirLines) {
+    load("levels/Level0.json");
+    GameObject* panel = scene->findAny("debriefPanel");
+    ASSERT_TRUE(panel);
+    layoutWith({panel});
+    Rect chart = rectOf(*scene->findAny("debriefChart"));
+    Rect top = rectOf(*scene->findAny("debriefChartTop")), bottom = rectOf(*scene->findAny("debriefChartBottom"));
+    EXPECT_NEAR(top.y + top.h / 2, chart.y, 1) << "100 at " << show(top) << ", the chart at " << show(chart);
+    EXPECT_NEAR(bottom.y + bottom.h / 2, chart.y + chart.h, 1) << "0 at " << show(bottom);
+    EXPECT_LE(rectOf(*scene->findAny("debriefChartCaption")).y + 28, top.y) << "the caption clears the 100";
+}
+
 // The driving HUD, with every widget that can appear shown at once: no two cover each other.
 TEST_F(LevelHudLayout, DrivingWidgetsDoNotCoverEachOther) {
     load("levels/Level4.json");

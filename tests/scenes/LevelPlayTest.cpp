@@ -2,23 +2,25 @@
 // shows one behaviour of the line.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <cmath>
+#include <set>
 
-#include "scenes/LevelScene.h"
-#include "world/levels/LevelFile.h"
 #include "journey/GamePlayManager.h"
 #include "journey/GeneralFunctions.h"
 #include "motion/AITrainScript.h"
 #include "motion/RACING_AITrainScript.h"
 #include "motion/TrainScript.h"
 #include "platform/render/Animation.h"
-#include "world/meshes/MeshKinds.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "scenes/LevelScene.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
+#include "world/levels/LevelFile.h"
+#include "world/meshes/MeshKinds.h"
 
 namespace ml {
 namespace {
@@ -161,6 +163,90 @@ TEST_F(LevelPlay, RunningIntoAnObstructionCrashes) {
     EXPECT_LT(trainZ(), 250);
     drive(0, 1.2);
     EXPECT_EQ(failText(), "Train Crash");
+}
+
+// From the cab the hit is seen: the flash over the glass, an explosion in front of it, the
+// obstacle thrown up and the speed figure falling to 0. From the chase view only the roof's.
+TEST_F(LevelPlay, ACrashSeenFromTheCabFillsTheWindscreen) {
+    for (bool cab : {true, false}) {
+        SCOPED_TRACE(cab ? "cab" : "chase");
+        t.reset();
+        GameManager::resetToInitialValues();
+        t = std::make_unique<test::TestRuntime>();
+        load("crash.json");
+        auto* hud = GeneralFunctions::instance.get();
+        Camera* seat = hud->variousTrainCamera[0].get();
+        if (!cab) hud->buttonClicked("cameraBtn");
+        ASSERT_EQ(seat->enabled, cab);
+        GameObject* box = scene->findAny("Obstruct");
+        GameObject* flash = scene->findAny("crashFlash");
+        auto* speed = GamePlayManager::instance->speedLabel.get();
+        ASSERT_TRUE(box && flash && speed);
+        float boxY = box->transform().position().y;
+        ASSERT_TRUE(driveUntil(45, 30, [] { return GameManager::isGameOver; }));
+        auto blasts = [&] {
+            std::vector<Vec3> at;
+            for (auto& o : scene->objects())
+                if (auto* fx = o->getComponent<ParticleEffect>();
+                    fx && fx->kind == "explosion" && fx->isPlaying() && o->activeInHierarchy())
+                    at.push_back(o->transform().position());
+            return at;
+        };
+        std::vector<int> shown;
+        for (int i = 0; i < 36; ++i) {
+            t->frames(1);
+            shown.push_back(std::stoi(speed->text()));
+        }
+        EXPECT_EQ(blasts().size(), cab ? 2u : 1u) << "the roof's own, and in the cab one in front of the glass";
+        EXPECT_EQ(flash->activeSelf(), cab);
+        EXPECT_GT(shown.front(), 20) << "the figure starts from the speed of the hit";
+        EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << "it only falls";
+        EXPECT_EQ(shown.back(), 0) << "0.6 s after the hit it reads 0";
+        EXPECT_GT(box->transform().position().y, boxY + 2) << "the obstacle is thrown up over the nose";
+        if (cab) {
+            // In front of the driver, not on the roof behind the glass.
+            const Transform& eye = seat->transform();
+            Vec3 d = blasts()[1] - eye.position();
+            if (dot(blasts()[0] - eye.position(), eye.forward()) > dot(d, eye.forward()))
+                d = blasts()[0] - eye.position();
+            EXPECT_GT(dot(d, eye.forward()), 2.0f);
+            EXPECT_LT(dot(d, eye.forward()), 6.0f);
+        }
+        t->seconds(3);
+        EXPECT_FALSE(flash->activeSelf()) << "the smoke clears over the failure panel";
+        EXPECT_EQ(failText(), "Train Crash");
+    }
+}
+
+// The light key shows the lamp's real state: by day both start off; at night the long beam is
+// lit from the start, the key shows it on, and one press puts every lamp out.
+TEST_F(LevelPlay, TheLightKeyShowsWhetherTheHeadLampIsLit) {
+    for (auto time : {levels::TimeOfDay::Day, levels::TimeOfDay::Night}) {
+        const bool night = time == levels::TimeOfDay::Night;
+        SCOPED_TRACE(night ? "night" : "day");
+        t.reset();
+        GameManager::resetToInitialValues();
+        t = std::make_unique<test::TestRuntime>();
+        std::vector<std::string> errors;
+        auto level = loadLevelFile(levelPath("crash.json"), errors);
+        ASSERT_TRUE(level);
+        level->look.time = time;
+        LevelDef def = *level;
+        scene = &t->scene("Level0", [def](Scene& s) { buildLevelScene(def, s); });
+        t->frames(2);
+        auto* hud = GeneralFunctions::instance.get();
+        GameObject* beam = scene->findAny("HeadLamp");
+        ASSERT_EQ(beam != nullptr, night);
+        auto lit = [&] { return hud->fogLight->activeSelf() || (beam && beam->activeSelf()); };
+        EXPECT_EQ(lit(), night);
+        EXPECT_EQ(hud->lightImg->sprite, night ? "headlight_on" : "headlight_off");
+        hud->buttonClicked("lightBtn");
+        EXPECT_EQ(lit(), !night);
+        if (night) {
+            EXPECT_FALSE(beam->activeSelf()) << "the key puts out the long beam too";
+        }
+        EXPECT_EQ(hud->lightImg->sprite, night ? "headlight_off" : "headlight_on");
+    }
 }
 
 TEST_F(LevelPlay, StationRunThroughIsMissed) {

@@ -178,6 +178,24 @@ void expectText(const Picture& p, const Rect& r, const char* what) {
     EXPECT_GT(p.colours(r), 3u) << what << " at " << r;
 }
 
+// The contrast of a light text against what is behind it, as the accessibility guidelines
+// count it: the text's brightest pixels against the box's middle one, in relative luminance.
+double relativeLuminance(const Rgb& c) {
+    auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double textContrast(const Picture& p, const Rect& r) {
+    std::vector<double> v;
+    p.each(r, [&](const Rgb& c) { v.push_back(relativeLuminance(c)); });
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    double ink = v[v.size() * 99 / 100], ground = v[v.size() / 2];
+    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+}
+
 // ---- the twin: the same scene in this process, for the layout ------------------------------
 
 struct Twin {
@@ -274,6 +292,18 @@ const char* kShortJourney = R"({
   "props": [{"mesh": "tree", "at": 30, "offset": 20, "every": 60}]
 })";
 
+// An obstacle 60 m down a straight line: under the autopilot the engine hits it at about 11.5 s.
+const char* kCrashJourney = R"({
+  "title": "Crash", "route": "100", "timer": 60, "train": {"coaches": 2},
+  "lines": [{"id": "main", "start": [0, 0, 0], "heading": 0, "segments": [{"straight": 600}]}],
+  "props": [{"mesh": "box", "at": 60, "size": [3, 3, 3], "obstacle": true}]
+})";
+constexpr double kCrashAt = 11.47;
+
+fs::path crashJourneyFile() {
+    return fs::path(MAINLINE_BINARY_DIR) / "screens" / "crash_journey.json";
+}
+
 fs::path shortJourneyFile() { return fs::path(MAINLINE_BINARY_DIR) / "screens" / "short_journey.json"; }
 
 // A level file whose station is named in Hindi or Urdu, held at the start with the start view
@@ -306,6 +336,7 @@ protected:
         if (!haveDisplay()) return;
         fs::create_directories(shortJourneyFile().parent_path());
         std::ofstream(shortJourneyFile().string()) << kShortJourney;
+        std::ofstream(crashJourneyFile().string()) << kCrashJourney;
         for (const NamedStation& n : kNamedStations) std::ofstream(namedStationFile(n).string()) << namedStationLevel(n);
         std::vector<GameRun> list = {
             {.name = "country", .at = 2},
@@ -345,6 +376,14 @@ protected:
              .script = "0.5 tap DesableTutorial\n",
              .at = 9.5},
         };
+        // Journey 11 at night under the autopilot, driving through the town.
+        list.push_back({.name = "night", .args = {"--level", "10", "--autopilot"}, .at = 12, .tutorialSeen = true});
+        // The crash from the cab, a moment before and half a second after the hit.
+        for (double after : {-0.6, 0.5})
+            list.push_back({.name = after < 0 ? "crash_before" : "crash_cab",
+                            .args = {"--level-file", crashJourneyFile().string(), "--offline", "--autopilot"},
+                            .at = kCrashAt + after,
+                            .tutorialSeen = true});
         // The station boards drawn as the game draws them, and once more with shaping off.
         for (const NamedStation& n : kNamedStations)
             for (bool shaped : {true, false})
@@ -528,6 +567,75 @@ TEST_F(Screens, TheCabShowsItsFrameGaugeAndHandles) {
     EXPECT_GT(p.share(handles, reddish), 0.01) << "no brake knob in " << handles;
 }
 
+// Through the windscreen: sky and land before the hit, fire and smoke after it; the speed
+// figure has fallen from two digits to one.
+TEST_F(Screens, ACrashFromTheCabFillsTheWindscreenAndStopsTheSpeed) {
+    const Picture& before = shot("crash_before");
+    const Picture& after = shot("crash_cab");
+    if (before.empty() || after.empty()) return;
+    Twin twin;
+    twin.load("Level0");
+    const Rect glass{420, 150, 440, 170};  // over the line ahead, under the frame's header
+    auto sky = [](const Rgb& c) { return c.b > c.r + 25; };
+    EXPECT_GT(before.share(glass, sky), 0.3) << "the sky before the hit: " << before.mean(glass);
+    EXPECT_LT(after.share(glass, sky), 0.02) << "sky still shows at " << glass << ": " << after.mean(glass);
+    Rgb fire = after.mean(glass);
+    EXPECT_GT(fire.r, fire.b + 30) << "fire or smoke, warm and dark: " << fire;
+    // The figure is right-aligned: its ink starts further right with one digit than with two.
+    Rect speed = twin.rect("speedLabel");
+    auto inkFrom = [&](const Picture& p) {
+        double kx = p.w / 1280.0, ky = p.h / 720.0;
+        for (int x = static_cast<int>(speed.x * kx); x < static_cast<int>((speed.x + speed.w) * kx); ++x)
+            for (int y = static_cast<int>(speed.y * ky); y < static_cast<int>((speed.y + speed.h) * ky); ++y)
+                if (p.at(x, y).luma() > 200) return x;
+        return -1;
+    };
+    int twoDigits = inkFrom(before), oneDigit = inkFrom(after);
+    ASSERT_GE(twoDigits, 0) << "no speed figure before the hit";
+    EXPECT_GT(oneDigit, twoDigits + 8) << "the speed still shows two digits after the hit";
+}
+
+// The HUD's texts keep 4.5:1 against what is behind them by day and by night, and at night
+// the cards and the throttle's track still stand out from the dark around them.
+TEST_F(Screens, HudTextsKeepTheirContrastByDayAndByNight) {
+    Twin twin;
+    twin.load("Level0");
+    for (const char* run : {"driving", "night"}) {
+        SCOPED_TRACE(run);
+        const Picture& p = shot(run);
+        if (p.empty()) continue;
+        for (const char* text :
+             {"speedLabel", "speedUnit", "speedCaption", "SpeedLimitTxt", "Level_No_Show", "timerLbl", "elapsedCaption",
+              "totalTimeLbl", "accuracyCaption", "accuracyLbl", "Exc_Percent_TXT"}) {
+            Rect r = twin.rect(text);
+            EXPECT_GE(textContrast(p, r), 4.5) << text << " at " << r;
+        }
+    }
+    const Picture& night = shot("night");
+    if (night.empty()) return;
+    // A card's rim against the view just outside it, on its left and right sides, in pixels:
+    // the brightest column at the edge against the columns a few pixels out.
+    auto column = [&](int x, const Rect& r) {
+        double ky = night.h / 720.0, sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>((r.y + 20) * ky); y < static_cast<int>((r.y + r.h - 20) * ky); ++y, ++n)
+            sum += night.at(std::clamp(x, 0, night.w - 1), y).luma();
+        return n ? sum / n : 0;
+    };
+    auto edge = [&](const Rect& r) {
+        double kx = night.w / 1280.0, rim = 0, out = 0;
+        int left = static_cast<int>(std::floor(r.x * kx)), right = static_cast<int>(std::ceil((r.x + r.w) * kx));
+        for (int d = -1; d <= 1; ++d) rim = std::max({rim, column(left + d, r), column(right - 1 + d, r)});
+        for (int d = 4; d <= 7; ++d) out += (column(left - d, r) + column(right - 1 + d, r)) / 8;
+        return rim - out;
+    };
+    for (const char* card : {"speedPanel", "timePanel", "accuracyPanel", "pauseBtn", "lightBtn", "speedUpSlider"}) {
+        Rect r = twin.rect(card);
+        if (std::string(card) == "speedUpSlider") r = {r.x + r.w * 0.33f, r.y, r.w * 0.34f, r.h};  // its track
+        EXPECT_GT(edge(r), 25) << card << " at " << r << " has no edge against the dark";
+    }
+}
+
 TEST_F(Screens, ASignalSeenFromBehindShowsItsBackAndNoLight) {
     const Picture& p = shot("start");
     if (p.empty()) return;
@@ -580,8 +688,8 @@ TEST_F(Screens, TheLandLiesUnderTheLineWhereItHasFallen) {
     }
 }
 
-// The tunnel ahead opens in its portal: dark inside the arch, the hill green around it, and no
-// bank of grass across the opening.
+// The tunnel ahead opens in its portal: dark inside the arch, the hill (here the rock of its
+// cutting) around it, no sky through it, and no bank of grass across the opening.
 TEST_F(Screens, TheTunnelOpensInItsPortal) {
     const Picture& p = shot("portal");
     if (p.empty()) return;
@@ -589,7 +697,8 @@ TEST_F(Screens, TheTunnelOpensInItsPortal) {
     EXPECT_LT(p.mean(opening).luma(), 60) << "the opening at " << opening << " is not dark: " << p.mean(opening);
     EXPECT_LT(p.share(opening, greenish), 0.1) << "grass across the opening";
     Rect hill{470, 335, 90, 30};
-    EXPECT_GT(p.share(hill, greenish), 0.6) << "the hill beside the portal at " << hill << ": " << p.mean(hill);
+    EXPECT_GT(p.share(hill, [](const Rgb& c) { return !bluish(c) && c.luma() > 60; }), 0.9)
+        << "the hill beside the portal at " << hill << ": " << p.mean(hill);
 }
 
 TEST_F(Screens, TheHudPicturesTheTrainBeingDriven) {

@@ -137,5 +137,29 @@ TEST_F(Cab, WithCalmerMotionTheViewHoldsStill) {
     EXPECT_NE(camera->transform().localPosition, (Vec3{1, 2, 3}));
 }
 
+// A crash throws the driver's view forward and knocks it about, then it rests; never with
+// calmer motion.
+TEST_F(Cab, ACrashJoltsTheViewThenItRests) {
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm motion" : "normal");
+        GameManager::resetToInitialValues();
+        t.store.setInt(SaveKeys::kA11yReducedMotion, calm ? 1 : 0);
+        t.frames(2);
+        GameManager::isGameOver = true;
+        GameManager::failReason = "Train Crash";
+        float most = 0;
+        for (int i = 0; i < 20; ++i) {
+            t.frames(1);
+            most = std::max(most, length(camera->transform().localPosition - Vec3{1, 2, 3}));
+        }
+        if (calm)
+            EXPECT_EQ(most, 0.0f);
+        else
+            EXPECT_GT(most, 0.08f) << "a jolt, not the running shake";
+        t.seconds(CabControls::kJoltTime);
+        EXPECT_EQ(camera->transform().localPosition, (Vec3{1, 2, 3}));
+    }
+}
+
 }  // namespace
 }  // namespace ml

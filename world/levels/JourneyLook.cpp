@@ -188,6 +188,19 @@ void setLandform(Landform& f, Landscape landscape) {
     }
 }
 
+HillColours hillColours(Landscape landscape) {
+    Landform f;
+    setLandform(f, landscape);
+    switch (landscape) {
+        case Landscape::Desert:
+            return {f.grassA, f.dry, f.rock};  // sand, then rock
+        case Landscape::Mountains:
+            return {f.grassA, f.rock, f.snow};  // rock, then snow on the top
+        default:
+            return {f.grassA, f.grassB, f.dry};  // grass, then bare earth
+    }
+}
+
 Color groundColour(Landscape landscape) {
     Landform f;
     setLandform(f, landscape);
@@ -211,6 +224,19 @@ void addNightHeadLamp(Scene& s, GameObject& train, Vec3 front, const LevelLook& 
     l.intensity = 1.5f;
     l.range = look.weather == Weather::Fog ? 110.0f : 190.0f;
     l.spotAngle = 34;
+}
+
+void addNightCabLamp(Scene& s, GameObject& seat, const LevelLook& look) {
+    if (!look.dark()) return;
+    // A dim lamp over the desk: the gauge, the handles and the frame show, the line ahead
+    // stays the head lamp's.
+    auto& lamp = s.create("CabLamp", &seat);
+    lamp.transform().localPosition = {0.25f, 0.3f, 0.45f};
+    auto& l = lamp.addComponent<Light>();
+    l.kind = Light::Kind::Point;
+    l.color = rgb(1.0f, 0.88f, 0.68f);
+    l.intensity = 0.9f;
+    l.range = 3.0f;
 }
 
 }  // namespace ml::levels

@@ -315,6 +315,7 @@ private:
             auto& c = cam.addComponent<Camera>();
             c.enabled = false;
             drivingCameras.emplace_back(&c);
+            if (i == 0) levels::addNightCabLamp(S, cam, L.look);
         }
         // The view while the train is held at the start.
         // By default ahead of the engine and to its right, looking back at the train and its
@@ -435,7 +436,8 @@ private:
             board.setMaterials(mats);
             auto& blink = sign.addComponent<TurnIndication>();
             blink.indicator = TurnIndication::MyEnum::Arrow;
-            blink.tIndicators = {left ? "arrow_left" : "arrow_right", ""};
+            const std::string arrow = left ? "arrow_left" : "arrow_right";
+            blink.tIndicators = {arrow, arrow + "_lit"};  // the arrow stays, its lamps blink
         }
     }
 
@@ -636,6 +638,12 @@ private:
                                                     : "inside";
                 mats[0].floatProperty = cover(s0);
                 mats[1].floatProperty = cover(s1);
+                levels::HillColours land = levels::hillColours(L.look.landscape);
+                for (Color c : {land.foot, land.flank, land.crest}) {
+                    Material m;
+                    m.color = c;
+                    mats.push_back(m);
+                }
                 r.setMaterials(mats);
             }
             placeMarker("TunnelEnter", "main", t.from, 0, {6, 6, 3}).addComponent<Tunnel_Camera>().Tunnel_Enter = true;
@@ -785,7 +793,10 @@ private:
                 }
                 Vec3 size = p.size;
                 if (size.x <= 0 && size.y <= 0 && size.z <= 0) size = defaultSize(p.mesh);
-                mesh(obj, p.mesh, size, p.color.value_or(defaultColor(p.mesh)));
+                // A hill without a colour of its own is of the landscape's land.
+                Color fallback =
+                    p.mesh == mesh::kHill ? levels::hillColours(L.look.landscape).foot : defaultColor(p.mesh);
+                mesh(obj, p.mesh, size, p.color.value_or(fallback));
                 if (p.mesh == mesh::kLevelCrossing) crossingBarriers(obj, size);
                 if (p.obstacle) {
                     box(obj, size, false, p.mesh == mesh::kBox ? 0 : size.y / 2);

@@ -14,6 +14,27 @@ using namespace ml::render;
 
 namespace {
 
+// One figure 0-9 of seven bars, `w` by `h`, its lower left corner at (0, -h/2) of `at`.
+template <class At>
+void digit(Builder& b, const At& at, int d, float w, float h, Color c) {
+    static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    if (d < 0 || d > 9) return;
+    const float t = h * 0.16f, y0 = -h / 2, ym = 0, y1 = h / 2;
+    // a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle
+    const float bars[7][4] = {{0, y1 - t, w, y1},
+                              {w - t, ym, w, y1},
+                              {w - t, y0, w, ym},
+                              {0, y0, w, y0 + t},
+                              {0, y0, t, ym},
+                              {0, ym, t, y1},
+                              {0, ym - t / 2, w, ym + t / 2}};
+    for (int i = 0; i < 7; ++i) {
+        if (!(kSegments[d] & (1 << i))) continue;
+        const float* r = bars[i];
+        b.quad(at(r[0], r[1]), at(r[2], r[1]), at(r[2], r[3]), at(r[0], r[3]), c, 0.4f);
+    }
+}
+
 void cabDesk(Builder& b, Vec3 s, const std::vector<Material>& m) {
     // In seat space: the origin is the driver's eye, +X right, +Y up, +Z ahead.
     Color body = matColor(m, 0, {0.30f, 0.31f, 0.33f, 1});
@@ -53,6 +74,19 @@ void cabDesk(Builder& b, Vec3 s, const std::vector<Material>& m) {
                on(d.x * r0 + side.x * tw, d.y * r0 + side.y * tw, 0.002f),
                on(d.x * r1 + side.x * tw, d.y * r1 + side.y * tw, 0.002f),
                on(d.x * r1 - side.x * tw, d.y * r1 - side.y * tw, 0.002f), mark, 0.4f);
+    }
+    // The figures, every 40 km/h, inside the marks: seven-segment digits square to the eye.
+    for (int k = 0; k <= 10; k += 2) {
+        float a = kPi * (1.25f - 1.5f * k / 10);
+        float cx = std::cos(a) * rad * 0.5f, cy = std::sin(a) * rad * 0.5f;
+        std::string figure = std::to_string(k * 20);
+        float h = rad * 0.17f, w = h * 0.55f, gap = h * 0.22f;
+        float x = cx - (static_cast<float>(figure.size()) * (w + gap) - gap) / 2;
+        for (char d : figure) {
+            digit(b, [&](float px, float py) { return on(x + px, cy + py, 0.002f); }, d - '0', w, h,
+                  {0.08f, 0.08f, 0.1f, 1});
+            x += w + gap;
+        }
     }
     // Lamps beside the gauge.
     for (int i = 0; i < 3; ++i) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/render/MeshKindRegistry.h"
 #include "platform/render/MeshShape.h"
@@ -166,35 +167,74 @@ void tunnel(Builder& b, Vec3 s, const std::vector<Material>& m) {
         for (float sx : {-1.0f, 1.0f})
             b.box({sx * ow - 0.5f, 0, z - 0.5f}, {sx * ow + 0.5f, oh - 0.3f, z + 0.5f}, shade(stone, 0.95f));
     }
-    // The hill over the tube: a ridge from the portals' top up to the hill's height, its
-    // slopes down to the land on both sides.
-    Color grass{0.33f, 0.50f, 0.23f, 1};
+    // The hill over the tube: a rounded ridge from the portals' top up to the hill's height,
+    // its flanks easing down to the land and skirting on under it, so that no edge shows where
+    // they meet. Its colours are the landscape's: [2] at the foot, [3] on the flanks, [4] on top.
+    const Color foot = m.size() > 2 ? m[2].color : Color{0.33f, 0.50f, 0.23f, 1};
+    const Color flank = m.size() > 3 ? m[3].color : shade(foot, 0.92f);
+    const Color crest = m.size() > 4 ? m[4].color : mix(foot, {0.52f, 0.50f, 0.46f, 1}, 0.35f);
+    auto landColour = [&](float height, float top, int band) {
+        float k = top > 0 ? std::clamp(height / top, 0.0f, 1.0f) : 0;
+        Color c = k < 0.3f ? mix(foot, flank, k / 0.3f) : k < 0.8f ? mix(flank, crest, (k - 0.3f) / 0.5f) : crest;
+        return shade(c, 0.93f + 0.1f * cellHash(band, 71));
+    };
+    // Across the ridge, from the left foot to the right one; the portal's sides (x = -ow, ow) are
+    // points of it, so that the faces at a portal end split there.
+    const float skirt = -8.0f;  // deep enough for the dips of rolling land
     auto ridge = [&](float c) {
-        float foot = ow + 6 + c * 2.2f;
-        return std::array<Vec2, 6>{Vec2{-foot, -0.5f}, Vec2{-ow - c * 0.7f, c * 0.7f}, Vec2{-ow * 0.6f, c},
-                                   Vec2{ow * 0.6f, c}, Vec2{ow + c * 0.7f, c * 0.7f},  Vec2{foot, -0.5f}};
+        float footX = ow + 8 + c * 2.4f, shoulder = ow * 0.6f;
+        std::vector<Vec2> out;
+        const float across[] = {0.0f, 0.22f, 0.45f, 0.65f, 0.82f, 1.0f};
+        auto side = [&](float sx) {
+            std::vector<Vec2> half;
+            half.push_back({sx * (footX + 5), skirt});
+            for (int i = 5; i >= 0; --i) {
+                float t = across[i], x = ow + (footX - ow) * t;
+                float e = t * t * (3 - 2 * t);
+                float y = std::max(c * (1 - e) - 0.5f * e, t > 0.999f ? -0.5f : 0.0f);
+                half.push_back({sx * x, i == 0 ? std::max(y, oh) : y});
+            }
+            half.push_back({sx * shoulder, c});
+            return half;
+        };
+        std::vector<Vec2> l = side(-1), r = side(1);
+        out.insert(out.end(), l.begin(), l.end());
+        out.insert(out.end(), r.rbegin(), r.rend());
+        return out;
     };
     auto pb = ridge(coverBack), pf = ridge(coverFront);
+    float top = std::max(coverBack, coverFront);
     for (std::size_t i = 0; i + 1 < pb.size(); ++i) {
-        Color c = shade(grass, i == 2 ? 1.05f : i < 2 ? 0.9f : 0.82f);
-        if (std::max(coverBack, coverFront) > 24 && i >= 1 && i <= 3) c = mix(c, {0.52f, 0.50f, 0.46f, 1}, 0.35f);
+        float mid = (pb[i].y + pb[i + 1].y + pf[i].y + pf[i + 1].y) / 4;
         b.quad({pb[i].x, pb[i].y, -l / 2}, {pb[i + 1].x, pb[i + 1].y, -l / 2}, {pf[i + 1].x, pf[i + 1].y, l / 2},
-               {pf[i].x, pf[i].y, l / 2}, c);
+               {pf[i].x, pf[i].y, l / 2},
+               shade(landColour(mid, top, static_cast<int>(i)), i < pb.size() / 2 ? 0.9f : 1.0f));
     }
-    // At a portal the hill's end closes on both sides of the stone face.
+    // At a portal the hill is cut back: a face over the arch, the line's cutting beside it, and
+    // the flanks beyond sloping down to the land in front of the portal.
     for (float z : {-l / 2, l / 2}) {
         if (!(z < 0 ? back : front)) continue;
-        auto& p = z < 0 ? pb : pf;
-        Color end = shade(grass, 0.75f);
-        for (float sx : {-1.0f, 1.0f}) {
-            int o = sx < 0 ? 0 : 5, k = sx < 0 ? 1 : 4, t = sx < 0 ? 2 : 3;
-            Vec3 base{sx * ow, 0, z}, top{sx * ow, oh, z};
-            b.tri(base, {p[o].x, p[o].y, z}, {p[k].x, p[k].y, z}, end);
-            b.tri(base, {p[k].x, p[k].y, z}, top, end);
-            b.tri(top, {p[k].x, p[k].y, z}, {p[t].x, p[t].y, z}, end);
+        const auto& p = z < 0 ? pb : pf;
+        const float out = z < 0 ? -1.0f : 1.0f, c = z < 0 ? coverBack : coverFront;
+        const Color face = shade(mix(flank, stone, 0.35f), 0.8f);
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            Vec2 a = p[i], e = p[i + 1];
+            bool over = std::fabs(a.x) <= ow + 1e-3f && std::fabs(e.x) <= ow + 1e-3f;
+            if (over) {
+                // Between the ridge and the coping stone over the arch.
+                b.quad({a.x, a.y, z}, {e.x, e.y, z}, {e.x, oh, z}, {a.x, oh, z}, face);
+                continue;
+            }
+            // A flank: down and out in front of the portal as far as it stands high.
+            Vec3 a0{a.x, a.y, z}, e0{e.x, e.y, z};
+            Vec3 a1{a.x, std::min(a.y, skirt), z + out * std::max(0.0f, a.y) * 1.3f};
+            Vec3 e1{e.x, std::min(e.y, skirt), z + out * std::max(0.0f, e.y) * 1.3f};
+            float mid = (a.y + e.y) / 4;
+            b.quad(a0, e0, e1, a1, shade(landColour(mid, top, static_cast<int>(i) + 20), 0.97f));
         }
-        // Above the coping stone, between the ridge's top corners.
-        if (p[2].y > oh + 0.3f) b.quad({-ow, oh, z}, {ow, oh, z}, {p[3].x, p[3].y, z}, {p[2].x, p[2].y, z}, end);
+        // The cutting's walls at the portal's sides, from the flank's edge down to the line.
+        for (float sx : {-1.0f, 1.0f})
+            b.tri({sx * ow, skirt, z}, {sx * ow, c, z}, {sx * ow, skirt, z + out * c * 1.3f}, face);
     }
 }
 

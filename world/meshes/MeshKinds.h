@@ -54,7 +54,8 @@ inline constexpr std::string_view kSignalPost = "signal_post";
 // Line-side speed board on a post, showing a number. size = {width, height, 1}, default {1.2, 3}.
 // Materials: [0] board colour; Material::texture = the number to show (e.g. "120"); when empty
 // the object's own name is shown if it is a number. "arrow_left" / "arrow_right" make it a turn
-// board with an arrow pointing that way as seen from in front of it; "stop_mark" a station's stop
+// board with an arrow pointing that way as seen from in front of it, and warning lamps over it
+// (lit with "arrow_left_lit" / "arrow_right_lit"); "stop_mark" a station's stop
 // board (a white bar across it).
 inline constexpr std::string_view kSpeedBoard = "speed_board";
 // Tunnel: an arched tube along Z, centred on the track, dark inside with a floor and lamps along
@@ -62,7 +63,8 @@ inline constexpr std::string_view kSpeedBoard = "speed_board";
 // Materials: [0] stone colour; [0].texture = which ends are portals: "portals" (both, also when
 // empty), "portal_back" (-Z), "portal_front" (+Z) or "inside" (none: a piece of a longer tunnel);
 // [0].floatProperty and [1].floatProperty = the hill's height over the -Z and +Z end (at least
-// the portals' top, height + 2).
+// the portals' top, height + 2); [2], [3], [4] the hill's colour at its foot (the land's), on
+// its flanks and on its top (green and earth when absent).
 inline constexpr std::string_view kTunnel = "tunnel";
 // A tree: trunk and layered crown. size.y = height (default 8), size.x = crown width.
 // Materials: [0] crown colour.

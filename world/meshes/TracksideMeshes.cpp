@@ -131,10 +131,20 @@ void speedBoard(Builder& b, Vec3 s, const std::vector<Material>& m, const std::s
     b.box({-w / 2 - 0.05f, h - 0.05f, -0.05f}, {w / 2 + 0.05f, h + bh + 0.05f, 0}, {0.47f, 0.48f, 0.5f, 1});
     for (float y : {h + bh * 0.25f, h + bh * 0.75f})
         b.box({-w / 2, y - 0.03f, -0.08f}, {w / 2, y + 0.03f, -0.05f}, {0.4f, 0.41f, 0.43f, 1});
-    b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, board, 0.25f);
-    if (text == "arrow_left" || text == "arrow_right") {
-        // A turn board: a black arrow pointing the way of the turn, as the driver sees it
-        // (from in front of the +Z face local +X is on the viewer's left).
+    // A turn board blinks its lamps, never its arrow: "_lit" is the lamps on.
+    const bool lit = text.size() > 4 && text.compare(text.size() - 4, 4, "_lit") == 0;
+    if (lit) text.resize(text.size() - 4);
+    const bool turn = text == "arrow_left" || text == "arrow_right";
+    b.box({-w / 2, h, 0.06f}, {w / 2, h + bh, 0.1f}, turn && lit ? shade(board, 1.08f) : board,
+          turn && lit ? 0.6f : 0.25f);
+    if (turn) {
+        // The warning lamps over the board's top corners.
+        for (float sx : {-1.0f, 1.0f})
+            b.discZ({sx * (w / 2 - 0.14f), h + bh + 0.16f, 0.1f}, 0.11f, 10,
+                    lit ? Color{1.0f, 0.72f, 0.12f, 1} : Color{0.35f, 0.26f, 0.08f, 1}, lit ? 1.0f : 0.0f);
+        b.box({-w / 2 + 0.02f, h + bh + 0.04f, 0.02f}, {w / 2 - 0.02f, h + bh + 0.3f, 0.08f}, kDark);
+        // A black arrow pointing the way of the turn, as the driver sees it (from in front of
+        // the +Z face local +X is on the viewer's left).
         float k = text == "arrow_left" ? 1.0f : -1.0f, cy = h + bh / 2, z = 0.12f, a = std::min(w, bh);
         Color ink{0.05f, 0.05f, 0.05f, 1};
         b.quad({-k * a * 0.38f, cy - a * 0.1f, z}, {k * a * 0.02f, cy - a * 0.1f, z}, {k * a * 0.02f, cy + a * 0.1f, z},
