@@ -20,6 +20,7 @@ struct PlayerTrainParts {
     std::vector<GameObject*> coaches;   // coach models
     GameObject* cabCamera = nullptr;    // the driving view in the cab
     GameObject* orbitCamera = nullptr;  // a driving view that orbits the train (optional)
+    bool electrified = false;           // the journey runs under an overhead line (raise a pantograph)
 };
 
 void dressPlayerTrain(Scene& s, const PlayerTrainParts& parts);

@@ -7,6 +7,8 @@ void registerWorldMeshKinds(render::MeshKindRegistry& r) {
     meshes::registerCabMeshes(r);
     meshes::registerTracksideMeshes(r);
     meshes::registerLandMeshes(r);
+    meshes::registerStationMeshes(r);
+    meshes::registerOverheadLineMeshes(r);
 }
 
 }  // namespace ml

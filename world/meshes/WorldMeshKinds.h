@@ -9,6 +9,8 @@ void registerRollingStockMeshes(render::MeshKindRegistry& r);
 void registerCabMeshes(render::MeshKindRegistry& r);
 void registerTracksideMeshes(render::MeshKindRegistry& r);
 void registerLandMeshes(render::MeshKindRegistry& r);
+void registerStationMeshes(render::MeshKindRegistry& r);
+void registerOverheadLineMeshes(render::MeshKindRegistry& r);
 
 }  // namespace ml::meshes
 
