@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Runtime.h"
+#include "platform/render/MeshRenderer.h"
 #include "world/meshes/CoachDoors.h"
 
 namespace ml {
@@ -13,7 +14,13 @@ void TrainDoors::open(int side) {
     target_ = 1;
     for (Door& d : doors)
         if (d.side == side_) {
-            if (d.leaf) d.leaf->setActive(true);
+            if (d.leaf) {
+                d.leaf->setActive(true);
+                // The leaf wears its coach's paint, whatever the country's dressing gave it.
+                Transform* coach = d.leaf->transform().parent();
+                auto* body = coach ? coach->gameObject().getComponent<MeshRenderer>() : nullptr;
+                if (auto* leaf = d.leaf->getComponent<MeshRenderer>(); leaf && body) leaf->setMaterials(body->materials());
+            }
             if (d.doorway) d.doorway->setActive(true);
         }
     place();

@@ -54,7 +54,8 @@ inline constexpr std::string_view kPlatformCanopy = "platform_canopy";
 inline constexpr std::string_view kTrainShed = "train_shed";
 // One leaf of a coach's door, lying on the coach's side in its local YZ plane, its outside
 // towards +X (turn it half round for the coach's other side); the origin is the bottom of the
-// leaf's middle. size = {thickness, height, width}, default {0.06, 1.98, 1}. Materials: [0] paint.
+// leaf's middle. size = {thickness, height, width}, default {0.06, 1.98, 1}. Materials as
+// kCoach's (the leaf takes [1], the body paint, or else the colour of [0]).
 inline constexpr std::string_view kCoachDoor = "coach_door";
 // An overhead-line mast with its arm and the contact wire of one span. The mast stands at
 // x = size.x beside the track centre, the wire hangs over the centre at height size.y and runs

@@ -139,7 +139,7 @@ void farShed(Builder& b, Vec3 size, const std::vector<Material>& m) {
 }
 
 void doorLeaf(Builder& b, Vec3 s, const std::vector<Material>& m) {
-    Color paint = matColor(m, 0, {0.12f, 0.30f, 0.62f, 1});
+    Color paint = paintOf(m, matColor(m, 0, {0.12f, 0.30f, 0.62f, 1}));
     float t = s.x, h = s.y, w = s.z;
     b.box({0, 0, -w / 2}, {t, h, w / 2}, shade(paint, 0.75f));
     b.box({t, h * 0.55f, -w * 0.32f}, {t + 0.01f, h * 0.88f, w * 0.32f}, kGlass, 0.3f);
