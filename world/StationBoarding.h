@@ -14,12 +14,12 @@ namespace ml {
 
 class StationBoarding : public Behaviour {
 public:
-    Ref<GameObject> train;            // the player's train (its TrainDoors)
-    Ref<StationStopPoint> stop;       // this station's stop
+    Ref<GameObject> train;                    // the player's train (its TrainDoors)
+    Ref<StationStopPoint> stop;               // this station's stop
     std::vector<Ref<GameObject>> passengers;  // figures, children of the station object
-    int side = -1;                    // the platform's side of the line: -1 left, +1 right
-    float halfLength = 60;            // half the platform's length
-    float platformTop = 1;            // the walking surface above the station's origin
+    int side = -1;                            // the platform's side of the line: -1 left, +1 right
+    float halfLength = 60;                    // half the platform's length
+    float platformTop = 1;                    // the walking surface above the station's origin
 
     static constexpr float kShowWithin = 350;  // metres from the train at which they show
     static constexpr float kWalkSpeed = 2;     // metres a second, as the station's walkers

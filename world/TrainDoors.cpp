@@ -19,7 +19,8 @@ void TrainDoors::open(int side) {
                 // The leaf wears its coach's paint, whatever the country's dressing gave it.
                 Transform* coach = d.leaf->transform().parent();
                 auto* body = coach ? coach->gameObject().getComponent<MeshRenderer>() : nullptr;
-                if (auto* leaf = d.leaf->getComponent<MeshRenderer>(); leaf && body) leaf->setMaterials(body->materials());
+                if (auto* leaf = d.leaf->getComponent<MeshRenderer>(); leaf && body)
+                    leaf->setMaterials(body->materials());
             }
             if (d.doorway) d.doorway->setActive(true);
         }

@@ -15,9 +15,9 @@ class TrainDoors : public Behaviour {
 public:
     struct Door {
         Ref<GameObject> leaf, doorway;
-        int side = 1;        // +1 the coach's right (+X), -1 its left
-        Vec3 shut{};         // the leaf's local position when shut
-        float slide = 1;     // +1 or -1: the way along the coach it slides open
+        int side = 1;     // +1 the coach's right (+X), -1 its left
+        Vec3 shut{};      // the leaf's local position when shut
+        float slide = 1;  // +1 or -1: the way along the coach it slides open
     };
     std::vector<Door> doors;
 

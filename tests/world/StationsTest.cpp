@@ -108,7 +108,8 @@ TEST(Stations, EachDesignBuildsItsOwnPlatformFurnitureAndTheDefaultFollowsTheSta
         std::vector<std::pair<std::string, StationDesign>> stations;
     };
     const std::vector<Case> cases = {
-        {defaultsLevel(false), {{"A", StationDesign::Town}, {"B", StationDesign::Halt}, {"C", StationDesign::Terminus}}},
+        {defaultsLevel(false),
+         {{"A", StationDesign::Town}, {"B", StationDesign::Halt}, {"C", StationDesign::Terminus}}},
         {readFile(kStationsLevel),
          {{"HALT", StationDesign::Halt}, {"TOWN", StationDesign::Town}, {"CITY", StationDesign::Terminus}}},
     };
@@ -254,7 +255,8 @@ TEST(Boarding, PassengersWalkToTheOpenDoorsAndBoardAndTheDoorsAreShutWhileTheTra
     EXPECT_TRUE(sawOpen) << "the doors opened at the stop";
     EXPECT_TRUE(boardedWhileOpen);
     EXPECT_EQ(boarding->waiting(), 0) << "everyone boarded within the stop";
-    for (auto& p : boarding->passengers) EXPECT_FALSE(p->activeSelf()) << "a boarded passenger is gone from the platform";
+    for (auto& p : boarding->passengers)
+        EXPECT_FALSE(p->activeSelf()) << "a boarded passenger is gone from the platform";
 }
 
 }  // namespace

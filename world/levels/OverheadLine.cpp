@@ -75,8 +75,9 @@ int addOverheadLine(Scene& s, const TrackNet& net, const LevelDef& level) {
         GameObject& mast = s.create("OverheadMast");
         mast.transform().setPosition(here);
         mast.transform().setRotation(Quat::lookRotation(next - here));
-        MeshRenderer& r = addShape(mast, mesh::kCatenaryMast, {side * kMastOffset, kContactWireHeight, distance(here, next)},
-                                   Color{0.50f, 0.52f, 0.50f, 1});
+        MeshRenderer& r =
+            addShape(mast, mesh::kCatenaryMast, {side * kMastOffset, kContactWireHeight, distance(here, next)},
+                     Color{0.50f, 0.52f, 0.50f, 1});
         if (wireOnly) {
             auto m = r.materials();
             m[0].texture = "wire";

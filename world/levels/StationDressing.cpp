@@ -17,8 +17,8 @@ namespace {
 
 constexpr float kPlatformOffset = 4.6f, kPlatformWidth = 5, kPlatformTop = 1;
 
-const Color kWalls[] = {{0.85f, 0.75f, 0.55f, 1}, {0.80f, 0.45f, 0.35f, 1}, {0.90f, 0.88f, 0.80f, 1},
-                        {0.72f, 0.78f, 0.62f, 1}};
+const Color kWalls[] = {
+    {0.85f, 0.75f, 0.55f, 1}, {0.80f, 0.45f, 0.35f, 1}, {0.90f, 0.88f, 0.80f, 1}, {0.72f, 0.78f, 0.62f, 1}};
 const Color kShirts[] = {{0.85f, 0.3f, 0.25f, 1}, {0.95f, 0.75f, 0.2f, 1}, {0.25f, 0.5f, 0.8f, 1},
                          {0.9f, 0.9f, 0.88f, 1},  {0.35f, 0.65f, 0.4f, 1}, {0.6f, 0.35f, 0.65f, 1},
                          {0.75f, 0.45f, 0.2f, 1}};
@@ -50,8 +50,8 @@ void addStationBuildings(Scene& s, GameObject& station, const StationDef& st, St
     switch (design) {
         case StationDesign::Halt: {
             // A shelter with its bench and ticket window on the bare slab, nothing more.
-            GameObject& shelter = besideTrack(s, station, "StationShelter", st, kPlatformOffset + 0.9f, kPlatformTop,
-                                              -st.length * 0.08f);
+            GameObject& shelter =
+                besideTrack(s, station, "StationShelter", st, kPlatformOffset + 0.9f, kPlatformTop, -st.length * 0.08f);
             addShape(shelter, mesh::kStationShelter, {2.6f, 2.7f, std::min(8.0f, st.length * 0.1f)}, wall);
             break;
         }
@@ -66,7 +66,8 @@ void addStationBuildings(Scene& s, GameObject& station, const StationDef& st, St
             // The hall spans the track and the platform, from 4 m beyond the track to the
             // building's wall.
             GameObject& shed = besideTrack(s, station, "TrainShed", st, 4);
-            addShape(shed, mesh::kTrainShed, {16, 12, std::min(160.0f, st.length * 0.9f)}, Color{0.28f, 0.30f, 0.33f, 1});
+            addShape(shed, mesh::kTrainShed, {16, 12, std::min(160.0f, st.length * 0.9f)},
+                     Color{0.28f, 0.30f, 0.33f, 1});
             building(s, station, st, 18, {12, 9, std::min(50.0f, st.length * 0.45f)}, 1, wall);
             break;
         }

@@ -2,9 +2,9 @@
 // A station's platform and buildings by its design (StationDesign.h), and the passengers who
 // wait to board at a stop. All are children of the station object, which stands on the track
 // at the platform's middle facing the way the line runs.
-#include "world/levels/LevelFile.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "world/levels/LevelFile.h"
 
 namespace ml::levels {
 
@@ -19,8 +19,8 @@ struct TrainStand {
     float engineLength = 16, coachLength = 22, coupling = 0.8f;
     int coaches = 3;
 };
-void addWaitingPassengers(Scene& s, GameObject& station, const StationDef& st, StationDesign design,
-                          GameObject* train, GameObject& stopPoint, const TrainStand& stand, int seed);
+void addWaitingPassengers(Scene& s, GameObject& station, const StationDef& st, StationDesign design, GameObject* train,
+                          GameObject& stopPoint, const TrainStand& stand, int seed);
 
 // How many figures wait at a stop of each design (a halt's few, a terminus's crowd).
 int waitingPassengers(StationDesign design);

@@ -20,7 +20,8 @@ const Color kWire{0.16f, 0.14f, 0.12f, 1};
 void wires(Builder& b, float y, float span) {
     b.box({-0.025f, y, 0}, {0.025f, y + 0.04f, span}, kWire);
     b.box({-0.025f, y + 1.2f, 0}, {0.025f, y + 1.24f, span}, kWire);
-    for (float z = span / 4; z < span - 1; z += span / 4) b.box({-0.01f, y + 0.04f, z}, {0.01f, y + 1.2f, z + 0.02f}, kWire);
+    for (float z = span / 4; z < span - 1; z += span / 4)
+        b.box({-0.01f, y + 0.04f, z}, {0.01f, y + 1.2f, z + 0.02f}, kWire);
 }
 
 void mast(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -55,7 +56,9 @@ void farMast(Builder& b, Vec3 size, const std::vector<Material>& m) {
 
 void registerOverheadLineMeshes(MeshKindRegistry& r) {
     r.add(std::string(mesh::kCatenaryMast),
-          {[](Builder& b, const MeshInput& in) { mast(b, withDefault(in.size, {3.4f, 5.6f, 50}), in.materials); },
+          {[](Builder& b, const MeshInput& in) {
+               mast(b, withDefault(in.size, {3.4f, 5.6f, 50}), in.materials);
+           },
            [](Builder& b, const MeshInput& in) { farMast(b, in.size, in.materials); }});
 }
 

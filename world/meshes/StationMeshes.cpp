@@ -23,8 +23,8 @@ void bench(Builder& b, float x, float z, float length) {
     b.box({x - 0.22f, 0.42f, z - length / 2}, {x + 0.22f, 0.5f, z + length / 2}, kWood);
     b.box({x + 0.18f, 0.5f, z - length / 2}, {x + 0.24f, 0.95f, z + length / 2}, kWood);
     for (float e : {-1.0f, 1.0f})
-        b.box({x - 0.2f, 0, z + e * (length / 2 - 0.2f) - 0.04f}, {x + 0.2f, 0.42f, z + e * (length / 2 - 0.2f) + 0.04f},
-              kDark);
+        b.box({x - 0.2f, 0, z + e * (length / 2 - 0.2f) - 0.04f},
+              {x + 0.2f, 0.42f, z + e * (length / 2 - 0.2f) + 0.04f}, kDark);
 }
 
 void shelter(Builder& b, Vec3 s, const std::vector<Material>& m) {
@@ -160,7 +160,8 @@ void registerStationMeshes(MeshKindRegistry& r) {
                                           },
                                           [](Builder& b, const MeshInput& in) { farShed(b, in.size, in.materials); }});
     r.add(std::string(mesh::kCoachDoor), {[](Builder& b, const MeshInput& in) {
-              doorLeaf(b, withDefault(in.size, {0.06f, mesh::kCoachDoorTop - mesh::kCoachDoorSill, mesh::kCoachDoorWidth}),
+              doorLeaf(b,
+                       withDefault(in.size, {0.06f, mesh::kCoachDoorTop - mesh::kCoachDoorSill, mesh::kCoachDoorWidth}),
                        in.materials);
           }});
 }
