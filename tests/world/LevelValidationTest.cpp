@@ -178,7 +178,7 @@ TEST(LevelValidation, FilesOverALimitAreRefusedNamingIt) {
         {replaced(
              g, R"("timer": 240,)",
              R"("timer": 240, "spacing": 2, "props": [{"mesh": "tree", "line": "junction1", "at": 0, "every": 0.004}],)"),
-         "test.json: $: the level makes 75032 objects, over the limit of 50000"},
+         "test.json: $: the level makes 75041 objects, over the limit of 50000"},
     };
     for (auto& c : cases) {
         auto errs = errorsOf(c.text);

@@ -21,6 +21,10 @@
 #include "audio/ClipNames.h"
 #include "audio/SignalClearSound.h"
 #include "audio/StationChime.h"
+#include "world/levels/OverheadLine.h"
+#include "world/levels/StationDressing.h"
+#include "world/TrainDoors.h"
+#include "world/meshes/CoachDoors.h"
 #include "journey/RunRecorder.h"
 #include "journey/RunReplay.h"
 #include "motion/AITrainScript.h"
@@ -130,6 +134,7 @@ public:
         movers();
         racer();
         props();
+        levels::addOverheadLine(S, net, L);
         levels::addLineAmbience(S, net, L);
         levels::addLandscapeScenery(S, net, L);
         return result();
@@ -295,11 +300,13 @@ private:
         levels::addNightHeadLamp(S, train, {0, 2.5f, kEngineLength / 2 + 0.3f}, L.look);
         float z = -kEngineLength / 2 - kCoupling - kCoachLength / 2;
         std::vector<GameObject*> coachModels;
+        auto& doors = train.addComponent<TrainDoors>();
         for (int i = 0; i < L.trainCoaches; ++i, z -= kCoachLength + kCoupling) {
             auto& coach = S.create("TrainCoach" + std::to_string(i + 1), &train);
             coach.transform().localPosition = {0, 0, z};
             mesh(coach, mesh::kCoach, {3, 4, kCoachLength}, Color{0.3f, 0.3f, 0.3f, 1});
             coachModels.push_back(&coach);
+            coachDoors(doors, coach);
         }
         // Driving views (train-local, the engine's middle at the origin, +z ahead):
         //  0 the cab: the driver's seat (moved into the country's engine at the start), level;
@@ -334,12 +341,37 @@ private:
         // Engine model and paints by country and train, touch look in the cab (view 0),
         // the orbit view beside the line (view 3).
         dressPlayerTrain(S, {&train, &model, coachModels, train.findChild("variousTrainCamera0"),
-                             train.findChild("variousTrainCamera3")});
+                             train.findChild("variousTrainCamera3"), L.electrified});
 
         auto& blast = S.create("blastObject");
         blast.addComponent<ParticleEffect>().kind = "explosion";
         blast.setActive(false);
         blastObj = &blast;
+    }
+
+    // A leaf and a doorway at each of the coach's doors on both sides, hidden until a stop.
+    void coachDoors(TrainDoors& doors, GameObject& coach) {
+        const float leafHeight = mesh::kCoachDoorTop - mesh::kCoachDoorSill;
+        for (float side : {-1.0f, 1.0f})
+            for (float zc : mesh::coachDoorCentres(kCoachLength)) {
+                TrainDoors::Door d;
+                d.side = static_cast<int>(side);
+                d.slide = zc > 0 ? -1.0f : 1.0f;
+                d.shut = {side * (mesh::kCoachHalfWidth + 0.04f), mesh::kCoachDoorSill, zc};
+                auto& way = S.create("CoachDoorway", &coach);
+                way.transform().localPosition = {side * (mesh::kCoachHalfWidth + 0.035f),
+                                                 mesh::kCoachDoorSill + leafHeight / 2, zc};
+                mesh(way, mesh::kBox, {0.02f, leafHeight, mesh::kCoachDoorWidth}, Color{0.05f, 0.05f, 0.06f, 1});
+                auto& leaf = S.create("CoachDoor", &coach);
+                leaf.transform().localPosition = d.shut;
+                leaf.transform().localRotation = yaw(side > 0 ? 0.0f : 180.0f);
+                mesh(leaf, mesh::kCoachDoor, {0.06f, leafHeight, mesh::kCoachDoorWidth}, Color{0.12f, 0.30f, 0.62f, 1});
+                way.setActive(false);
+                leaf.setActive(false);
+                d.leaf = &leaf;
+                d.doorway = &way;
+                doors.doors.push_back(d);
+            }
     }
 
     // ---- 4. markers, signals, stations, tunnels ------------------------------------------
@@ -507,28 +539,19 @@ private:
     }
 
     void stations() {
-        for (auto& st : L.stations) {
+        for (std::size_t index = 0; index < L.stations.size(); ++index) {
+            const StationDef& st = L.stations[index];
+            const levels::StationDesign design = L.stationDesign(index);
             float h = main->headingAt(st.at);
             auto& obj = S.create(st.name);
             Vec3 centre = main->pointAt(st.at);
             obj.transform().setPosition(centre);
             obj.transform().setRotation(yaw(h));
             stationObjs.emplace_back(&obj);
-            auto& platform = S.create("Platform", &obj);
-            platform.transform().localPosition = {st.side * 4.6f, 0, 0};
-            mesh(platform, mesh::kPlatform, {5, 1, st.length}, Color{0.75f, 0.72f, 0.68f, 1});
-            auto& building = S.create("StationBuilding", &obj);
-            building.transform().localPosition = {st.side * 13.0f, 0, 0};
-            building.transform().localRotation = yaw(st.side < 0 ? 180.0f : 0.0f);
-            // One of a few buildings and wall colours, the same for a station on every run.
+            // One of a few wall colours (and town buildings), the same for a station on every run.
             unsigned pick = 0;
             for (char ch : st.name) pick = pick * 31u + static_cast<unsigned char>(ch);
-            static const Color kWalls[] = {{0.85f, 0.75f, 0.55f, 1}, {0.80f, 0.45f, 0.35f, 1}, {0.90f, 0.88f, 0.80f, 1},
-                                           {0.72f, 0.78f, 0.62f, 1}};
-            auto& house = mesh(building, mesh::kStation, {10, 6, std::min(30.0f, st.length * 0.6f)}, kWalls[pick % 4]);
-            auto hm = house.materials();
-            hm[0].floatProperty = static_cast<float>(pick / 4 % 3);
-            house.setMaterials(hm);
+            levels::addStationBuildings(S, obj, st, design, pick);
             // Name boards at both ends of the platform, along its back edge, facing the line.
             for (float end : {-1.0f, 1.0f}) {
                 auto& board = S.create("StationNameBoard", &obj);
@@ -549,6 +572,14 @@ private:
                 auto& speakers = stop.addComponent<StationChime>();
                 speakers.chime = &soundChild(S, stop, "stationChime", clips::kStationChime);
                 speakers.announcement = &soundChild(S, stop, "stationAnnouncement", clips::kAnnouncement);
+                levels::TrainStand stand;
+                stand.frontAt = stopFrontAt(st) - st.at;
+                stand.engineLength = kEngineLength;
+                stand.coachLength = kCoachLength;
+                stand.coupling = kCoupling;
+                stand.coaches = L.trainCoaches;
+                levels::addWaitingPassengers(S, obj, st, design, trainObj, stop, stand,
+                                             static_cast<int>(stationObjs.size()));
                 if (st.view) {
                     auto& cam = S.create("cameraObject" + std::to_string(stationCameras.size()));
                     Vec3 o = st.view->offset, l = st.view->look;
@@ -569,10 +600,14 @@ private:
     // Where the front of the train stands when the whole train is in the middle of the platform
     // (a long train: 5 m short of its end): a board beside the platform edge and a line across
     // the track. Its forward axis points the way the train runs.
-    GameObject& stopMark(const StationDef& st) {
+    float stopFrontAt(const StationDef& st) const {
         float train = kEngineLength + static_cast<float>(L.trainCoaches) * (kCoachLength + kCoupling);
         float at = st.at + std::min(train / 2, std::max(0.0f, st.length / 2 - 5));
-        at = std::min(at, main->length());
+        return std::min(at, main->length());
+    }
+
+    GameObject& stopMark(const StationDef& st) {
+        float at = stopFrontAt(st);
         float h = main->headingAt(at);
         auto& mark = S.create("StopMark");
         mark.transform().setPosition(main->pointAt(at));
@@ -852,6 +887,7 @@ private:
         w.plane = planeObj;
         w.racer = racerObj;
         w.ghost = ghostObj;
+        w.electrified = L.electrified;
         return w;
     }
 

@@ -28,6 +28,7 @@ struct LevelWorld {
     GameObject* plane = nullptr;
     GameObject* racer = nullptr;
     GameObject* ghost = nullptr;
+    bool electrified = false;  // the journey runs under an overhead line
 };
 
 LevelWorld compileLevelWorld(const LevelDef& level, Scene& scene);

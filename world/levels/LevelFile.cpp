@@ -19,6 +19,15 @@ const LineDef* LevelDef::line(const std::string& id) const {
     return nullptr;
 }
 
+levels::StationDesign LevelDef::stationDesign(std::size_t index) const {
+    const StationDef& st = stations.at(index);
+    if (st.design) return *st.design;
+    bool last = true;
+    for (const StationDef& other : stations)
+        if (other.stop && other.at > st.at) last = false;
+    return levels::defaultStationDesign(st.stop, last);
+}
+
 namespace {
 
 void readSegments(Reader& r, const Json& list, const std::string& where, std::vector<SegmentDef>& out) {
@@ -211,13 +220,15 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     if (!r.isObject(root, "$")) return std::nullopt;
     r.onlyKeys(root, "$", {"title",     "route", "timer",   "spacing", "train",    "startView", "lines",    "paths",
                            "junctions", "end",   "markers", "signals", "stations", "tunnels",   "aiTrains", "boat",
-                           "aircraft",  "racer", "props",   "time",    "weather",  "landscape", "places"});
+                           "aircraft",  "racer", "props",   "time",    "weather",  "landscape", "places",
+                           "electrified"});
     r.text(root, "title", "$", level.title);
     r.text(root, "route", "$", level.route, true);
     r.integer(root, "timer", "$", level.timer, true);
     readChoice(r, root, "time", levels::kTimeNames, level.look.time);
     readChoice(r, root, "weather", levels::kWeatherNames, level.look.weather);
     readChoice(r, root, "landscape", levels::kLandscapeNames, level.look.landscape);
+    r.boolean(root, "electrified", "$", level.electrified);
     r.number(root, "spacing", "$", level.spacing);
     if (root.contains("train") && r.isObject(root["train"], "$.train")) {
         r.onlyKeys(root["train"], "$.train", {"coaches", "at"});
@@ -263,13 +274,23 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
         r.boolean(j, "guard", at, s.guard);
     });
     readList(r, root, "stations", level.stations, [&](const Json& j, const std::string& at, StationDef& s) {
-        r.onlyKeys(j, at, {"name", "at", "length", "side", "stop", "view"});
+        r.onlyKeys(j, at, {"name", "at", "length", "side", "stop", "view", "design"});
         r.text(j, "name", at, s.name, true);
         r.number(j, "at", at, s.at, true);
         r.number(j, "length", at, s.length);
         r.side(j, "side", at, s.side);
         r.boolean(j, "stop", at, s.stop);
         readView(r, j, "view", at, s.view);
+        if (j.contains("design")) {
+            std::string name;
+            r.text(j, "design", at, name);
+            int i = levels::indexOf(levels::kStationDesignNames, name);
+            if (i >= 0)
+                s.design = static_cast<levels::StationDesign>(i);
+            else if (j["design"].is_string())
+                r.error(Reader::member(at, "design"), "unknown design \"" + name + "\"",
+                        "use \"halt\", \"town\" or \"terminus\", or leave it out for the default");
+        }
     });
     {
         std::vector<std::string> names;

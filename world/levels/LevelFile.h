@@ -14,6 +14,7 @@
 
 #include "world/levels/LevelLook.h"
 #include "world/levels/PlaceNames.h"
+#include "world/levels/StationDesign.h"
 #include "platform/Math.h"
 
 namespace ml {
@@ -102,6 +103,7 @@ struct StationDef {
     int side = -1;                // platform side: -1 left, +1 right
     bool stop = true;             // the train must stop here
     std::optional<ViewDef> view;  // the station view shown during the stop
+    std::optional<levels::StationDesign> design;  // empty: chosen by the station's part in the journey
     std::string where;
 };
 
@@ -188,10 +190,13 @@ struct LevelDef {
     std::optional<MoverDef> boat, aircraft;
     std::optional<RacerDef> racer;
     std::vector<PropDef> props;
-    levels::LevelLook look;  // "time", "weather", "landscape"
+    bool electrified = false;  // masts and a contact wire along the main line
+    levels::LevelLook look;    // "time", "weather", "landscape"
     LevelPlaces places;      // "places": route and station names per country and language
 
     const LineDef* line(const std::string& id) const;
+    // The design station `index` is built as: its own, or the default by its part in the journey.
+    levels::StationDesign stationDesign(std::size_t index) const;
 };
 
 // ---- 2. loading -----------------------------------------------------------------------

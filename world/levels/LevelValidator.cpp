@@ -123,9 +123,10 @@ private:
                 "$.markers",
                 std::to_string(level_.markers.size()) + " markers, over the limit of " + std::to_string(kMaxMarkers),
                 "remove markers");
-        std::size_t objects = level_.markers.size() + level_.signals.size() * 6 + level_.stations.size() * 7 +
+        std::size_t objects = level_.markers.size() + level_.signals.size() * 6 + level_.stations.size() * 16 +
                               level_.junctions.size() * 4;
         for (auto& t : level_.tunnels) objects += repeats(0, t.length, 40) + 2;
+        if (level_.electrified && net_.find("main")) objects += repeats(0, mainLength(), 12.5f);  // masts, short spans at most
         for (auto& t : level_.aiTrains) objects += 3 + static_cast<std::size_t>(std::max(0, t.coaches)) * 2;
         for (auto& p : level_.props) {
             float to = p.to;

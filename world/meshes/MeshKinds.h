@@ -46,6 +46,29 @@ inline constexpr std::string_view kPlatform = "platform";
 // with a clock tower, 2 arcaded under a hipped roof), [1] roof colour. The long side faces -X
 // (towards the track).
 inline constexpr std::string_view kStation = "station";
+// The platform furniture of the station designs. Each stands on the platform's top and, like
+// the station building, turns its -X side towards the track; x = 0 is the platform's middle.
+// A halt's shelter: back and end walls, a bench, a roof sloping to the back, a ticket window.
+// size = {depth, height, length}, default {2.6, 2.7, 6}. Materials: [0] frame, [1] roof.
+inline constexpr std::string_view kStationShelter = "station_shelter";
+// A town station's canopy along the platform on a row of columns, lamps hung under it.
+// size = {width, height, length}, default {4.4, 3.6, 60}. Materials: [0] columns, [1] roof.
+inline constexpr std::string_view kPlatformCanopy = "platform_canopy";
+// A terminus's hall: an arched roof on columns over the track and the platform, glazed along
+// its crown and across its ends above the trains. size = {span, height, length}, default
+// {16, 12, 120}; the arch's feet stand at x = ±span/2. Materials: [0] ironwork, [1] roof.
+inline constexpr std::string_view kTrainShed = "train_shed";
+// One leaf of a coach's door, lying on the coach's side in its local YZ plane, its outside
+// towards +X (turn it half round for the coach's other side); the origin is the bottom of the
+// leaf's middle. size = {thickness, height, width}, default {0.06, 1.98, 1}. Materials as
+// kCoach's (the leaf takes [1], the body paint, or else the colour of [0]).
+inline constexpr std::string_view kCoachDoor = "coach_door";
+// An overhead-line mast with its arm and the contact wire of one span. The mast stands at
+// x = size.x beside the track centre, the wire hangs over the centre at height size.y and runs
+// along +Z for size.z metres (to the next mast). default {3.4, 5.6, 50}. Materials: [0] mast
+// colour; [0].texture "wire" leaves out the mast (the wire hangs from a bracket overhead, as in
+// a tunnel).
+inline constexpr std::string_view kCatenaryMast = "catenary_mast";
 // Signal mast with its head box. size.y = the height of the head's top (default 6); the head
 // spans from size.y - 1.7 to size.y + 0.1 with its face at z = 0.18, so lamps go at heights in
 // that span and z = 0.2 to 0.35. Materials: [0] mast colour.
@@ -122,11 +145,12 @@ inline constexpr std::string_view kEngineShed = "engine_shed";
 // Materials: [0] girder colour.
 inline constexpr std::string_view kTurntable = "turntable";
 
-inline constexpr std::array<std::string_view, 28> kAll = {
+inline constexpr std::array<std::string_view, 33> kAll = {
     kEngineIndia, kEnginePakistan, kCoach,      kRailLine,      kPlatform,   kStation, kNameBoard, kSignalPost,
     kLamp,        kSpeedBoard,     kTunnel,     kTree,          kHill,       kWater,   kBoat,      kAircraft,
     kLevelCrossing, kBarrierArm,   kBufferStop, kBox,           kFigure,     kSky,
-    kCabDesk,     kGaugeNeedle,    kCabLever,   kWiper,         kEngineShed, kTurntable};
+    kCabDesk,     kGaugeNeedle,    kCabLever,   kWiper,         kEngineShed, kTurntable,
+    kStationShelter, kPlatformCanopy, kTrainShed, kCoachDoor, kCatenaryMast};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)

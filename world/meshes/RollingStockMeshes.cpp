@@ -7,6 +7,7 @@
 
 #include "platform/render/MeshKindRegistry.h"
 #include "platform/render/MeshShape.h"
+#include "world/meshes/CoachDoors.h"
 #include "world/meshes/MeshKinds.h"
 #include "world/meshes/WorldMeshKinds.h"
 
@@ -629,16 +630,15 @@ void coach(Builder& b, Vec3 s, const std::vector<Material>& m) {
         b.box({sx * w / 2 - 0.02f, h * 0.8f, -e + 0.1f}, {sx * w / 2 + 0.02f, h * 0.82f, e - 0.1f}, trim);
     }
     // Doors near both ends on both sides, where the door leaves that open at a station are
-    // (their centres 1.1 m from the ends, 1 m wide, from the sill at the floor to 3.8 m over
-    // the rails' foot); each shut: a darker leaf in a frame, with a small window, a step and
-    // grab rails.
-    const float doorHalf = 0.5f;
-    const float doorAt = l / 2 - 1.1f;
+    // (world/meshes/CoachDoors.h); each shut: a darker leaf in a frame, with a small window, a
+    // step and grab rails.
+    const float doorHalf = mesh::kCoachDoorWidth / 2;
+    const float doorAt = mesh::coachDoorCentres(l)[1];
     for (float sx : {-1.0f, 1.0f})
         for (float dz : {-doorAt, doorAt}) {
             float x = sx * w / 2, xo = x + sx * 0.03f;
             float x0 = std::min(x, xo), x1 = std::max(x, xo);
-            const float top = 3.8f - 0.52f;
+            const float top = mesh::kCoachDoorTop - 0.52f;
             b.box({x0 - 0.005f, 1.3f, dz - doorHalf}, {x1 - 0.005f, top, dz + doorHalf}, shade(paint, 0.8f));
             b.box({x0, top, dz - doorHalf - 0.06f}, {x1, top + 0.06f, dz + doorHalf + 0.06f}, kRubber);
             for (float side : {-1.0f, 1.0f})

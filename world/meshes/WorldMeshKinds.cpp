@@ -8,6 +8,8 @@ void registerWorldMeshKinds(render::MeshKindRegistry& r) {
     meshes::registerTracksideMeshes(r);
     meshes::registerLandMeshes(r);
     meshes::registerGarageMeshes(r);
+    meshes::registerStationMeshes(r);
+    meshes::registerOverheadLineMeshes(r);
 }
 
 }  // namespace ml

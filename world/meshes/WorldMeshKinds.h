@@ -10,6 +10,8 @@ void registerCabMeshes(render::MeshKindRegistry& r);
 void registerTracksideMeshes(render::MeshKindRegistry& r);
 void registerLandMeshes(render::MeshKindRegistry& r);
 void registerGarageMeshes(render::MeshKindRegistry& r);
+void registerStationMeshes(render::MeshKindRegistry& r);
+void registerOverheadLineMeshes(render::MeshKindRegistry& r);
 
 }  // namespace ml::meshes
 
