@@ -7,6 +7,12 @@ function(mainline_warnings target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # g++ 12 at -O3 reports impossible overlaps inside std::string appends (its bug 105651).
       target_compile_options(${target} PRIVATE -Wno-restrict)
+      # Its flow warnings at -O2/-O3 also fire on inlined std::string and std::vector code
+      # (impossible memcpy bounds, a temporary's pointer said to dangle after a delegating
+      # constructor): kept as warnings in the optimised builds, so that the release preset
+      # builds; the debug builds, which CI runs, still fail on them.
+      target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-error=stringop-overflow
+        -Wno-error=stringop-overread -Wno-error=array-bounds -Wno-error=dangling-pointer -Wno-error=maybe-uninitialized>)
     endif()
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option
