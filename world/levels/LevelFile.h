@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "world/levels/CountrysideMix.h"
 #include "world/levels/LevelLook.h"
 #include "world/levels/PlaceNames.h"
 #include "platform/Math.h"
@@ -190,6 +191,7 @@ struct LevelDef {
     std::vector<PropDef> props;
     levels::LevelLook look;  // "time", "weather", "landscape"
     LevelPlaces places;      // "places": route and station names per country and language
+    levels::CountrysideDef countryside;  // "countryside": changes to the landscape's mix
 
     const LineDef* line(const std::string& id) const;
 };

@@ -7,6 +7,7 @@ void registerWorldMeshKinds(render::MeshKindRegistry& r) {
     meshes::registerCabMeshes(r);
     meshes::registerTracksideMeshes(r);
     meshes::registerLandMeshes(r);
+    meshes::registerCountrysideMeshes(r);
 }
 
 }  // namespace ml

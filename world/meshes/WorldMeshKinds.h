@@ -9,6 +9,7 @@ void registerRollingStockMeshes(render::MeshKindRegistry& r);
 void registerCabMeshes(render::MeshKindRegistry& r);
 void registerTracksideMeshes(render::MeshKindRegistry& r);
 void registerLandMeshes(render::MeshKindRegistry& r);
+void registerCountrysideMeshes(render::MeshKindRegistry& r);
 
 }  // namespace ml::meshes
 
