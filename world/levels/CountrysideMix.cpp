@@ -41,10 +41,10 @@ CountrysideMix defaultMix(Landscape landscape) {
                  {T::Neem, T::Mango, T::Pine, T::Banyan}};
             break;
         case Landscape::Mountains:
-            m = {0.12f, 0.2f, 8, 1.2f, 0.5f, 0, true, {C::Fallow, C::Wheat}, {T::Pine}};
+            m = {0.2f, 0.3f, 18, 1.5f, 0.6f, 0, true, {C::Fallow, C::Wheat, C::Mustard}, {T::Pine}};
             break;
         case Landscape::Desert:
-            m = {0.1f, 0.25f, 4, 0.9f, 0.4f, 0.15f, true, {C::Fallow, C::Mustard}, {T::Scrub, T::Palm, T::Scrub}};
+            m = {0.12f, 0.3f, 6, 1.2f, 0.4f, 0.15f, true, {C::Fallow, C::Mustard}, {T::Scrub, T::Palm, T::Scrub}};
             break;
         case Landscape::Town:
             // The town's own houses stand by the line; beyond them, temples, mosques, tanks.

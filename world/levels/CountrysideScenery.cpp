@@ -31,6 +31,9 @@ private:
     unsigned n_ = 0;
 };
 
+// The top of a level crossing's road (world/meshes/TracksideMeshes.cpp), level with the rails.
+constexpr float kDeck = 0.55f;
+
 Quat yaw(float deg) {
     return Quat::euler(0, deg, 0);
 }
@@ -103,9 +106,9 @@ public:
         villages();
         placesOfWorship();
         kilns();
+        fields();
         trees();
         herds();
-        fields();
     }
 
 private:
@@ -145,11 +148,17 @@ private:
             float heading = turn.eulerAngles().y;
             Vec3 along = turn * Vec3{0, 0, 1}, across = turn * Vec3{1, 0, 0};
             const float width = std::max(3.0f, mr->size.x), half = std::max(6.0f, mr->size.z / 2);
+            const Color road = mr->material(0) ? mr->material(0)->color : Color{0.6f, 0.6f, 0.6f, 1};
+            // The height of the road under a vehicle `z` metres out: the deck, then the ramp.
+            auto roadAt = [&](float z) {
+                return z <= half ? kDeck : 0.12f + (kDeck - 0.12f) * std::max(0.0f, 1 - (z - half) / 8);
+            };
             const float reach = 90;
             for (float side : {-1.0f, 1.0f}) {
+                // Its -Z end at the crossing, ramping down from the deck.
                 Vec3 mid = at + along * (side * (half + reach / 2));
-                shape(s_, "CountryRoad", mid, heading, mesh::kCountryRoad, {width * 0.8f, 1, reach + 0.5f},
-                      {0.56f, 0.48f, 0.37f, 1});
+                shape(s_, "CountryRoad", mid, heading + (side > 0 ? 0.0f : 180.0f), mesh::kCountryRoad,
+                      {width * 0.8f, 1, reach}, road, kDeck);
                 room_.takeBox(mid, turn, width / 2 + 3, reach / 2);
                 // The queue: facing the crossing, in the lane on its left.
                 float face = heading + (side > 0 ? 180.0f : 0.0f);
@@ -168,7 +177,7 @@ private:
                     float length = kind == 2 ? 7.5f : kind == 3 ? 6.0f : kind == 5 ? 2.0f : kind == 1 ? 2.6f : 4.0f;
                     while (!clear(z, z + length, lane) && z < half + reach - 10) z += 1;
                     z += length / 2;
-                    Vec3 p = at + along * (side * z) + across * lane;
+                    Vec3 p = at + along * (side * z) + across * lane + Vec3{0, roadAt(z), 0};
                     shape(s_, "WaitingVehicle", p, face, mesh::kRoadVehicle, {1, 1, 1}, pickOf(kCars, draws_),
                           static_cast<float>(kind));
                     z += length / 2 + 1.2f;
@@ -323,13 +332,29 @@ private:
     }
 
     // ---- fields ---------------------------------------------------------------------------
-    // Two rows of fields along each side, from the banks of the line out; a ditch or a fence
+    // One field `length` along the line by `depth` across, its middle `centre` out at `mid`.
+    bool lay(float mid, float length, float depth, float centre, float side, Crop crop, Color colour) {
+        Vec3 p = main_.placeAt(mid, side * centre);
+        float half = std::min(depth, length) / 2;
+        bool room = room_.free(p, half, centre - half - 2, 1);
+        for (float k : {-0.5f, 0.5f})
+            room = room && room_.free(main_.placeAt(mid + k * std::max(0.0f, length - depth * 0.5f), side * centre),
+                                      half, centre - half - 2, 1);
+        if (!room) return false;
+        float heading = main_.headingAt(mid);
+        room_.takeBox(p, yaw(heading), depth / 2, length / 2);
+        shape(s_, "Field", p, heading, mesh::kField, {depth, 1, length}, colour, static_cast<float>(crop));
+        return true;
+    }
+
+    // Rows of fields along each side, from the banks of the line out; a ditch or a fence
     // now and then along the row nearest the line.
     void fields() {
         if (mix_.fields <= 0 || mix_.crops.empty()) return;
         for (float side : {-1.0f, 1.0f}) {
             float out = 16;
-            for (int row = 0; row < 2; ++row) {
+            const int rows = mix_.fields >= 0.6f ? 3 : 2;  // well-farmed land reaches further out
+            for (int row = 0; row < rows; ++row) {
                 float depth = draws_.between(18, 26), centre = out + depth / 2;
                 for (float at = 10 + draws_.between(0, 20); at < main_.length() - 10;) {
                     float length = draws_.between(24, 40);
@@ -338,16 +363,19 @@ private:
                     if (!draws_.chance(mix_.fields)) continue;
                     Crop crop = draws_.pick(mix_.crops);
                     Color colour = cropColour(crop, draws_);
-                    Vec3 p = main_.placeAt(mid, side * centre);
-                    float half = std::min(depth, length) / 2;
-                    bool room = room_.free(p, half, centre - half - 2, 1);
-                    for (float k : {-0.5f, 0.5f})
-                        room = room && room_.free(main_.placeAt(mid + k * (length - depth * 0.5f), side * centre), half,
-                                                  centre - half - 2, 1);
-                    if (!room) continue;
+                    // Where the whole field has no room (a tree, a signal), each half may.
+                    int pieces = 0;
+                    for (int parts : {1, 2}) {
+                        float l = length / static_cast<float>(parts) - (parts > 1 ? 0.5f : 0.0f);
+                        for (int k = 0; k < parts; ++k) {
+                            float m = mid + (static_cast<float>(k) - (static_cast<float>(parts) - 1) / 2) * length /
+                                                static_cast<float>(parts);
+                            if (lay(m, l, depth, centre, side, crop, colour)) ++pieces;
+                        }
+                        if (pieces) break;
+                    }
+                    if (!pieces) continue;
                     float heading = main_.headingAt(mid);
-                    room_.takeBox(p, yaw(heading), depth / 2, length / 2);
-                    shape(s_, "Field", p, heading, mesh::kField, {depth, 1, length}, colour, static_cast<float>(crop));
                     if (row == 0 && draws_.chance(0.3f * density_)) {
                         Vec3 q = main_.placeAt(mid, side * (out - 1.5f));
                         if (room_.free(q, 1, out - 4, 0.5f)) {
@@ -375,7 +403,9 @@ private:
             CountryTree kind = draws_.pick(mix_.treeKinds);
             float k = draws_.between(0.8f, 1.25f);
             float r = kind == CountryTree::Banyan ? 9 * k : 3.5f * k;
-            Spot c = spot(14 + r, 70);
+            // Between the fields, along their banks, or out beyond them.
+            Spot c = spot(14 + r, 85);
+            for (int tries = 0; tries < 3 && !room_.free(c.p, r, 12, 1); ++tries) c = spot(14 + r, 85);
             if (!room_.free(c.p, r, 12, 1)) continue;
             room_.take(c.p, r);
             float turn = draws_.between(0, 360);
@@ -412,7 +442,8 @@ private:
                                                                                         : 0.15f;
         int n = countOf(mix_.herds, true);
         for (int i = 0; i < n; ++i) {
-            Spot c = spot(20, 55);
+            Spot c = spot(20, 80);
+            for (int tries = 0; tries < 3 && !room_.free(c.p, 7, 14, 1); ++tries) c = spot(20, 80);
             if (!room_.free(c.p, 7, 14, 1)) continue;
             room_.take(c.p, 7);
             bool goat = draws_.chance(goats);

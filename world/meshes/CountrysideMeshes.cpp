@@ -80,17 +80,25 @@ void ditch(Builder& b, Vec3 s, const std::vector<Material>& m) {
     }
 }
 
-// A road along Z with its verges: beaten earth, or tarmac with a worn edge.
+// A road along Z with its verges: beaten earth, or tarmac with a worn edge. floatProperty, when
+// above 0, lifts its -Z end that high (up to a crossing's deck), ramping down over 8 m.
 void road(Builder& b, Vec3 s, const std::vector<Material>& m) {
     Color top = matColor(m, 0, {0.55f, 0.47f, 0.36f, 1});
-    float hw = s.x / 2, hl = s.z / 2;
-    b.quad({-hw, 0.12f, -hl}, {-hw, 0.12f, hl}, {hw, 0.12f, hl}, {hw, 0.12f, -hl}, top);
-    for (float sx : {-1.0f, 1.0f}) {
-        Vec3 a{sx * hw, 0.12f, -hl}, a2{sx * hw, 0.12f, hl}, o{sx * (hw + 0.8f), 0, -hl}, o2{sx * (hw + 0.8f), 0, hl};
-        if (sx < 0)
-            b.quad(o, o2, a2, a, shade(top, 0.85f));
-        else
-            b.quad(a, a2, o2, o, shade(top, 0.85f));
+    float hw = s.x / 2, hl = s.z / 2, lift = std::max(0.0f, variant(m));
+    auto y = [&](float z) { return 0.12f + std::max(0.0f, lift - 0.12f) * std::max(0.0f, 1 - (z + hl) / 8); };
+    std::vector<float> zs = {-hl};
+    if (lift > 0) zs.push_back(std::min(hl, -hl + 8));
+    zs.push_back(hl);
+    for (std::size_t i = 0; i + 1 < zs.size(); ++i) {
+        float z0 = zs[i], z1 = zs[i + 1];
+        b.quad({-hw, y(z0), z0}, {-hw, y(z1), z1}, {hw, y(z1), z1}, {hw, y(z0), z0}, top);
+        for (float sx : {-1.0f, 1.0f}) {
+            Vec3 a{sx * hw, y(z0), z0}, a2{sx * hw, y(z1), z1}, o{sx * (hw + 0.8f), 0, z0}, o2{sx * (hw + 0.8f), 0, z1};
+            if (sx < 0)
+                b.quad(o, o2, a2, a, shade(top, 0.85f));
+            else
+                b.quad(a, a2, o2, o, shade(top, 0.85f));
+        }
     }
 }
 
