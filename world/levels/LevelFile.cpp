@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "world/levels/LevelReader.h"
 #include "world/levels/LevelValidator.h"
