@@ -357,7 +357,7 @@ private:
             for (int row = 0; row < rows; ++row) {
                 float depth = draws_.between(18, 26), centre = out + depth / 2;
                 for (float at = 10 + draws_.between(0, 20); at < main_.length() - 10;) {
-                    float length = draws_.between(24, 40);
+                    float length = draws_.between(28, 48);
                     float mid = at + length / 2;
                     at += length + draws_.between(1, 3);
                     if (!draws_.chance(mix_.fields)) continue;
@@ -404,8 +404,8 @@ private:
             float k = draws_.between(0.8f, 1.25f);
             float r = kind == CountryTree::Banyan ? 9 * k : 3.5f * k;
             // Between the fields, along their banks, or out beyond them.
-            Spot c = spot(14 + r, 85);
-            for (int tries = 0; tries < 3 && !room_.free(c.p, r, 12, 1); ++tries) c = spot(14 + r, 85);
+            Spot c = spot(14 + r, 110);
+            for (int tries = 0; tries < 3 && !room_.free(c.p, r, 12, 1); ++tries) c = spot(14 + r, 110);
             if (!room_.free(c.p, r, 12, 1)) continue;
             room_.take(c.p, r);
             float turn = draws_.between(0, 360);

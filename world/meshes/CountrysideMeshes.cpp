@@ -460,13 +460,26 @@ void registerCountrysideMeshes(MeshKindRegistry& r) {
                                       },
                                       false, GroundRole::Settles});
     r.add(std::string(mesh::kDitch), {[](Builder& b, const MeshInput& in) {
-              ditch(b, withDefault(in.size, {1.2f, 1, 40}), in.materials);
-          }});
+                                          ditch(b, withDefault(in.size, {1.2f, 1, 40}), in.materials);
+                                      },
+                                      [](Builder& b, const MeshInput& in) {
+                                          Vec3 s = withDefault(in.size, {1.2f, 1, 40});
+                                          Color c = matColor(in.materials, 0, {0.30f, 0.45f, 0.55f, 1});
+                                          b.quad({-s.x / 2, 0.1f, -s.z / 2}, {-s.x / 2, 0.1f, s.z / 2},
+                                                 {s.x / 2, 0.1f, s.z / 2}, {s.x / 2, 0.1f, -s.z / 2}, c, 0.12f);
+                                      }});
     r.add(std::string(mesh::kCountryRoad), {[](Builder& b, const MeshInput& in) {
               road(b, withDefault(in.size, {5, 1, 60}), in.materials);
           }});
     r.add(std::string(mesh::kRoadVehicle),
-          {[](Builder& b, const MeshInput& in) { vehicle(b, in.size, in.materials); }});
+          {[](Builder& b, const MeshInput& in) { vehicle(b, in.size, in.materials); },
+           [](Builder& b, const MeshInput& in) {
+               // Far off, a block of the body's colour as long as the vehicle.
+               int kind = static_cast<int>(variant(in.materials));
+               float l = kind == 2 ? 7.2f : kind == 3 ? 5.0f : kind == 5 ? 1.6f : kind == 1 ? 2.4f : 3.6f;
+               b.box({-0.8f, 0.3f, -l / 2}, {0.8f, kind == 2 ? 3.0f : 1.4f, l / 2},
+                     matColor(in.materials, 0, {0.80f, 0.20f, 0.15f, 1}));
+           }});
     r.add(std::string(mesh::kVillageHouse),
           {[](Builder& b, const MeshInput& in) {
                villageHouse(b, withDefault(in.size, {7, 3, 6}), in.materials);
@@ -515,12 +528,24 @@ void registerCountrysideMeshes(MeshKindRegistry& r) {
                b.cone({0, s.y * 0.45f, 0}, s.x * 0.3f, s.y * 0.4f, 5, {0.35f, 0.62f, 0.45f, 1});
            }});
     r.add(std::string(mesh::kShrine), {[](Builder& b, const MeshInput& in) {
-              shrine(b, withDefault(in.size, {1.6f, 2.4f, 1.6f}), in.materials);
-          }});
+                                           shrine(b, withDefault(in.size, {1.6f, 2.4f, 1.6f}), in.materials);
+                                       },
+                                       [](Builder& b, const MeshInput& in) {
+                                           Vec3 s = withDefault(in.size, {1.6f, 2.4f, 1.6f});
+                                           Color c = matColor(in.materials, 0, kWhitewash);
+                                           b.box({-s.x / 2, 0, -s.x / 2}, {s.x / 2, s.y * 0.6f, s.x / 2}, c);
+                                           b.cone({0, s.y * 0.6f, 0}, s.x / 2, s.y * 0.4f, 4, c);
+                                       }});
     r.add(std::string(mesh::kLinePole), coarseFar<linePole>({1, 7, 0}));
     r.add(std::string(mesh::kFence), {[](Builder& b, const MeshInput& in) {
-              fence(b, withDefault(in.size, {1, 1.2f, 20}), in.materials);
-          }});
+                                          fence(b, withDefault(in.size, {1, 1.2f, 20}), in.materials);
+                                      },
+                                      [](Builder& b, const MeshInput& in) {
+                                          Vec3 s = withDefault(in.size, {1, 1.2f, 20});
+                                          b.quad({0, 0, -s.z / 2}, {0, 0, s.z / 2}, {0, s.y, s.z / 2},
+                                                 {0, s.y, -s.z / 2},
+                                                 shade(matColor(in.materials, 0, {0.50f, 0.42f, 0.32f, 1}), 0.7f));
+                                      }});
     r.add(std::string(mesh::kPalmTree), coarseFar<palm>({6, 10, 6}));
     r.add(std::string(mesh::kMangoTree),
           {[](Builder& b, const MeshInput& in) {
