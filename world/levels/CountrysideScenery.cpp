@@ -7,6 +7,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "trackside/CrossingTraffic.h"
+#include "trackside/Crossing_Barrier.h"
 #include "world/Shapes.h"
 #include "world/meshes/MeshKinds.h"
 
@@ -154,6 +156,11 @@ private:
                 return z <= half ? kDeck : 0.12f + (kDeck - 0.12f) * std::max(0.0f, 1 - (z - half) / 8);
             };
             const float reach = 90;
+            auto& traffic = c->addComponent<CrossingTraffic>();
+            traffic.gate = c->getComponent<Crossing_Barrier>();
+            traffic.deckHalf = half;
+            traffic.deckHeight = kDeck;
+            traffic.roadEnd = half + reach - 4;
             for (float side : {-1.0f, 1.0f}) {
                 // Its -Z end at the crossing, ramping down from the deck.
                 Vec3 mid = at + along * (side * (half + reach / 2));
@@ -178,8 +185,9 @@ private:
                     while (!clear(z, z + length, lane) && z < half + reach - 10) z += 1;
                     z += length / 2;
                     Vec3 p = at + along * (side * z) + across * lane + Vec3{0, roadAt(z), 0};
-                    shape(s_, "WaitingVehicle", p, face, mesh::kRoadVehicle, {1, 1, 1}, pickOf(kCars, draws_),
-                          static_cast<float>(kind));
+                    GameObject& car = shape(s_, "WaitingVehicle", p, face, mesh::kRoadVehicle, {1, 1, 1},
+                                            pickOf(kCars, draws_), static_cast<float>(kind));
+                    traffic.vehicles.push_back({&car, side, lane, z});
                     z += length / 2 + 1.2f;
                 }
                 room_.takeBox(at + along * (side * half / 2), turn, width / 2 + 2, half / 2 + 1);
