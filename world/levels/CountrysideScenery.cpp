@@ -151,10 +151,6 @@ private:
             Vec3 along = turn * Vec3{0, 0, 1}, across = turn * Vec3{1, 0, 0};
             const float width = std::max(3.0f, mr->size.x), half = std::max(6.0f, mr->size.z / 2);
             const Color road = mr->material(0) ? mr->material(0)->color : Color{0.6f, 0.6f, 0.6f, 1};
-            // The height of the road under a vehicle `z` metres out: the deck, then the ramp.
-            auto roadAt = [&](float z) {
-                return z <= half ? kDeck : 0.12f + (kDeck - 0.12f) * std::max(0.0f, 1 - (z - half) / 8);
-            };
             const float reach = 90;
             auto& traffic = c->addComponent<CrossingTraffic>();
             traffic.gate = c->getComponent<Crossing_Barrier>();
@@ -184,7 +180,7 @@ private:
                     float length = kind == 2 ? 7.5f : kind == 3 ? 6.0f : kind == 5 ? 2.0f : kind == 1 ? 2.6f : 4.0f;
                     while (!clear(z, z + length, lane) && z < half + reach - 10) z += 1;
                     z += length / 2;
-                    Vec3 p = at + along * (side * z) + across * lane + Vec3{0, roadAt(z), 0};
+                    Vec3 p = at + along * (side * z) + across * lane + Vec3{0, traffic.heightAt(z), 0};
                     GameObject& car = shape(s_, "WaitingVehicle", p, face, mesh::kRoadVehicle, {1, 1, 1},
                                             pickOf(kCars, draws_), static_cast<float>(kind));
                     traffic.vehicles.push_back({&car, side, lane, z});

@@ -113,7 +113,8 @@ inline constexpr std::string_view kWiper = "wiper";
 inline constexpr std::string_view kField = "field";
 // An irrigation ditch along Z between raised banks. size = {water width, 1, length}.
 inline constexpr std::string_view kDitch = "ditch";
-// A road or farm track along Z with its verges. size = {width, 1, length}.
+// A road or farm track along Z with its verges. size = {width, 1, length}. floatProperty > 0
+// lifts its -Z end that high (a crossing's deck), ramping down over 8 m.
 inline constexpr std::string_view kCountryRoad = "country_road";
 // A road vehicle, nose along +Z, at its real size (size unused). floatProperty: 0 a car, 1 an auto
 // rickshaw, 2 a lorry, 3 a bullock cart, 4 a tractor, 5 a motorbike and rider.
