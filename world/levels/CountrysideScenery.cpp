@@ -359,9 +359,9 @@ private:
             float out = 16;
             const int rows = mix_.fields >= 0.6f ? 3 : 2;  // well-farmed land reaches further out
             for (int row = 0; row < rows; ++row) {
-                float depth = draws_.between(18, 26), centre = out + depth / 2;
+                float depth = draws_.between(20, 28), centre = out + depth / 2;
                 for (float at = 10 + draws_.between(0, 20); at < main_.length() - 10;) {
-                    float length = draws_.between(28, 48);
+                    float length = draws_.between(36, 60);
                     float mid = at + length / 2;
                     at += length + draws_.between(1, 3);
                     if (!draws_.chance(mix_.fields)) continue;
