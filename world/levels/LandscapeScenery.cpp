@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "world/Shapes.h"
+#include "world/levels/CountrysideScenery.h"
+#include "world/levels/SceneryRoom.h"
 #include "platform/GameObject.h"
+#include "platform/Runtime.h"
 #include "platform/render/Camera.h"
 #include "world/meshes/MeshKinds.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,78 +22,7 @@ namespace {
 // Small deterministic draws, so that a journey looks the same on every run.
 float draw(unsigned n) { return hashUnit(n); }
 
-// Where new scenery may stand: away from every line and from what the scene already has
-// (stations, tunnels, water, crossings, trees, posts), looked up in 50 m buckets.
-class Room {
-public:
-    Room(Scene& s, const TrackNet& net) {
-        auto addLine = [&](const TrackPath& line) {
-            for (float d = 0; d <= line.length(); d += 5) {
-                Vec3 p = line.pointAt(d);
-                points_[key(p.x, p.z)].push_back(p);
-            }
-        };
-        for (auto& [id, line] : net.lines)
-            if (line) addLine(*line);
-        for (auto& line : net.branches)
-            if (line) addLine(*line);
-        for (auto& o : s.objects()) {
-            auto* mr = o->getComponent<MeshRenderer>();
-            if (!mr || mr->mesh == mesh::kRailLine || mr->mesh == mesh::kSky || mr->mesh == mesh::kFigure ||
-                o->name() == mesh::kGroundObject)
-                continue;
-            Transform& t = o->transform();
-            Vec3 sc = t.lossyScale();
-            Box b{t.position(), t.rotation().conjugate(), std::max(1.0f, mr->size.x * sc.x) / 2,
-                  std::max(1.0f, mr->size.z * sc.z) / 2};
-            if (mr->mesh == mesh::kStation) b.halfX += 4, b.halfZ += 4;  // its canopy and forecourt
-            float r = std::hypot(b.halfX, b.halfZ);
-            for (int i = cellOf(b.at.x - r); i <= cellOf(b.at.x + r); ++i)
-                for (int j = cellOf(b.at.z - r); j <= cellOf(b.at.z + r); ++j)
-                    boxes_[pack(i, j)].push_back(boxes.size());
-            boxes.push_back(b);
-        }
-    }
-
-    // True when a footprint of radius `r` at `p` keeps `lineGap` from every line and `gap`
-    // from everything else.
-    bool free(Vec3 p, float r, float lineGap, float gap = 2) const {
-        float reach = r + lineGap;
-        for (int i = cellOf(p.x - reach); i <= cellOf(p.x + reach); ++i)
-            for (int j = cellOf(p.z - reach); j <= cellOf(p.z + reach); ++j) {
-                if (auto it = points_.find(pack(i, j)); it != points_.end())
-                    for (Vec3 q : it->second)
-                        if (std::hypot(q.x - p.x, q.z - p.z) < reach) return false;
-            }
-        if (auto it = boxes_.find(key(p.x, p.z)); it != boxes_.end())
-            for (std::size_t k : it->second) {
-                const Box& b = boxes[k];
-                Vec3 local = b.inverse * (p - b.at);
-                if (std::fabs(local.x) < b.halfX + r + gap && std::fabs(local.z) < b.halfZ + r + gap) return false;
-            }
-        return true;
-    }
-
-    // What is placed is in the way of what comes after it.
-    void take(Vec3 p, float r) {
-        boxes_[key(p.x, p.z)].push_back(boxes.size());
-        boxes.push_back({p, Quat{}, r, r});
-    }
-
-private:
-    struct Box {
-        Vec3 at;
-        Quat inverse;
-        float halfX, halfZ;
-    };
-    static constexpr float kCell = 50;
-    static int cellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
-    static long long pack(int i, int j) { return (static_cast<long long>(i) << 32) ^ static_cast<unsigned>(j); }
-    static long long key(float x, float z) { return pack(cellOf(x), cellOf(z)); }
-    std::map<long long, std::vector<Vec3>> points_;
-    std::map<long long, std::vector<std::size_t>> boxes_;
-    std::vector<Box> boxes;
-};
+using Room = SceneryRoom;
 
 GameObject& piece(Scene& s, const char* name, GameObject* parent, Vec3 at, Vec3 size, Color c,
                   std::string_view kind = mesh::kBox) {
@@ -278,10 +210,11 @@ void addLandscapeScenery(Scene& s, const TrackNet& net, const LevelDef& level) {
     platformLamps(s, *main, level, night);
     if (night) brighterSignals(s);
     restyleTrees(s, level.look.landscape);
+    // The town's houses by the line first, then the land around them, then the landscape's
+    // own scatter in what room is left.
+    if (level.look.landscape == Landscape::Town) town(s, room, *main, level, night);
+    addCountryside(s, room, net, level, Runtime::exists() ? rt().quality().sceneryDensity() : 1.0f);
     switch (level.look.landscape) {
-        case Landscape::Town:
-            town(s, room, *main, level, night);
-            break;
         case Landscape::Desert:
             strew(room, *main, 22, 12, 46, 1.5f, 3, [&](Vec3 p, unsigned seed) {
                 GameObject& o = s.create("Scrub");

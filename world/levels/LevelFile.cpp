@@ -3,6 +3,7 @@
 #include "world/levels/LevelFile.h"
 
 #include <set>
+#include <type_traits>
 
 #include "world/levels/LevelReader.h"
 #include "world/levels/LevelValidator.h"
@@ -214,6 +215,57 @@ void readChoice(Reader& r, const Json& root, const char* key, const std::array<s
     r.error(Reader::member("$", key), std::string("unknown ") + key + " \"" + name + "\"", "use one of " + list);
 }
 
+// "countryside": the landscape's mix of fields, villages, trees and the rest, changed in part.
+void readCountryside(Reader& r, const Json& root, levels::CountrysideDef& out) {
+    if (!root.contains("countryside")) return;
+    const std::string at = "$.countryside";
+    const Json& j = root["countryside"];
+    if (!r.isObject(j, at)) return;
+    r.onlyKeys(j, at, {"fields", "villages", "trees", "herds", "worship", "kilns", "poles", "crops", "treeKinds", "seed"});
+    auto amount = [&](const char* key, float most, std::optional<float>& to) {
+        if (!j.contains(key)) return;
+        float v = -1;
+        r.number(j, key, at, v);
+        if (v >= 0 && v <= most)
+            to = v;
+        else if (j[key].is_number())
+            r.error(Reader::member(at, key), "out of range", "give a number from 0 to " + std::to_string(static_cast<int>(most)));
+    };
+    amount("fields", 1, out.fields);
+    amount("villages", 10, out.villages);
+    amount("trees", 100, out.trees);
+    amount("herds", 10, out.herds);
+    amount("worship", 10, out.worship);
+    amount("kilns", 10, out.kilns);
+    if (j.contains("poles")) {
+        bool poles = true;
+        r.boolean(j, "poles", at, poles);
+        out.poles = poles;
+    }
+    if (j.contains("seed")) {
+        int seed = 0;
+        r.integer(j, "seed", at, seed);
+        out.seed = seed;
+    }
+    auto names = [&](const char* key, const auto& choices, auto& to) {
+        if (!j.contains(key)) return;
+        std::string where = Reader::member(at, key);
+        if (!r.isArray(j[key], where)) return;
+        std::string list;
+        for (auto n : choices) list += (list.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+        for (std::size_t i = 0; i < j[key].size(); ++i) {
+            const Json& v = j[key][i];
+            int k = v.is_string() ? levels::indexOf(choices, v.get<std::string>()) : -1;
+            if (k < 0)
+                r.error(Reader::item(where, i), "unknown " + std::string(key) + " " + v.dump(), "use one of " + list);
+            else
+                to.push_back(static_cast<typename std::decay_t<decltype(to)>::value_type>(k));
+        }
+    };
+    names("crops", levels::kCropNames, out.crops);
+    names("treeKinds", levels::kCountryTreeNames, out.treeKinds);
+}
+
 std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& file) {
     LevelDef level;
     level.file = file;
@@ -221,7 +273,7 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     r.onlyKeys(root, "$", {"title",     "route", "timer",   "spacing", "train",    "startView", "lines",    "paths",
                            "junctions", "end",   "markers", "signals", "stations", "tunnels",   "aiTrains", "boat",
                            "aircraft",  "racer", "props",   "time",    "weather",  "landscape", "places",
-                           "electrified"});
+                           "electrified", "countryside"});
     r.text(root, "title", "$", level.title);
     r.text(root, "route", "$", level.route, true);
     r.integer(root, "timer", "$", level.timer, true);
@@ -229,6 +281,7 @@ std::optional<LevelDef> parse(const Json& root, Reader& r, const std::string& fi
     readChoice(r, root, "weather", levels::kWeatherNames, level.look.weather);
     readChoice(r, root, "landscape", levels::kLandscapeNames, level.look.landscape);
     r.boolean(root, "electrified", "$", level.electrified);
+    readCountryside(r, root, level.countryside);
     r.number(root, "spacing", "$", level.spacing);
     if (root.contains("train") && r.isObject(root["train"], "$.train")) {
         r.onlyKeys(root["train"], "$.train", {"coaches", "at"});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "world/levels/CountrysideMix.h"
 #include "world/levels/LevelLook.h"
 #include "world/levels/PlaceNames.h"
 #include "world/levels/StationDesign.h"
@@ -193,6 +194,7 @@ struct LevelDef {
     bool electrified = false;  // masts and a contact wire along the main line
     levels::LevelLook look;    // "time", "weather", "landscape"
     LevelPlaces places;      // "places": route and station names per country and language
+    levels::CountrysideDef countryside;  // "countryside": changes to the landscape's mix
 
     const LineDef* line(const std::string& id) const;
     // The design station `index` is built as: its own, or the default by its part in the journey.

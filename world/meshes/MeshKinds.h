@@ -145,12 +145,57 @@ inline constexpr std::string_view kEngineShed = "engine_shed";
 // Materials: [0] girder colour.
 inline constexpr std::string_view kTurntable = "turntable";
 
-inline constexpr std::array<std::string_view, 33> kAll = {
+// The countryside (world/meshes/CountrysideMeshes.cpp). Materials: [0] the main colour; where a
+// kind has variants, [0].floatProperty picks one.
+// A crop in rows inside its earth banks; the land is laid level under it. size = {width, 1, depth},
+// default {30, 1, 24}. floatProperty: 0 wheat, 1 rice (standing in water), 2 mustard,
+// 3 sugar cane (tall), 4 fallow (ploughed furrows).
+inline constexpr std::string_view kField = "field";
+// An irrigation ditch along Z between raised banks. size = {water width, 1, length}.
+inline constexpr std::string_view kDitch = "ditch";
+// A road or farm track along Z with its verges. size = {width, 1, length}. floatProperty > 0
+// lifts its -Z end that high (a crossing's deck), ramping down over 8 m.
+inline constexpr std::string_view kCountryRoad = "country_road";
+// A road vehicle, nose along +Z, at its real size (size unused). floatProperty: 0 a car, 1 an auto
+// rickshaw, 2 a lorry, 3 a bullock cart, 4 a tractor, 5 a motorbike and rider.
+inline constexpr std::string_view kRoadVehicle = "road_vehicle";
+// A village house facing +Z. size = {width, wall height, depth}, default {7, 3, 6}.
+// floatProperty: 0 flat roof with a parapet, 1 thatched hut, 2 farmstead (a walled yard and a
+// haystack on its +X side, as wide again).
+inline constexpr std::string_view kVillageHouse = "village_house";
+// A water tank on four legs. size = {tank width, height, -}, default {6, 16, 6}.
+inline constexpr std::string_view kWaterTower = "water_tower";
+// A brick kiln: its chimney at the origin in a long firing bed, brick stacks on its +X side.
+// size = {bed width, chimney height, bed depth}, default {14, 24, 9}.
+inline constexpr std::string_view kBrickKiln = "brick_kiln";
+// A temple with its spire and pennant, porch towards +Z. size = {width, height, -}, default {7, 12, 7}.
+inline constexpr std::string_view kTemple = "temple";
+// A mosque: prayer hall, dome and two minarets at the +Z corners. size default {10, 12, 8}.
+inline constexpr std::string_view kMosque = "mosque";
+// A wayside shrine with a pennant. size = {width, height, -}, default {1.6, 2.4, 1.6}.
+inline constexpr std::string_view kShrine = "shrine";
+// A wooden pole with a cross arm; its three wires run along +Z for size.z metres (0: none).
+// size = {-, height, span}, default {1, 7, 0}.
+inline constexpr std::string_view kLinePole = "line_pole";
+// Posts and two strands along Z. size = {-, height, length}, default {1, 1.2, 20}.
+inline constexpr std::string_view kFence = "fence";
+// Trees of the plains. size = {crown width, height, -}.
+inline constexpr std::string_view kPalmTree = "palm_tree";      // default {6, 10}
+inline constexpr std::string_view kMangoTree = "mango_tree";    // dense and dark, default {9, 9}
+inline constexpr std::string_view kNeemTree = "neem_tree";      // light and tall, default {7, 11}
+inline constexpr std::string_view kBanyanTree = "banyan_tree";  // wide, on many trunks, default {18, 12}
+// Grazing animals, head down along +Z. size.x = height at the shoulder (cow about 1.3, goat 0.7).
+inline constexpr std::string_view kCow = "cow";
+inline constexpr std::string_view kGoat = "goat";
+
+inline constexpr std::array<std::string_view, 51> kAll = {
     kEngineIndia, kEnginePakistan, kCoach,      kRailLine,      kPlatform,   kStation, kNameBoard, kSignalPost,
     kLamp,        kSpeedBoard,     kTunnel,     kTree,          kHill,       kWater,   kBoat,      kAircraft,
     kLevelCrossing, kBarrierArm,   kBufferStop, kBox,           kFigure,     kSky,
     kCabDesk,     kGaugeNeedle,    kCabLever,   kWiper,         kEngineShed, kTurntable,
-    kStationShelter, kPlatformCanopy, kTrainShed, kCoachDoor, kCatenaryMast};
+    kStationShelter, kPlatformCanopy, kTrainShed, kCoachDoor, kCatenaryMast,
+    kField, kDitch, kCountryRoad, kRoadVehicle, kVillageHouse, kWaterTower, kBrickKiln, kTemple, kMosque, kShrine,
+    kLinePole, kFence, kPalmTree, kMangoTree, kNeemTree, kBanyanTree, kCow, kGoat};
 
 inline bool isKnown(std::string_view name) {
     for (auto k : kAll)

@@ -10,6 +10,7 @@ void registerWorldMeshKinds(render::MeshKindRegistry& r) {
     meshes::registerGarageMeshes(r);
     meshes::registerStationMeshes(r);
     meshes::registerOverheadLineMeshes(r);
+    meshes::registerCountrysideMeshes(r);
 }
 
 }  // namespace ml

@@ -12,6 +12,7 @@ void registerLandMeshes(render::MeshKindRegistry& r);
 void registerGarageMeshes(render::MeshKindRegistry& r);
 void registerStationMeshes(render::MeshKindRegistry& r);
 void registerOverheadLineMeshes(render::MeshKindRegistry& r);
+void registerCountrysideMeshes(render::MeshKindRegistry& r);
 
 }  // namespace ml::meshes
 
