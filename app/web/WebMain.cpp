@@ -113,8 +113,8 @@ EM_JS(double, ml_safe_inset, (int edge), {
 bool drawingBufferSize(const WebGame& g, double& cssW, double& cssH, int& w, int& h) {
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     if (cssW < 1 || cssH < 1) return false;
-    double ratio = std::min(emscripten_get_device_pixel_ratio(),
-                            static_cast<double>(g.runtime->quality().maxPixelRatio()));
+    double ratio =
+        std::min(emscripten_get_device_pixel_ratio(), static_cast<double>(g.runtime->quality().maxPixelRatio()));
     w = static_cast<int>(std::lround(cssW * ratio));
     h = static_cast<int>(std::lround(cssH * ratio));
     return true;
