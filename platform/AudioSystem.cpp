@@ -7,6 +7,23 @@
 
 namespace ml {
 
+void AudioSystem::setBackend(AudioBackend* b) {
+    backend_ = b;
+    if (!b) return;
+    for (auto& [name, c] : clips_) {
+        float len = b->clipLength(name);
+        if (len > 0) c->length = len;
+    }
+    b->setListenerVolume(listenerVolume_);
+    if (paused_) b->setPaused(true);
+    for (AudioSource* s : sources_) {
+        if (!s->clip || !(s->playing_ || s->paused_)) continue;
+        s->position_ = 0;
+        b->sourceAction(*s, AudioAction::Play, s->clip, s->volume_);
+        if (s->paused_) b->sourceAction(*s, AudioAction::Pause, s->clip, s->volume_);
+    }
+}
+
 ClipRef AudioSystem::clip(const std::string& name) {
     auto& slot = clips_[name];
     if (!slot) {

@@ -33,7 +33,10 @@ public:
 
 class AudioSystem {
 public:
-    void setBackend(AudioBackend* b) { backend_ = b; }
+    // A backend set while sources already sound (the browser's opens after the first frame
+    // is drawn) is told what it missed: the volume, the pause, the clips' lengths and every
+    // source playing or paused, which starts again from its beginning.
+    void setBackend(AudioBackend* b);
     AudioBackend* backend() const { return backend_; }
     // A clip by name, made on first use; its length comes from the backend if it knows it.
     ClipRef clip(const std::string& name);

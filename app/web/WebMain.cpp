@@ -108,16 +108,23 @@ EM_JS(double, ml_safe_inset, (int edge), {
     return window.mainlineSafeArea ? window.mainlineSafeArea()[edge] : 0;
 });
 
-// The drawing buffer follows the canvas's CSS size times the pixel ratio; the UI
-// canvas follows its shape (UiSystem::canvasFor).
+// The drawing buffer: the canvas's CSS size times the pixel ratio, which the quality level
+// caps (more pixels cost fill rate). False while the canvas has no size.
+bool drawingBufferSize(const WebGame& g, double& cssW, double& cssH, int& w, int& h) {
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    if (cssW < 1 || cssH < 1) return false;
+    double ratio =
+        std::min(emscripten_get_device_pixel_ratio(), static_cast<double>(g.runtime->quality().maxPixelRatio()));
+    w = static_cast<int>(std::lround(cssW * ratio));
+    h = static_cast<int>(std::lround(cssH * ratio));
+    return true;
+}
+
+// The drawing buffer follows the canvas; the UI canvas follows its shape (UiSystem::canvasFor).
 void fitCanvas(WebGame& g) {
     double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    if (cssW < 1 || cssH < 1) return;
-    // More pixels cost fill rate: the quality level caps them.
-    double ratio = std::min(emscripten_get_device_pixel_ratio(),
-                            static_cast<double>(g.runtime->quality().maxPixelRatio()));
-    int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
+    int w = 0, h = 0;
+    if (!drawingBufferSize(g, cssW, cssH, w, h)) return;
     if (w != g.width || h != g.height) {
         g.width = w;
         g.height = h;
@@ -170,7 +177,16 @@ void frame() {
     else g.graphics.frame(*g.runtime, 0);  // the level still follows the player's choice
     g.lastPlayedMs = now;
 #if MAINLINE_WEB_WINDOW
-    // Not before the first frame is on screen (it shows when this callback returns).
+    // Not before the first frame is on screen (it shows when this callback returns): making
+    // the browser's audio context takes 40 to 150 ms, which the first frame need not wait for
+    // (no sound plays before the player's first touch anyway).
+    if (g.framesRun == 1) {
+        g.audio = ml::OpenAlAudio::open();  // null without Web Audio: sounds are state only
+        if (g.audio) {
+            g.audio->deferSynthesis(true);
+            g.runtime->audio().setBackend(g.audio.get());
+        }
+    }
     if (g.audio && g.framesRun > 0) g.audio->prepareNext(kWarmClipSeconds);
 #endif
     ++g.framesRun;
@@ -308,15 +324,9 @@ int main() {
     g.store->setProblemListener([](const ml::SaveProblem& p) { gGame->device->showNotice(p.message); });
 
     g.ads = std::make_unique<ml::HouseAds>();
-#if MAINLINE_WEB_WINDOW
-    g.audio = ml::OpenAlAudio::open();  // null without Web Audio: sounds are state only
-    if (g.audio) g.audio->deferSynthesis(true);
-#endif
 
+    // The sound backend comes after the first frame (frame()).
     ml::Services services{g.store.get(), &g.clock, g.device.get(), g.random.get(), nullptr, g.ads.get()};
-#if MAINLINE_WEB_WINDOW
-    services.audio = g.audio.get();
-#endif
     g.runtime = std::make_unique<ml::Runtime>(services);
     ml::Runtime& rt = *g.runtime;
     rt.log().listener = [events = rt.log().listener](const std::string& line) {
@@ -327,7 +337,13 @@ int main() {
 #if MAINLINE_WEB_WINDOW
     ml::registerWorldMeshKinds();
     g.window = std::make_unique<ml::WindowFrontEnd>(rt, kFontPath);
-    if (!g.window->open(1280, 720, MAINLINE_PRODUCT_NAME)) {
+    // Made at the size it is drawn at: a drawing buffer resized before the first frame
+    // would be made twice (tens of ms on a slow phone's GPU).
+    ml::GraphicsSettings::applyChoice(rt);
+    double cssW = 0, cssH = 0;
+    int startW = 1280, startH = 720;
+    drawingBufferSize(g, cssW, cssH, startW, startH);
+    if (!g.window->open(startW, startH, MAINLINE_PRODUCT_NAME)) {
         say("mainline: this browser cannot draw the game (WebGL 2 is unavailable or switched off): " +
             g.window->error());
         return 1;

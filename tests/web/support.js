@@ -35,7 +35,7 @@ function encode(file, data, encoding) {
 // `offline` answers every request with a network error, as a phone without signal would.
 // With `encoding` ('gzip' or 'br') every file is sent compressed that way. `sent` lists
 // each answered request with its status (200, or 304 for a copy the browser has) and the
-// bytes of the body that went out.
+// bytes of the body that went out, and when (Date.now()).
 function serveSite({encoding} = {}) {
   const state = {offline: false, requests: [], sent: []};
   const server = http.createServer((req, res) => {
@@ -55,7 +55,7 @@ function serveSite({encoding} = {}) {
     if (req.headers['if-none-match'] === etag) {
       res.writeHead(304, headers);
       res.end();
-      state.sent.push({path: url.pathname, bytes: 0, status: 304});
+      state.sent.push({path: url.pathname, bytes: 0, status: 304, at: Date.now()});
       return;
     }
     if (encoding) {
@@ -65,7 +65,7 @@ function serveSite({encoding} = {}) {
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
     res.end(body);
-    state.sent.push({path: url.pathname, bytes: body.length, status: 200});
+    state.sent.push({path: url.pathname, bytes: body.length, status: 200, at: Date.now()});
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
     state.url = `http://localhost:${server.address().port}/`;
