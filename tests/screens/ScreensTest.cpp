@@ -510,9 +510,13 @@ TEST_F(Screens, DrivingJourneyZeroShowsTheWorldUnderTheHud) {
         expectCard(p, twin.rect(card), card);
     expectKeyColour(p, twin.rect("AccClicked"), greenish, "the accelerator");
     expectKeyColour(p, twin.rect("BreakClicked"), reddish, "BRAKE");
-    // The throttle stands open: its track is filled.
-    Rect throttle = twin.rect("speedUpSlider");
-    EXPECT_GT(p.share(throttle, greenish), 0.2) << "speedUpSlider at " << throttle << ": " << p.mean(throttle);
+    // The throttle stands open: its track, down the slider's middle, is filled. (The rest of the
+    // slider's rectangle shows the world, whose fields may be green or not.)
+    Rect slider = twin.rect("speedUpSlider");
+    Rect throttle{slider.x + slider.w / 2 - 6, slider.y, 12, slider.h};
+    // Green at any brightness: past the train's cap mark the fill is drawn dim.
+    auto greenHue = [](const Rgb& c) { return c.g > c.r + 25 && c.g > c.b + 15; };
+    EXPECT_GT(p.share(throttle, greenHue), 0.6) << "the track at " << throttle << ": " << p.mean(throttle);
     expectText(p, twin.rect("Exc_Percent_TXT"), "the throttle percentage");
     // The 3-D view between the HUD's columns: sky above the horizon, the line and the land
     // below, shaded and with depth, not one flat colour.

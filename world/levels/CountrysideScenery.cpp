@@ -244,8 +244,12 @@ private:
                 float r = kind == 2 ? w * 1.5f : w * 0.7f;
                 if (!room_.free(p, r, 14, 1.5f)) continue;
                 room_.take(p, r);
-                shape(s_, "VillageHouse", p, face + draws_.between(-8, 8), mesh::kVillageHouse,
-                      {w, kind == 1 ? 2.4f : draws_.between(2.8f, 3.4f), d}, pickOf(kWalls, draws_),
+                // One draw per statement: a call's arguments are evaluated in no set order, and
+                // g++ and clang (the web build) would otherwise lay out different villages.
+                const float turn = draws_.between(-8, 8);
+                const float height = kind == 1 ? 2.4f : draws_.between(2.8f, 3.4f);
+                const Color& wall = pickOf(kWalls, draws_);
+                shape(s_, "VillageHouse", p, face + turn, mesh::kVillageHouse, {w, height, d}, wall,
                       static_cast<float>(kind));
                 ++placed;
             }
@@ -277,8 +281,8 @@ private:
     void place(const char* name, const Spot& c, float spread, float out, float r, std::string_view kind, Vec3 size,
                Color col) {
         for (int tries = 0; tries < 4; ++tries) {
-            Vec3 p =
-                main_.placeAt(c.at + draws_.between(-spread, spread), c.side * (c.off + draws_.between(-out, out)));
+            const float along = draws_.between(-spread, spread), further = draws_.between(-out, out);
+            Vec3 p = main_.placeAt(c.at + along, c.side * (c.off + further));
             if (!room_.free(p, r, 14, 1.5f)) continue;
             room_.take(p, r);
             shape(s_, name, p, faceLine(main_.headingAt(c.at), c.side) + draws_.between(-20, 20), kind, size, col);
@@ -292,8 +296,9 @@ private:
             Vec3 p = main_.placeAt(c.at + along, c.side * (c.off + draws_.between(5, 20)));
             if (!room_.free(p, 14, 24, 3)) continue;
             room_.take(p, 14);
-            shape(s_, "Pond", p, main_.headingAt(c.at + along) + draws_.between(-30, 30), mesh::kWater,
-                  {draws_.between(12, 18), 1, draws_.between(14, 22)}, {0.30f, 0.46f, 0.42f, 1});
+            const float turn = draws_.between(-30, 30);
+            const Vec3 size{draws_.between(12, 18), 1, draws_.between(14, 22)};
+            shape(s_, "Pond", p, main_.headingAt(c.at + along) + turn, mesh::kWater, size, {0.30f, 0.46f, 0.42f, 1});
             return;
         }
     }
@@ -459,13 +464,16 @@ private:
                 if (goat)
                     shape(s_, "Goat", p, draws_.between(0, 360), mesh::kGoat, {0.7f, 1, 1},
                           b % 3 == 2 ? Color{0.85f, 0.82f, 0.76f, 1} : Color{0.30f, 0.24f, 0.20f, 1});
-                else
-                    shape(s_, "Cow", p, draws_.between(0, 360), mesh::kCow, {draws_.between(1.2f, 1.4f), 1, 1},
-                          pickOf(hides, draws_));
+                else {
+                    const float heading = draws_.between(0, 360), length = draws_.between(1.2f, 1.4f);
+                    const Color& hide = pickOf(hides, draws_);
+                    shape(s_, "Cow", p, heading, mesh::kCow, {length, 1, 1}, hide);
+                }
             }
             if (draws_.chance(0.5f)) {
                 Vec3 p = c.p + Vec3{draws_.between(-6, 6), 0, draws_.between(-6, 6)};
-                shape(s_, "Herder", p, draws_.between(0, 360), mesh::kFigure, {1, 1, 1}, pickOf(kShirts, draws_));
+                const float heading = draws_.between(0, 360);
+                shape(s_, "Herder", p, heading, mesh::kFigure, {1, 1, 1}, pickOf(kShirts, draws_));
             }
         }
     }
