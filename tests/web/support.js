@@ -95,7 +95,7 @@ process.on('exit', () => { for (const dir of [...madeProfiles]) removeProfile(di
 // contexts (a folder the caller owns; without one a fresh profile is made and removed on close).
 // `screen` replaces the phone's viewport and pixel ratio ({viewport, deviceScaleFactor, isMobile, hasTouch}).
 async function launch(userDataDir, screen = {}) {
-  const args = [...(process.env.EXTRA_FLAGS ? process.env.EXTRA_FLAGS.split(' ') : []), '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const made = !userDataDir;
