@@ -8,6 +8,7 @@
 
 #include "audio/Sound_Manager.h"
 #include "scenes/ComfortCanvas.h"
+#include "scenes/SettingsPage.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
 #include "platform/Runtime.h"
@@ -60,58 +61,34 @@ UiNode page() {
                     .children = std::move(c)}});
 }
 
-template <class T>
-T* comp(Scene& s, const std::string& name) {
-    GameObject* o = s.findAny(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
-void click() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
-}
-
-void show(Scene& s, const std::string& key, const std::string& text, bool on) {
-    if (Label* l = comp<Label>(s, "comfort" + key + "Btn_Text")) l->setText(text);
-    if (Image* i = comp<Image>(s, "comfort" + key + "Btn")) i->color = on ? kGo : kQuiet;
-}
-
 }  // namespace
 
 void ComfortSection::open() {
-    // A tap on the settings panel on its way out (CLOSE was pressed) opens nothing: the player is
-    // back on the home menu, and the closing hides the panel a moment later.
-    if (GameObject* box = rt().findAny("settingBox"))
-        if (auto* a = box->getComponent<Animation>(); a && a->isPlaying("ScaleOut_Ani")) return;
-    if (setting) setting->setActive(false);
-    if (panel) {
-        panel->setActive(true);
-        if (GameObject* box = rt().findAny("comfortBox"))
-            if (auto* a = box->getComponent<Animation>()) a->play("ScaleIn_Ani");
-    }
-    refresh();
+    if (SettingsPage::open(setting.get(), panel.get(), "comfortBox")) refresh();
 }
 
 void ComfortSection::close() {
-    if (panel) panel->setActive(false);
-    if (setting) setting->setActive(true);
+    SettingsPage::close(setting.get(), panel.get());
 }
 
 void ComfortSection::refresh() {
     Scene* s = gameObject().scene();
     if (!s) return;
     auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
-    show(*s, "Shapes", onOff(ComfortSettings::signalShapes()), ComfortSettings::signalShapes());
-    show(*s, "Hand", onOff(ComfortSettings::leftHanded()), ComfortSettings::leftHanded());
+    SettingsPage::showKey(*s, "comfortShapesBtn", onOff(ComfortSettings::signalShapes()),
+                          ComfortSettings::signalShapes());
+    SettingsPage::showKey(*s, "comfortHandBtn", onOff(ComfortSettings::leftHanded()), ComfortSettings::leftHanded());
     const int text = ComfortSettings::textScale();
-    show(*s, "Text", std::to_string(text) + "%", text != 100);
-    show(*s, "Haptics", onOff(ComfortSettings::haptics()), ComfortSettings::haptics());
-    show(*s, "Motion", onOff(ComfortSettings::reducedMotion()), ComfortSettings::reducedMotion());
+    SettingsPage::showKey(*s, "comfortTextBtn", std::to_string(text) + "%", text != 100);
+    SettingsPage::showKey(*s, "comfortHapticsBtn", onOff(ComfortSettings::haptics()), ComfortSettings::haptics());
+    SettingsPage::showKey(*s, "comfortMotionBtn", onOff(ComfortSettings::reducedMotion()),
+                          ComfortSettings::reducedMotion());
 }
 
 void ComfortSection::update() {
     // The home menu's back key closes the page as the DONE key does.
     if (panel && panel->activeSelf() && rt().input().getKeyDown(Key::Back)) {
-        click();
+        SettingsPage::click();
         close();
     }
 }
@@ -130,9 +107,9 @@ ComfortSection& ComfortSection::build(Scene& s, GameObject& canvas) {
 
     Ref<ComfortSection> c(&section);
     auto wire = [&s, c](const std::string& name, std::function<void()> flip) {
-        if (Button* b = comp<Button>(s, name))
+        if (Button* b = SettingsPage::find<Button>(s, name))
             b->onClick.push_back([c, flip] {
-                click();
+                SettingsPage::click();
                 flip();
                 if (c) c->refresh();
             });

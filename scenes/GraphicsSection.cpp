@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "scenes/SettingsPage.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
 #include "state/GraphicsSettings.h"
@@ -43,55 +44,31 @@ UiNode page() {
                     .children = std::move(c)}});
 }
 
-template <class T>
-T* comp(Scene& s, const std::string& name) {
-    GameObject* o = s.findAny(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
-void click() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
-}
-
-void show(Scene& s, const std::string& key, const std::string& text, bool chosen) {
-    if (Label* l = comp<Label>(s, "graphics" + key + "Btn_Text")) l->setText(text);
-    if (Image* i = comp<Image>(s, "graphics" + key + "Btn")) i->color = chosen ? kGo : kQuiet;
-}
-
 }  // namespace
 
 void GraphicsSection::open() {
-    // A tap on the settings panel on its way out (CLOSE was pressed) opens nothing.
-    if (GameObject* box = rt().findAny("settingBox"))
-        if (auto* a = box->getComponent<Animation>(); a && a->isPlaying("ScaleOut_Ani")) return;
-    if (setting) setting->setActive(false);
-    if (panel) {
-        panel->setActive(true);
-        if (GameObject* box = rt().findAny("graphicsBox"))
-            if (auto* a = box->getComponent<Animation>()) a->play("ScaleIn_Ani");
-    }
-    refresh();
+    if (SettingsPage::open(setting.get(), panel.get(), "graphicsBox")) refresh();
 }
 
 void GraphicsSection::close() {
-    if (panel) panel->setActive(false);
-    if (setting) setting->setActive(true);
+    SettingsPage::close(setting.get(), panel.get());
 }
 
 void GraphicsSection::refresh() {
     Scene* s = gameObject().scene();
     if (!s) return;
     const std::optional<int> chosen = GraphicsSettings::chosenQuality();
-    show(*s, "Quality", chosen ? GraphicsSettings::qualityName(*chosen) : "AUTO", chosen.has_value());
+    SettingsPage::showKey(*s, "graphicsQualityBtn", chosen ? GraphicsSettings::qualityName(*chosen) : "AUTO",
+                          chosen.has_value());
     const int cap = GraphicsSettings::frameCap();
-    show(*s, "FrameCap", std::to_string(cap), cap != 60);
+    SettingsPage::showKey(*s, "graphicsFrameCapBtn", std::to_string(cap), cap != 60);
 }
 
 void GraphicsSection::update() {
     if (!panel || !panel->activeSelf()) return;
     // The home menu's back key closes the page as the DONE key does.
     if (rt().input().getKeyDown(Key::Back)) {
-        click();
+        SettingsPage::click();
         close();
         return;
     }
@@ -111,9 +88,9 @@ GraphicsSection& GraphicsSection::build(Scene& s, GameObject& canvas) {
 
     Ref<GraphicsSection> g(&section);
     auto wire = [&s, g](const std::string& name, std::function<void()> act) {
-        if (Button* b = comp<Button>(s, name))
+        if (Button* b = SettingsPage::find<Button>(s, name))
             b->onClick.push_back([g, act] {
-                click();
+                SettingsPage::click();
                 act();
                 if (g) g->refresh();
             });

@@ -63,7 +63,12 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
         dev = alcOpenDevice(nullptr);
     }
     if (!dev) return nullptr;
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    return onDevice(dev, nullptr);
+}
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::onDevice(void* device, const int* contextAttributes) {
+    auto* dev = static_cast<ALCdevice*>(device);
+    ALCcontext* ctx = alcCreateContext(dev, contextAttributes);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         alcCloseDevice(dev);
@@ -89,18 +94,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int rate) {
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                             ALC_FREQUENCY,            rate,            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
                             ALC_HRTF_SOFT,            ALC_FALSE,       0};
-    ALCcontext* ctx = alcCreateContext(dev, attrs);
-    if (!ctx || !alcMakeContextCurrent(ctx)) {
-        if (ctx) alcDestroyContext(ctx);
-        alcCloseDevice(dev);
-        return nullptr;
-    }
-    std::unique_ptr<OpenAlAudio> a(new OpenAlAudio());
-    a->device_ = dev;
-    a->context_ = ctx;
-    a->oneShots_.resize(12);
-    alGenSources(static_cast<ALsizei>(a->oneShots_.size()), a->oneShots_.data());
-    return a;
+    return onDevice(dev, attrs);
 }
 
 std::vector<float> OpenAlAudio::render(int frames) {

@@ -59,6 +59,9 @@ public:
 
 private:
     OpenAlAudio() = default;
+    // The audio over an opened device with a context of these attributes; null (the device
+    // closed) when the context cannot be made current.
+    static std::unique_ptr<OpenAlAudio> onDevice(void* device, const int* contextAttributes);
     unsigned buffer(const std::string& clipName);
     unsigned oneShotSource();
     // Sets the master from the player's volume and the guard over what sounds now.
