@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kOk = 0;
 constexpr int kBad = 2;
-constexpr const char* kUsage = "usage: settings list | settings get KEY | settings set KEY int|float|string VALUE";
+constexpr const char* kSettingsUsage = "usage: settings list | settings get KEY | settings set KEY int|float|string VALUE";
 
 bool parseInt(const std::string& text, std::int32_t& out) {
     const char* first = text.data();
@@ -72,13 +72,13 @@ int runSettingsCommand(const std::vector<std::string>& argsIn, SettingsStore& st
     std::vector<std::string> args = argsIn;
     if (!args.empty() && args[0] == "settings") args.erase(args.begin());
     if (args.empty()) {
-        err << "settings: a command is missing; " << kUsage << "\n";
+        err << "settings: a command is missing; " << kSettingsUsage << "\n";
         return kBad;
     }
     const std::string& cmd = args[0];
     if (cmd == "list") {
         if (args.size() != 1) {
-            err << "settings list: unexpected argument '" << args[1] << "'; " << kUsage << "\n";
+            err << "settings list: unexpected argument '" << args[1] << "'; " << kSettingsUsage << "\n";
             return kBad;
         }
         for (const auto& [key, value] : store.entries())
@@ -88,7 +88,7 @@ int runSettingsCommand(const std::vector<std::string>& argsIn, SettingsStore& st
     if (cmd == "get") {
         if (args.size() != 2) {
             err << "settings get: " << (args.size() < 2 ? "KEY is missing" : "unexpected argument '" + args[2] + "'")
-                << "; " << kUsage << "\n";
+                << "; " << kSettingsUsage << "\n";
             return kBad;
         }
         const StoredValue* v = store.find(args[1]);
@@ -102,11 +102,11 @@ int runSettingsCommand(const std::vector<std::string>& argsIn, SettingsStore& st
     if (cmd == "set") {
         if (args.size() < 4) {
             static const char* names[] = {"KEY", "TYPE", "VALUE"};
-            err << "settings set: " << names[args.size() - 1] << " is missing; " << kUsage << "\n";
+            err << "settings set: " << names[args.size() - 1] << " is missing; " << kSettingsUsage << "\n";
             return kBad;
         }
         if (args.size() > 4) {
-            err << "settings set: unexpected argument '" << args[4] << "' (quote a VALUE that has spaces); " << kUsage
+            err << "settings set: unexpected argument '" << args[4] << "' (quote a VALUE that has spaces); " << kSettingsUsage
                 << "\n";
             return kBad;
         }
@@ -148,7 +148,7 @@ int runSettingsCommand(const std::vector<std::string>& argsIn, SettingsStore& st
         }
         return kOk;
     }
-    err << "settings: unknown command '" << cmd << "'; " << kUsage << "\n";
+    err << "settings: unknown command '" << cmd << "'; " << kSettingsUsage << "\n";
     return kBad;
 }
 

@@ -7,6 +7,12 @@ function(mainline_warnings target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # g++ 12 at -O3 reports impossible overlaps inside std::string appends (its bug 105651).
       target_compile_options(${target} PRIVATE -Wno-restrict)
+      # A unity build includes each .cpp into a batch file, so g++ takes every class of a
+      # .cpp for one of a header and warns when it holds a type from the file's unnamed
+      # namespace; in a .cpp that is sound, and each file still builds alone.
+      if(CMAKE_UNITY_BUILD)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+      endif()
       # Its flow warnings at -O2/-O3 also fire on inlined std::string and std::vector code
       # (impossible memcpy bounds, a temporary's pointer said to dangle after a delegating
       # constructor): kept as warnings in the optimised builds, so that the release preset

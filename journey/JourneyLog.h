@@ -85,7 +85,6 @@ private:
     Ref<GameObject> heldBy_;
     int stationEntry_ = -1;
     double stationSince_ = 0;
-    bool stationMoved_ = false;
     double lastPenaltyAt_ = -1;
     bool lastPenaltyOver_ = false;
     unsigned turns_ = 0;  // bit per turn flag already logged

@@ -17,9 +17,9 @@ namespace ml {
 
 namespace {
 
-SettingsStore& store() { return rt().store(); }
+SettingsStore& savedStore() { return rt().store(); }
 
-void show(const Ref<GameObject>& o, bool on) {
+void setShown(const Ref<GameObject>& o, bool on) {
     if (o) o->setActive(on);
 }
 bool showing(const Ref<GameObject>& o) { return o && o->activeSelf(); }
@@ -68,20 +68,20 @@ void Engine_UPGRADE::start() {
     TOTAL_UPGRADE_SLOT = 6;
     Price_brake = 287;
     if (Sound_Manager* sound = Sound_Manager::find()) sound->Game_PlaySound_Stop();
-    if (store().getInt(SaveKeys::kFirstTimeValues) == 0) seedFirstRun(store());
+    if (savedStore().getInt(SaveKeys::kFirstTimeValues) == 0) seedFirstRun(savedStore());
     // Country check.
-    if (store().getInt(SaveKeys::kTrainType) == 0) {
-        show(home, false);
-        show(trainSelect, true);
+    if (savedStore().getInt(SaveKeys::kTrainType) == 0) {
+        setShown(home, false);
+        setShown(trainSelect, true);
         show_Banner_Ad();
     } else {
         hide_Banner_Ad();
         // The garage is titled with the country chosen on an earlier run.
-        bool india = SaveKeys::isIndia(store().getInt(SaveKeys::kTrainType));
-        if (Selection_Title.size() > 0) show(Selection_Title[0], india);
-        if (Selection_Title.size() > 1) show(Selection_Title[1], !india);
+        bool india = SaveKeys::isIndia(savedStore().getInt(SaveKeys::kTrainType));
+        if (Selection_Title.size() > 0) setShown(Selection_Title[0], india);
+        if (Selection_Title.size() > 1) setShown(Selection_Title[1], !india);
     }
-    TRAIN_INDEX = store().getInt(SaveKeys::kSelectedTrain);
+    TRAIN_INDEX = savedStore().getInt(SaveKeys::kSelectedTrain);
 }
 
 void Engine_UPGRADE::update() {
@@ -113,8 +113,8 @@ void Engine_UPGRADE::backKey() {
     for (const Rule& r : rules) {
         if (!showing(*r.showingPanel)) continue;
         Ref<GameObject> closing = *r.showingPanel;
-        show(*r.shows, true);
-        show(closing, false);
+        setShown(*r.shows, true);
+        setShown(closing, false);
         if (r.banner == Banner::Show) show_Banner_Ad();
         if (r.banner == Banner::Hide) hide_Banner_Ad();
         return;
@@ -123,7 +123,7 @@ void Engine_UPGRADE::backKey() {
 
 void Engine_UPGRADE::refresh() {
     const int n = TRAIN_INDEX;
-    SettingsStore& s = store();
+    SettingsStore& s = savedStore();
     const float speedSlot = s.getFloat(SaveKeys::trainSpeedSlot(n));
     const float brakeSlot = s.getFloat(SaveKeys::trainBrakeSlot(n));
     const float controlSlot = s.getFloat(SaveKeys::trainControlSlot(n));
@@ -191,8 +191,8 @@ void Engine_UPGRADE::refresh() {
 }
 
 void Engine_UPGRADE::Check_BUY_OR_NOT() {
-    bool owned = store().getInt(SaveKeys::trainBuy(TRAIN_INDEX)) == 1;
-    show(Train_Lock_Obj, !owned);
+    bool owned = savedStore().getInt(SaveKeys::trainBuy(TRAIN_INDEX)) == 1;
+    setShown(Train_Lock_Obj, !owned);
     usable(Next_BT, owned);
     for (auto& b : Upgrade_BT) usable(b, owned);
     usable(Upgrade, owned);
@@ -205,36 +205,36 @@ void Engine_UPGRADE::BT_NEXT() {
     BT_Sound();
     usable(E_Next_BT, true);
     usable(E_Prev_BT, true);
-    int upper = store().getInt(SaveKeys::kTrainType) == 1 ? 3 : 6;
+    int upper = savedStore().getInt(SaveKeys::kTrainType) == 1 ? 3 : 6;
     if (TRAIN_INDEX < upper) ++TRAIN_INDEX;
     if (TRAIN_INDEX == 3 || TRAIN_INDEX == 6) {
         usable(E_Next_BT, false);
         usable(E_Prev_BT, true);
     }
-    store().setInt(SaveKeys::kSelectedTrain, TRAIN_INDEX);
+    savedStore().setInt(SaveKeys::kSelectedTrain, TRAIN_INDEX);
 }
 
 void Engine_UPGRADE::BT_PREV() {
     BT_Sound();
     usable(E_Next_BT, true);
     usable(E_Prev_BT, true);
-    int lower = store().getInt(SaveKeys::kTrainType) == 1 ? 2 : 5;
+    int lower = savedStore().getInt(SaveKeys::kTrainType) == 1 ? 2 : 5;
     if (TRAIN_INDEX >= lower) --TRAIN_INDEX;
     if (TRAIN_INDEX == 1 || TRAIN_INDEX == 4) {
         usable(E_Next_BT, true);
         usable(E_Prev_BT, false);
     }
-    store().setInt(SaveKeys::kSelectedTrain, TRAIN_INDEX);
+    savedStore().setInt(SaveKeys::kSelectedTrain, TRAIN_INDEX);
 }
 
 // ---- purchase ------------------------------------------------------------------------
 
 void Engine_UPGRADE::BT_Train_Buy() {
     BT_Sound();
-    SettingsStore& s = store();
+    SettingsStore& s = savedStore();
     if (s.getInt(SaveKeys::trainBuy(TRAIN_INDEX)) == 0 && s.getInt(SaveKeys::kTotalXp) >= Train_Buy_Price) {
-        show(trainUpgrade, false);
-        show(Buy_Canvas, true);
+        setShown(trainUpgrade, false);
+        setShown(Buy_Canvas, true);
     } else {
         lastPanel = trainUpgrade;
         XP_NOT_Enough();
@@ -243,7 +243,7 @@ void Engine_UPGRADE::BT_Train_Buy() {
 }
 
 void Engine_UPGRADE::BT_Train_Buy_Claim() {
-    SettingsStore& s = store();
+    SettingsStore& s = savedStore();
     int xp = s.getInt(SaveKeys::kTotalXp);
     if (s.getInt(SaveKeys::trainBuy(TRAIN_INDEX)) != 0 || xp < Train_Buy_Price) return;
     {
@@ -252,10 +252,10 @@ void Engine_UPGRADE::BT_Train_Buy_Claim() {
         s.setInt(SaveKeys::trainBuy(TRAIN_INDEX), 1);
     }
     usable(Next_BT, true);
-    show(Train_Lock_Obj, false);
+    setShown(Train_Lock_Obj, false);
     BT_BuySound();
-    show(Buy_Canvas, false);
-    show(trainUpgrade, true);
+    setShown(Buy_Canvas, false);
+    setShown(trainUpgrade, true);
     if (TrainPurchse) TrainPurchse->play();
     usable(Upgrade, true);
     usable(Info, true);
@@ -264,16 +264,16 @@ void Engine_UPGRADE::BT_Train_Buy_Claim() {
 // ---- not enough XP -------------------------------------------------------------------
 
 void Engine_UPGRADE::XP_NOT_Enough() {
-    show(lastPanel, false);
+    setShown(lastPanel, false);
     if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_XP_NOT_Sound();
-    show(NotEnoughXp_Panel, true);
+    setShown(NotEnoughXp_Panel, true);
 }
 
 void Engine_UPGRADE::BT_notEnough_YesNo() {
     BT_Sound();
     if (!(lastPanel && lastPanel == upgradeObj)) hide_Banner_Ad();
-    show(lastPanel, true);
-    show(notEnough, false);
+    setShown(lastPanel, true);
+    setShown(notEnough, false);
 }
 
 // ---- upgrades ------------------------------------------------------------------------
@@ -299,7 +299,7 @@ void Engine_UPGRADE::BT_Upgrade_Control() {
 
 void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2, const std::string& str3,
                                float value) {
-    SettingsStore& s = store();
+    SettingsStore& s = savedStore();
     int xp = s.getInt(SaveKeys::kTotalXp);
     float counter = s.getFloat(str3);
     if (value <= static_cast<float>(xp) && counter < 6) {
@@ -345,7 +345,7 @@ void Engine_UPGRADE::SetNextValue() {
 // ---- entry fee and free XP -----------------------------------------------------------
 
 void Engine_UPGRADE::BT_LVL_Require_XP() {
-    SettingsStore& s = store();
+    SettingsStore& s = savedStore();
     if (s.getInt(SaveKeys::levelFreeEntry(GameManager::levelNo)) != 0) {
         // Through the HUD handler's loading step, so that the home music makes way for the
         // loading music; straight to the loading scene when the scene has no handler.
@@ -356,8 +356,8 @@ void Engine_UPGRADE::BT_LVL_Require_XP() {
         return;
     }
     if (s.getInt(SaveKeys::kTotalXp) >= 100) {
-        show(levelSelection, false);
-        show(LVL_Require_XP_Canvas, true);
+        setShown(levelSelection, false);
+        setShown(LVL_Require_XP_Canvas, true);
     } else {
         lastPanel = levelSelection;
         XP_NOT_Enough();
@@ -366,7 +366,7 @@ void Engine_UPGRADE::BT_LVL_Require_XP() {
 }
 
 void Engine_UPGRADE::BT_LVL_Require_XP_Claim() {
-    SettingsStore& s = store();
+    SettingsStore& s = savedStore();
     int xp = s.getInt(SaveKeys::kTotalXp);
     if (xp < 100) return;
     SettingsStore::Batch entryFee(s);
@@ -383,7 +383,7 @@ bool Engine_UPGRADE::BT_FreeXP() {
     return shown;
 }
 
-void Engine_UPGRADE::giveFreeXp() { store().setInt(SaveKeys::kTotalXp, store().getInt(SaveKeys::kTotalXp) + 500); }
+void Engine_UPGRADE::giveFreeXp() { savedStore().setInt(SaveKeys::kTotalXp, savedStore().getInt(SaveKeys::kTotalXp) + 500); }
 
 void Engine_UPGRADE::show_Banner_Ad() {
     if (FBAds::instance) FBAds::instance->Show_Banner_ADS();
@@ -405,13 +405,13 @@ void Engine_UPGRADE::BT_BuySound() {
 
 void Engine_UPGRADE::chooseCountry(int type) {
     BT_Sound();
-    store().setInt(SaveKeys::kTrainType, type);
+    savedStore().setInt(SaveKeys::kTrainType, type);
     TRAIN_INDEX = type == 1 ? 1 : 4;
-    store().setInt(SaveKeys::kSelectedTrain, TRAIN_INDEX);
+    savedStore().setInt(SaveKeys::kSelectedTrain, TRAIN_INDEX);
     usable(E_Next_BT, true);
     usable(E_Prev_BT, false);
-    if (Selection_Title.size() > 0) show(Selection_Title[0], type == 1);
-    if (Selection_Title.size() > 1) show(Selection_Title[1], type != 1);
+    if (Selection_Title.size() > 0) setShown(Selection_Title[0], type == 1);
+    if (Selection_Title.size() > 1) setShown(Selection_Title[1], type != 1);
     if (Country_change::instance) Country_change::instance->Country_Change(type);
 }
 
@@ -442,12 +442,12 @@ void Engine_UPGRADE::BT_Info_OUT_Animation() {
 
 Routine Engine_UPGRADE::Setting_Close() {
     co_await wait(0.4);
-    show(Setting_Canvas, false);
+    setShown(Setting_Canvas, false);
 }
 
 Routine Engine_UPGRADE::Info_Close() {
     co_await wait(0.4);
-    show(Info_Canvas, false);
+    setShown(Info_Canvas, false);
 }
 
 void Engine_UPGRADE::BT_Exit_yes_click() {
@@ -458,8 +458,8 @@ void Engine_UPGRADE::BT_Exit_yes_click() {
 
 void Engine_UPGRADE::BT_Exit_no_click() {
     BT_Sound();
-    show(exitPanel, false);
-    show(home, true);
+    setShown(exitPanel, false);
+    setShown(home, true);
     hide_Banner_Ad();
 }
 

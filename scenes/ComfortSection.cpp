@@ -38,7 +38,7 @@ const Row kRows[] = {
 };
 constexpr float kRowTop = 118, kRowStep = 100;
 
-UiNode page() {
+UiNode comfortPage() {
     std::vector<UiNode> c = {
         label("comfortTitle", at(kTopLeft, {40, 24}, {560, 70}), "COMFORT", 44, kWhite, TextAlign::Left),
         button("comfortBackBtn", at(kTopRight, {-24, 16}, {200, 90}), "DONE", kAccent),
@@ -94,7 +94,7 @@ void ComfortSection::update() {
 }
 
 ComfortSection& ComfortSection::build(Scene& s, GameObject& canvas) {
-    GameObject& pageObj = buildUi(s, canvas, page());
+    GameObject& pageObj = buildUi(s, canvas, comfortPage());
     if (GameObject* box = s.findAny("comfortBox")) box->addComponent<Animation>().clips = {"ScaleIn_Ani"};
     // The key on the settings panel, beside its CLOSE key.
     if (GameObject* settingBox = s.findAny("settingBox"))

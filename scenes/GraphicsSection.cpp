@@ -23,7 +23,7 @@ namespace {
 
 using namespace style;
 
-UiNode page() {
+UiNode graphicsPage() {
     std::vector<UiNode> c = {
         label("graphicsTitle", at(kTopLeft, {40, 24}, {560, 70}), "GRAPHICS", 44, kWhite, TextAlign::Left),
         button("graphicsBackBtn", at(kTopRight, {-24, 16}, {200, 90}), "DONE", kAccent),
@@ -76,7 +76,7 @@ void GraphicsSection::update() {
 }
 
 GraphicsSection& GraphicsSection::build(Scene& s, GameObject& canvas) {
-    GameObject& pageObj = buildUi(s, canvas, page());
+    GameObject& pageObj = buildUi(s, canvas, graphicsPage());
     if (GameObject* box = s.findAny("graphicsBox")) box->addComponent<Animation>().clips = {"ScaleIn_Ani"};
     // The key on the settings panel, in its top corner.
     if (GameObject* settingBox = s.findAny("settingBox"))

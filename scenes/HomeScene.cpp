@@ -20,6 +20,7 @@
 #include "scenes/GraphicsSection.h"
 #include "scenes/LanguageKeys.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
 #include "scenes/WeeklyChallengeCard.h"
@@ -401,21 +402,13 @@ public:
     }
 };
 
-template <class T>
-T* comp(Scene& s, const std::string& name) {
-    GameObject* o = s.findAny(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
+using wiring::comp;
+using wiring::onClick;
+using wiring::click;
 Ref<Label> lbl(Scene& s, const std::string& name) { return comp<Label>(s, name); }
 Ref<Button> btn(Scene& s, const std::string& name) { return comp<Button>(s, name); }
 Ref<GameObject> obj(Scene& s, const std::string& name) { return s.findAny(name); }
 
-void onClick(Scene& s, const std::string& name, std::function<void()> fn) {
-    if (Button* b = comp<Button>(s, name)) b->onClick.push_back(std::move(fn));
-}
-void click() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
-}
 void alert() {
     if (Sound_Manager* sound = Sound_Manager::find()) sound->Alert_Open_Sound();
 }

@@ -4,6 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "audio/Sound_Manager.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
 #include "platform/ui/Button.h"
@@ -23,19 +24,9 @@ struct Choice {
 };
 const Choice kChoices[] = {{"langEnBtn", "en"}, {"langHiBtn", "hi"}, {"langUrBtn", "ur"}};
 
-template <class T>
-T* comp(Scene& s, const std::string& name) {
-    GameObject* o = s.findAny(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
-void onClick(Scene& s, const std::string& name, std::function<void()> fn) {
-    if (Button* b = comp<Button>(s, name)) b->onClick.push_back(std::move(fn));
-}
-
-void click() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
-}
+using wiring::comp;
+using wiring::onClick;
+using wiring::click;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "scenes/PhotoModeHud.h"
 #include "scenes/DebriefUi.h"
 #include "scenes/HudDressing.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/StopDistanceHud.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
@@ -246,11 +247,7 @@ std::vector<UiNode> panelTrees() {
     };
 }
 
-template <class T>
-T* comp(Scene& s, const std::string& name) {
-    GameObject* o = s.findAny(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
+using wiring::comp;
 
 // Every button under `root` whose name is a command of the HUD handler.
 void wireCommands(GameObject& root, GeneralFunctions& hud) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "scenery/PhotoMode.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/UiLayout.h"
 #include "scenes/UiStyle.h"
 
@@ -15,10 +16,7 @@ using namespace style;
 
 namespace {
 
-void onClick(Scene& s, const std::string& name, std::function<void()> fn) {
-    if (GameObject* o = s.findAny(name))
-        if (auto* b = o->getComponent<Button>()) b->onClick.push_back(std::move(fn));
-}
+using wiring::onClick;
 
 }  // namespace
 

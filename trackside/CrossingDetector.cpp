@@ -10,9 +10,6 @@ namespace ml {
 namespace {
 // Warning amber: stands out from the white messages and reads on the panel's dark navy.
 constexpr Color kHintColour{1, 0.78f, 0.22f, 1};
-bool isPlayerTrain(const GameObject& other) {
-    return other.name() == "Train";
-}
 }  // namespace
 
 void CrossingDetector::setLabelUpdater(bool on) {
@@ -22,7 +19,7 @@ void CrossingDetector::setLabelUpdater(bool on) {
 
 void CrossingDetector::onTriggerEnter(GameObject& other) {
     if (rt().store().getInt(SaveKeys::kFirstSignal) != 0) return;
-    if (!isPlayerTrain(other)) return;
+    if (!trackside::isPlayerTrain(other)) return;
     setLabelUpdater(false);
     if (msg) {
         msg->setText("Signal Ahead");

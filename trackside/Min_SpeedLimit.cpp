@@ -1,17 +1,12 @@
 #include "trackside/Min_SpeedLimit.h"
 
 #include "state/GameManager.h"
+#include "trackside/TrackContext.h"
 
 namespace ml {
 
-namespace {
-bool isPlayerTrain(const GameObject& other) {
-    return other.name() == "Train";
-}
-}  // namespace
-
 void Min_SpeedLimit::onTriggerEnter(GameObject& other) {
-    if (!isPlayerTrain(other)) return;
+    if (!trackside::isPlayerTrain(other)) return;
     GameManager::speedLimit_Min = Min_Speed_Limit;
 }
 

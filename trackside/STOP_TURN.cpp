@@ -7,10 +7,6 @@
 namespace ml {
 
 namespace {
-bool isPlayerTrain(const GameObject& other) {
-    return other.name() == "Train";
-}
-
 void lockTurnButton(const char* name) {
     GameObject* obj = rt().find(name);
     if (!obj) return;
@@ -20,7 +16,7 @@ void lockTurnButton(const char* name) {
 }  // namespace
 
 void STOP_TURN::onTriggerEnter(GameObject& other) {
-    if (!isPlayerTrain(other)) return;
+    if (!trackside::isPlayerTrain(other)) return;
     GeneralFunctions* h = trackside::hud();
     const std::string& m = gameObject().name();
     bool GeneralFunctions::*window = nullptr;

@@ -5,14 +5,8 @@
 
 namespace ml {
 
-namespace {
-bool isPlayerTrain(const GameObject& other) {
-    return other.name() == "Train";
-}
-}  // namespace
-
 void Signal_Missing::onTriggerEnter(GameObject& other) {
-    if (!isPlayerTrain(other)) return;
+    if (!trackside::isPlayerTrain(other)) return;
     if (Green_Light && Green_Light->activeSelf()) {
         rt().log().info("Level Not Fail");
         return;

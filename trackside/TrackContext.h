@@ -17,6 +17,11 @@ T* ptrOf(const Ref<T>& r) {
     return r.get();
 }
 
+// Only the player's own train sets off a marker (the computer trains pass them by).
+inline bool isPlayerTrain(const GameObject& other) {
+    return other.name() == "Train";
+}
+
 inline GamePlayManager* gamePlay() {
     return ptrOf(GamePlayManager::instance);
 }

@@ -4,14 +4,8 @@
 
 namespace ml {
 
-namespace {
-bool isPlayerTrain(const GameObject& other) {
-    return other.name() == "Train";
-}
-}  // namespace
-
 void Tunnel_Camera::onTriggerEnter(GameObject& other) {
-    if (!isPlayerTrain(other)) return;
+    if (!trackside::isPlayerTrain(other)) return;
     if (Tunnel_Enter)
         if (auto* h = trackside::hudOnAllScripts()) h->Camera_Tunnel_Enter();
     if (Tunnel_Exit)

@@ -4,14 +4,8 @@
 
 namespace ml {
 
-namespace {
-bool isPlayerTrain(const GameObject& other) {
-    return other.name() == "Train";
-}
-}  // namespace
-
 void Turn_Signal_Ahead::onTriggerEnter(GameObject& other) {
-    if (!isPlayerTrain(other)) return;
+    if (!trackside::isPlayerTrain(other)) return;
     if (Signal)
         if (auto* gp = trackside::gamePlayOnAllScripts()) gp->Signal_Ahead(Green_Light && Green_Light->activeSelf());
     if (Turn_Left)

@@ -10,16 +10,18 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunFile.h"
-#include "app/Tools.h"
 #include "backends/StoreFiles.h"
 #include "world/levels/LevelContentKey.h"
 #include "journey/RunRecord.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "state/Sha256.h"
+#include "app/ToolRun.h"
 
 namespace ml {
 namespace {
+
+using test::setting;
 
 const std::string kLevel0 = MAINLINE_SOURCE_DIR "/levels/Level0.json";
 const std::string kLevel1 = MAINLINE_SOURCE_DIR "/levels/Level1.json";
@@ -70,7 +72,7 @@ TEST(ContentKey, ARunKeepsTheKeyOfItsJourney) {
     EXPECT_NE(error.find("journey key"), std::string::npos) << error;
 }
 
-struct Played {
+struct LinkedRun {
     int rc = -1;
     std::string err;
     std::vector<nlohmann::json> events;
@@ -82,14 +84,14 @@ struct Played {
     }
 };
 
-Played play(RunOptions o) {
+LinkedRun playLinked(RunOptions o) {
     GameManager::resetToInitialValues();
     o.headless = true;
     o.events = true;
     o.now = "2026-12-21T09:30:00";
     o.seed = 7;
     std::ostringstream out, err;
-    Played p;
+    LinkedRun p;
     p.rc = runHeadless(o, out, err);
     p.err = err.str();
     std::istringstream lines(out.str());
@@ -98,14 +100,6 @@ Played play(RunOptions o) {
         if (!j.is_discarded()) p.events.push_back(j);
     }
     return p;
-}
-
-std::string setting(const std::string& profile, const std::string& key) {
-    std::ostringstream out, err;
-    runTool({"settings", "get", key, "--profile", profile}, out, err);
-    std::string s = out.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
 }
 
 // A player past the first-run hints (they stop the clock until a tap).
@@ -125,7 +119,7 @@ TEST(LinkedJourney, KeepsItsOwnBestsAndGhostAndLeavesTheMapAlone) {
     o.profile = profile;
     o.levelFile = kLevel0;
     o.autopilot = true;
-    Played first = play(o);
+    LinkedRun first = playLinked(o);
     ASSERT_EQ(first.rc, kExitCompleted) << first.err;
     EXPECT_EQ(first.ghostMoves(), 0);
 
@@ -143,7 +137,7 @@ TEST(LinkedJourney, KeepsItsOwnBestsAndGhostAndLeavesTheMapAlone) {
     }
     const std::string xpBefore = setting(profile, SaveKeys::kTotalXp);
 
-    Played second = play(o);
+    LinkedRun second = playLinked(o);
     ASSERT_EQ(second.rc, kExitCompleted) << second.err;
     EXPECT_EQ(second.ghostMoves(), 2) << "the best run of this file rides along";
     EXPECT_EQ(setting(profile, SaveKeys::kTotalXp), xpBefore);
@@ -160,7 +154,7 @@ TEST(LinkedJourney, KeepsItsOwnBestsAndGhostAndLeavesTheMapAlone) {
     race.levelFile = kLevel0;
     race.ghost = runFile;
     race.seconds = 20;
-    Played raced = play(race);
+    LinkedRun raced = playLinked(race);
     EXPECT_EQ(raced.rc, kExitTimeUp) << raced.err;
     EXPECT_GE(raced.ghostMoves(), 1) << "the ghost sets off";
 
@@ -179,7 +173,7 @@ TEST(LinkedJourney, KeepsItsOwnBestsAndGhostAndLeavesTheMapAlone) {
         bad.levelFile = c.levelFile;
         bad.level = c.level;
         (c.replay ? bad.replay : bad.ghost) = runFile;
-        Played p = play(bad);
+        LinkedRun p = playLinked(bad);
         EXPECT_EQ(p.rc, kExitBadArguments) << c.says;
         EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
         EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
@@ -200,12 +194,12 @@ TEST(LinkedJourney, AMapRunRacesOnItsOwnJourneyOnly) {
     wrong.profile = tmp.file("p");
     wrong.ghost = file;
     wrong.levelFile = kLevel0;
-    Played p = play(wrong);
+    LinkedRun p = playLinked(wrong);
     EXPECT_EQ(p.rc, kExitBadArguments);
     EXPECT_NE(p.err.find("journey 2 of the game"), std::string::npos) << p.err;
     wrong.levelFile.reset();
     wrong.level = 3;
-    p = play(wrong);
+    p = playLinked(wrong);
     EXPECT_EQ(p.rc, kExitBadArguments);
     EXPECT_NE(p.err.find("not on journey 3"), std::string::npos) << p.err;
 
@@ -214,7 +208,7 @@ TEST(LinkedJourney, AMapRunRacesOnItsOwnJourneyOnly) {
     race.profile = seasoned(tmp, "racer");
     race.ghost = file;
     race.seconds = 15;
-    Played raced = play(race);
+    LinkedRun raced = playLinked(race);
     EXPECT_EQ(raced.rc, kExitTimeUp) << raced.err;
     bool onJourney2 = false;
     for (auto& e : raced.events)

@@ -12,22 +12,17 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
-#include "app/Tools.h"
 #include "backends/StoreFiles.h"
 #include "state/GameManager.h"
 #include "support/ForkedChild.h"
+#include "app/ToolRun.h"
 
 namespace ml {
 namespace {
 
-namespace fs = std::filesystem;
+using test::tool;
 
-int tool(std::vector<std::string> args, std::string* err = nullptr) {
-    std::ostringstream o, e;
-    const int rc = runTool(args, o, e);
-    if (err) *err = e.str();
-    return rc;
-}
+namespace fs = std::filesystem;
 
 // A profile with a best run of journey 0 to export.
 std::string profileWithABestRun(const test::ScratchDir& tmp) {
@@ -85,7 +80,7 @@ TEST(NamedFiles, AnExportNeverReplacesWhatItMayNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string err;
-        EXPECT_EQ(tool(exportTo(profile, c.file, c.force), &err), kExitBadArguments);
+        EXPECT_EQ(tool(exportTo(profile, c.file, c.force), nullptr, &err), kExitBadArguments);
         EXPECT_EQ(err.rfind("mainline: record export: " + c.file + " ", 0), 0u) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -113,15 +108,15 @@ TEST(NamedFiles, APictureOfALevelFollowsTheSameRules) {
     test::ScratchDir tmp;
     const std::string level = std::string(MAINLINE_LEVELS_DIR) + "/Level0.json";
     std::string err;
-    EXPECT_EQ(tool({"levels", "draw", level, "--out", tmp.file("no/folder/plan.png")}, &err), 2);
+    EXPECT_EQ(tool({"levels", "draw", level, "--out", tmp.file("no/folder/plan.png")}, nullptr, &err), 2);
     EXPECT_NE(err.find("in a folder that does not exist"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(tmp.file("no")));
     test::writeBytes(tmp.file("plan.png"), "mine");
-    EXPECT_EQ(tool({"levels", "draw", level, "--out", tmp.file("plan.png")}, &err), 2);
+    EXPECT_EQ(tool({"levels", "draw", level, "--out", tmp.file("plan.png")}, nullptr, &err), 2);
     EXPECT_NE(err.find("exists already"), std::string::npos) << err;
-    EXPECT_EQ(tool({"levels", "draw", level, "--out", "/dev/null", "--force"}, &err), 2);
+    EXPECT_EQ(tool({"levels", "draw", level, "--out", "/dev/null", "--force"}, nullptr, &err), 2);
     EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
-    EXPECT_EQ(tool({"levels", "draw", level, "--out", tmp.file("a.png"), "--out", tmp.file("b.png")}, &err), 2);
+    EXPECT_EQ(tool({"levels", "draw", level, "--out", tmp.file("a.png"), "--out", tmp.file("b.png")}, nullptr, &err), 2);
     EXPECT_NE(err.find("--out is given twice"), std::string::npos) << err;
     EXPECT_EQ(test::readBytes(tmp.file("plan.png")), "mine");
 }
@@ -143,7 +138,7 @@ TEST(NamedFiles, FilesThatAreReadAreRefusedBeforeReadingUnlessRegularAndSmall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string err;
-        EXPECT_EQ(tool({"levels", "check", c.file}, &err), 2);
+        EXPECT_EQ(tool({"levels", "check", c.file}, nullptr, &err), 2);
         EXPECT_EQ(err.rfind(c.file + ": ", 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
@@ -207,7 +202,7 @@ TEST(NamedFiles, FilesPlantedByAnotherUserReachNothing) {
 
     const std::string out = (shared / "run.mlrun").string();
     std::string err;
-    EXPECT_EQ(tool(exportTo(profile, out, false), &err), 0) << err;
+    EXPECT_EQ(tool(exportTo(profile, out, false), nullptr, &err), 0) << err;
     EXPECT_EQ(test::readBytes(db), saved) << "the export went through the planted link";
 
     const char* old = std::getenv("XDG_RUNTIME_DIR");

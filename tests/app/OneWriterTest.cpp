@@ -8,13 +8,16 @@
 #include "app/ExitSignals.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
-#include "app/Tools.h"
 #include "backends/StoreFiles.h"
 #include "state/GameManager.h"
 #include "support/ForkedChild.h"
+#include "app/ToolRun.h"
 
 namespace ml {
 namespace {
+
+using test::tool;
+using test::setting;
 
 RunOptions journey(const std::string& profile) {
     RunOptions o;
@@ -26,20 +29,6 @@ RunOptions journey(const std::string& profile) {
     o.now = "2026-12-21T09:30:00";
     o.seed = 7;
     return o;
-}
-
-int tool(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
-    std::ostringstream o, e;
-    const int rc = runTool(args, o, e);
-    if (out) *out = o.str();
-    if (err) *err = e.str();
-    return rc;
-}
-
-std::string setting(const std::string& profile, const std::string& key) {
-    std::string out;
-    tool({"settings", "get", key, "--profile", profile}, &out);
-    return out.empty() ? out : out.substr(0, out.size() - 1);
 }
 
 // Two games on one profile would each add their XP to their own copy and keep one.

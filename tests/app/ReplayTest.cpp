@@ -9,13 +9,15 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunFile.h"
-#include "app/Tools.h"
 #include "backends/StoreFiles.h"
 #include "journey/RunRecord.h"
 #include "state/GameManager.h"
+#include "app/ToolRun.h"
 
 namespace ml {
 namespace {
+
+using test::tool;
 
 struct Played {
     int rc = -1;
@@ -75,13 +77,6 @@ Played play(const RunOptions& o) {
         if (!j.is_discarded()) p.events.push_back(j);
     }
     return p;
-}
-
-int tool(std::vector<std::string> args, std::string* err = nullptr) {
-    std::ostringstream out, e;
-    int rc = runTool(args, out, e);
-    if (err) *err = e.str();
-    return rc;
 }
 
 // A player past the first-run hints (they stop the clock until a tap).
@@ -246,7 +241,7 @@ TEST(RecordExport, SaysWhyItWroteNothing) {
     };
     for (const Case& c : cases) {
         std::string err;
-        EXPECT_EQ(tool(c.args, &err), kExitBadArguments) << c.args[2];
+        EXPECT_EQ(tool(c.args, nullptr, &err), kExitBadArguments) << c.args[2];
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
@@ -271,7 +266,7 @@ TEST(RecordExport, TakesTheBestRunOfTheDifficultyAsked) {
         std::vector<std::string> args = {"record", "export", "0",         "--country", "india",
                                          "--out",  out,      "--profile", profile};
         if (std::string(d) != "standard") args.insert(args.end(), {"--difficulty", d});
-        EXPECT_EQ(tool(args, &err), kExitBadArguments) << d;
+        EXPECT_EQ(tool(args, nullptr, &err), kExitBadArguments) << d;
         EXPECT_NE(err.find(std::string("no ") + d + " best run"), std::string::npos) << err;
     }
     EXPECT_FALSE(std::filesystem::exists(out));

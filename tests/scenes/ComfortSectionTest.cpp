@@ -18,9 +18,9 @@
 namespace ml {
 namespace {
 
-struct Home {
+struct ComfortHome {
     test::TestRuntime t;
-    explicit Home(const std::vector<std::pair<std::string, StoredValue>>& saved = {}) {
+    explicit ComfortHome(const std::vector<std::pair<std::string, StoredValue>>& saved = {}) {
         for (const auto& [k, v] : saved) t.store.setInt(k, v.i);
         t.store.setInt(SaveKeys::kTrainType, 1);
         registerHomeScene(t->scenes());
@@ -67,7 +67,7 @@ TEST(ComfortSection, EverySwitchIsReachedByTapsStoredAtOnceAndShownAfterARestart
         {"comfortHapticsBtn", &SaveKeys::kA11yHaptics, {1, 0}, {"ON", "OFF"}},
         {"comfortMotionBtn", &SaveKeys::kA11yReducedMotion, {1, 0}, {"ON", "OFF"}},
     };
-    Home h;
+    ComfortHome h;
     h.tap("settingBtn");
     h.tap("comfortBtn");
     EXPECT_TRUE(h.showing("comfort"));
@@ -88,14 +88,14 @@ TEST(ComfortSection, EverySwitchIsReachedByTapsStoredAtOnceAndShownAfterARestart
     EXPECT_TRUE(h.showing("setting"));
     EXPECT_FALSE(h.showing("comfort"));
 
-    Home again(h.t.store.entries());
+    ComfortHome again(h.t.store.entries());
     again.tap("settingBtn");
     again.tap("comfortBtn");
     for (const Switch& s : switches) EXPECT_EQ(again.caption(s.button), s.shown[0]) << s.button;
 }
 
 TEST(ComfortSection, TheBackKeyReturnsToTheSettingsPanel) {
-    Home h;
+    ComfortHome h;
     h.tap("settingBtn");
     h.tap("comfortBtn");
     h.t->input().queueKey(Key::Back, true);
@@ -107,7 +107,7 @@ TEST(ComfortSection, TheBackKeyReturnsToTheSettingsPanel) {
 }
 
 TEST(ComfortSection, TheTextSizeGrowsTheOpenScreenAtOnce) {
-    Home h;
+    ComfortHome h;
     h.tap("settingBtn");
     h.tap("comfortBtn");
     const float title = h.size("comfortTitle"), hint = h.size("comfortShapesHint");
@@ -124,7 +124,7 @@ TEST(ComfortSection, TheTextSizeGrowsTheOpenScreenAtOnce) {
 // A size chosen in an earlier run applies to screens opened later, also to hidden ones.
 TEST(ComfortSection, AStoredTextSizeGrowsPanelsWhenTheyOpen) {
     auto sizes = [](int scale) {
-        Home h({{SaveKeys::kA11yTextScale, StoredValue::ofInt(scale)}});
+        ComfortHome h({{SaveKeys::kA11yTextScale, StoredValue::ofInt(scale)}});
         float subtitle = h.size("homeSubtitle");
         h.tap("settingBtn");
         h.tap("comfortBtn");

@@ -15,13 +15,12 @@
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "support/TestRuntime.h"
+#include "support/TestLevels.h"
 
 namespace ml {
 namespace {
 
-std::string levelPath(const std::string& name) {
-    return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name;
-}
+using test::levelPath;
 
 // tests/levels/station.json: a stop at "Halt" (platform 250 to 350 m), an engine without
 // coaches (16 m), so its mark is 8 m past the platform's middle: the front is on it when the

@@ -15,10 +15,10 @@
 namespace ml {
 namespace {
 
-struct Home {
+struct FocusHome {
     test::TestRuntime t;
     bool levelLoaded = false;
-    explicit Home(const std::function<void(SettingsStore&)>& before = {}) {
+    explicit FocusHome(const std::function<void(SettingsStore&)>& before = {}) {
         if (before) before(t.store);
         registerHomeScene(t->scenes());
         registerLoadingScene(t->scenes());
@@ -87,7 +87,7 @@ TEST(FocusNavigation, EveryHomePanelIsWalkedByTheArrowsFromItsMainAction) {
         {"notEnough", {"playMenuBtn", "E_Next_BT", "buyTrainBtn"}, "notEnoughOkBtn", "Next_BT"},
     };
     for (const Case& c : cases) {
-        Home h([](SettingsStore& s) {
+        FocusHome h([](SettingsStore& s) {
             hasCountry(s);
             s.setInt(SaveKeys::kTotalXp, 0);  // so that the garage's BUY says there is not enough
         });
@@ -124,7 +124,7 @@ TEST(FocusNavigation, EveryHomePanelIsWalkedByTheArrowsFromItsMainAction) {
 }
 
 TEST(FocusNavigation, ArrowsMoveToTheNearestKeyThatWay) {
-    Home h(hasCountry);
+    FocusHome h(hasCountry);
     h.key(Key::Right);  // shows the ring on PLAY
     ASSERT_EQ(h.focused(), "playMenuBtn");
     // In line first (the row of PLAY), then the nearest below or above.
@@ -149,7 +149,7 @@ TEST(FocusNavigation, ArrowsMoveToTheNearestKeyThatWay) {
 // on a pad.
 TEST(FocusNavigation, AFreshInstallReachesAJourneyByKeysAndByPad) {
     for (bool pad : {false, true}) {
-        Home h;
+        FocusHome h;
         auto press = [&](Key k, PadButton b) { pad ? h.pad(b) : h.key(k); };
         ASSERT_TRUE(h.showing("trainSelect"));
         press(Key::Right, PadButton::DpadRight);  // shows the ring
@@ -181,7 +181,7 @@ TEST(FocusNavigation, AFreshInstallReachesAJourneyByKeysAndByPad) {
 
 // The journey strip scrolls to show the key the focus moves to.
 TEST(FocusNavigation, TheJourneyStripScrollsToTheFocusedJourney) {
-    Home h([](SettingsStore& s) {
+    FocusHome h([](SettingsStore& s) {
         s.setInt(SaveKeys::kTrainType, 1);
         s.setInt(SaveKeys::lvlCompleted(1), 12);
     });

@@ -21,13 +21,12 @@
 #include "support/TestRuntime.h"
 #include "world/levels/LevelFile.h"
 #include "world/meshes/MeshKinds.h"
+#include "support/TestLevels.h"
 
 namespace ml {
 namespace {
 
-std::string levelPath(const std::string& name) {
-    return std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/" + name;
-}
+using test::levelPath;
 
 struct LevelPlay : ::testing::Test {
     std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();

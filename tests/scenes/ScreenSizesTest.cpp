@@ -66,7 +66,7 @@ const ScreenSize kSizes[] = {
 };
 constexpr float kMinKeyPx = 44, kMinTextPx = 12;
 
-std::string show(const Rect& r) {
+std::string showPixels(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
            std::to_string(static_cast<int>(r.w)) + " x " + std::to_string(static_cast<int>(r.h)) + ")";
 }
@@ -183,9 +183,9 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
         Rect ra = rectOf(a);
         // The level map's strip scrolls under its frame: its buttons may lie past the edges.
         bool scrolls = under(a, "Level_Panel");
-        if (!scrolls && !within(ra, screen)) out.push_back(a.name() + " " + show(ra) + " runs past the screen's edge");
+        if (!scrolls && !within(ra, screen)) out.push_back(a.name() + " " + showPixels(ra) + " runs past the screen's edge");
         else if (!scrolls && (interactive(a) || !textOf(a).empty()) && !within(ra, safe))
-            out.push_back(a.name() + " " + show(ra) + " is under the notch or the home bar");
+            out.push_back(a.name() + " " + showPixels(ra) + " is under the notch or the home bar");
         if (size.phone && interactive(a)) {
             const Rect& t = ra;
             if (std::min(t.w, t.h) * px < kMinKeyPx - 0.01f)
@@ -206,7 +206,7 @@ std::vector<std::string> problems(Runtime& rt, const ScreenSize& size) {
             if (overlapArea(ra, rb) <= 1) continue;
             // A picture or a caption set on a key or a card, whole, is part of it.
             if ((!interactive(a) && within(ra, rb)) || (!interactive(b) && within(rb, ra))) continue;
-            out.push_back(a.name() + " " + show(ra) + " and " + b.name() + " " + show(rb) + " overlap");
+            out.push_back(a.name() + " " + showPixels(ra) + " and " + b.name() + " " + showPixels(rb) + " overlap");
         }
     }
     return out;

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int shell(const std::string& cmd) {
+int runShell(const std::string& cmd) {
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -30,7 +30,7 @@ TEST(PhotoMode, PicturesTakenInAWindowArePngFilesOfTheViewAlone) {
     fs::create_directories(dir / "pictures");
     const std::string program = std::string(MAINLINE_BINARY_DIR) + "/app/mainline";
     const std::string profile = (dir / "profile").string();
-    ASSERT_EQ(shell(program + " settings set First_Time_Tutorial int 100 --profile " + profile + " >/dev/null 2>&1"),
+    ASSERT_EQ(runShell(program + " settings set First_Time_Tutorial int 100 --profile " + profile + " >/dev/null 2>&1"),
               0);
     std::ofstream(dir / "script.txt") << "5.0 tap pauseBtn\n"
                                          "5.3 tap photoBtn\n"
@@ -44,7 +44,7 @@ TEST(PhotoMode, PicturesTakenInAWindowArePngFilesOfTheViewAlone) {
                             " --now 2026-12-21T09:30:00 --seed 1 --size 640x360 --fps 30 --seconds 30 --script " +
                             (dir / "script.txt").string() + " --photo-dir " + (dir / "pictures").string() + " >" +
                             (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-    ASSERT_EQ(shell(cmd), 0) << cmd;
+    ASSERT_EQ(runShell(cmd), 0) << cmd;
 
     std::vector<fs::path> shots;
     for (const auto& e : fs::directory_iterator(dir / "pictures")) shots.push_back(e.path());
@@ -94,7 +94,7 @@ TEST(PhotoMode, APhotoFolderThatIsMissingOrSharedIsRefused) {
                                                       {dir / "shared", "is writable by everyone"}};
     for (const auto& [folder, why] : cases) {
         const std::string err = (dir / "err.txt").string();
-        EXPECT_EQ(shell(program + " --photo-dir " + folder.string() + " >/dev/null 2>" + err), 2) << folder;
+        EXPECT_EQ(runShell(program + " --photo-dir " + folder.string() + " >/dev/null 2>" + err), 2) << folder;
         std::ifstream in(err);
         const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(said.find(why), std::string::npos) << said;

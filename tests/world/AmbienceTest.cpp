@@ -17,17 +17,13 @@
 #include "scenery/Rotate_OBJ.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
+#include "support/SceneQueries.h"
 #include "support/TestRuntime.h"
 
 namespace ml {
 namespace {
 
-std::vector<GameObject*> named(Scene& s, const std::string& name) {
-    std::vector<GameObject*> out;
-    for (auto& o : s.objects())
-        if (o->name() == name) out.push_back(o.get());
-    return out;
-}
+using test::named;
 
 // The nearest rail waypoint to `p`, in metres on the ground.
 float railDistance(Scene& s, Vec3 p) {

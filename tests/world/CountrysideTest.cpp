@@ -47,11 +47,11 @@ const std::set<std::string> kLand = {
     "BanyanTree", "Pine",   "Scrub",  "Cow",          "Goat",        "Herder"};
 const std::set<std::string> kOnTheRoad = {"CountryRoad", "WaitingVehicle", "CrossingPerson"};
 
-struct Built {
+struct BuiltCountry {
     test::TestRuntime t;
     Scene* s = nullptr;
     LevelDef def;
-    Built(const LevelDef& level, render::QualityLevel quality = render::QualityLevel::High) : def(level) {
+    BuiltCountry(const LevelDef& level, render::QualityLevel quality = render::QualityLevel::High) : def(level) {
         t.runtime->quality().level = quality;
         s = &t.scene("Journey", [d = def](Scene& sc) { buildLevelScene(d, sc); });
     }
@@ -139,7 +139,7 @@ TEST(Countryside, EveryJourneyGetsItsLandscapesMixClearOfTheLineAndRoads) {
         std::vector<std::string> errors;
         auto level = loadLevelFile(entry.path().string(), errors);
         ASSERT_TRUE(level);
-        Built b(*level);
+        BuiltCountry b(*level);
         auto n = b.counts();
         float km = levels::buildTrackNet(*level).find("main")->length() / 1000;
         Landscape land = level->look.landscape;
@@ -188,7 +188,7 @@ TEST(Countryside, EveryJourneyGetsItsLandscapesMixClearOfTheLineAndRoads) {
 // else stands on it.
 TEST(Countryside, ACrossingHasItsRoadAndWaitingVehicles) {
     LevelDef def = parsed("");
-    Built b(def);
+    BuiltCountry b(def);
     auto n = b.counts();
     EXPECT_EQ(n["CountryRoad"], 2) << "one each way";
     EXPECT_GE(n["WaitingVehicle"], 4);
@@ -208,8 +208,8 @@ std::vector<std::string> layout(Scene& s) {
 }
 
 TEST(Countryside, TheSameSeedLaysOutTheSameLand) {
-    Built a(parsed("")), again(parsed(""));
-    Built other(parsed(R"("countryside": {"seed": 99},)"));
+    BuiltCountry a(parsed("")), again(parsed(""));
+    BuiltCountry other(parsed(R"("countryside": {"seed": 99},)"));
     auto first = layout(*a.s);
     EXPECT_GT(first.size(), 50u);
     EXPECT_EQ(first, layout(*again.s));
@@ -218,7 +218,7 @@ TEST(Countryside, TheSameSeedLaysOutTheSameLand) {
 
 // The file's members change the landscape's mix; what it leaves out stays the landscape's.
 TEST(Countryside, TheLevelFileChangesTheMix) {
-    Built bare(parsed(
+    BuiltCountry bare(parsed(
         R"("countryside": {"fields": 0, "villages": 0, "trees": 0, "herds": 0, "worship": 0, "kilns": 0, "poles": false},)"));
     auto n = bare.counts();
     for (const char* name :
@@ -226,7 +226,7 @@ TEST(Countryside, TheLevelFileChangesTheMix) {
         EXPECT_EQ(n[name], 0) << name;
     EXPECT_EQ(n["CountryRoad"], 2) << "a crossing keeps its road";
 
-    Built mustard(parsed(
+    BuiltCountry mustard(parsed(
         R"("landscape": "desert", "countryside": {"fields": 1, "crops": ["mustard"], "treeKinds": ["banyan"]},)"));
     int fields = 0;
     for (auto& o : mustard.s->objects()) {
@@ -264,7 +264,7 @@ TEST(Countryside, AWrongMemberIsRefusedWithHowToMendIt) {
 
 // The low quality level places less of the clutter (trees, animals), the same poles.
 TEST(Countryside, LowQualityPlacesLessClutter) {
-    Built high(parsed("")), low(parsed(""), render::QualityLevel::Low);
+    BuiltCountry high(parsed("")), low(parsed(""), render::QualityLevel::Low);
     auto h = high.counts(), l = low.counts();
     auto clutter = [](std::map<std::string, int>& n) {
         return n["NeemTree"] + n["MangoTree"] + n["BanyanTree"] + n["PalmTree"] + n["Cow"] + n["Goat"];

@@ -26,7 +26,7 @@ using levels::LevelLook;
 using levels::TimeOfDay;
 using levels::Weather;
 
-const char* kLevel = R"({
+const char* kLookLevel = R"({
   "route": "1L", "timer": 300, %LOOK%
   "lines": [{"id": "main", "start": [0, 0, 0], "segments": [{"straight": 600}, {"curve": 200, "radius": 400, "turn": "right"}, {"straight": 1200}]},
             {"id": "loop", "beside": "main", "offset": -7, "from": 900, "to": 1700}],
@@ -37,8 +37,8 @@ const char* kLevel = R"({
   "props": [{"mesh": "tree", "at": 20, "offset": 22, "every": 70}]
 })";
 
-std::string levelWith(const std::string& look) {
-    std::string text = kLevel;
+std::string lookLevelWith(const std::string& look) {
+    std::string text = kLookLevel;
     text.replace(text.find("%LOOK%"), 6, look);
     return text;
 }
@@ -47,7 +47,7 @@ float luma(Color c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
-int named(Scene& s, const std::string& name) {
+int countNamed(Scene& s, const std::string& name) {
     int n = 0;
     for (auto& o : s.objects()) n += o->name() == name;
     return n;
@@ -69,7 +69,7 @@ TEST(JourneyLook, TheMembersAreReadAndDefaultToTheMiddayPlain) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
-        auto level = parseLevelText(levelWith(c.members), "look.json", errors);
+        auto level = parseLevelText(lookLevelWith(c.members), "look.json", errors);
         ASSERT_TRUE(level) << c.members << ": " << errors.front();
         EXPECT_EQ(level->look.time, c.look.time) << c.members;
         EXPECT_EQ(level->look.weather, c.look.weather) << c.members;
@@ -90,7 +90,7 @@ TEST(JourneyLook, AnUnknownValueIsRefusedWithTheChoices) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
-        EXPECT_FALSE(parseLevelText(levelWith(c.members), "look.json", errors)) << c.members;
+        EXPECT_FALSE(parseLevelText(lookLevelWith(c.members), "look.json", errors)) << c.members;
         ASSERT_EQ(errors.size(), 1u) << c.members;
         EXPECT_EQ(errors[0], c.message);
     }
@@ -140,13 +140,13 @@ TEST(JourneyLook, TheAirFollowsTheTimeAndTheWeather) {
     }
 }
 
-struct Built {
+struct BuiltLook {
     test::TestRuntime t;
     Scene* s = nullptr;
     LevelDef def;
-    explicit Built(const std::string& members) {
+    explicit BuiltLook(const std::string& members) {
         std::vector<std::string> errors;
-        auto level = parseLevelText(levelWith(members), "look.json", errors);
+        auto level = parseLevelText(lookLevelWith(members), "look.json", errors);
         EXPECT_TRUE(level) << (errors.empty() ? "" : errors.front());
         if (level) def = *level;
         s = &t.scene("Journey", [d = def](Scene& sc) { buildLevelScene(d, sc); });
@@ -154,7 +154,7 @@ struct Built {
 };
 
 TEST(JourneyLook, AtNightTheHeadLampLightsTheLineAheadAndTheLampsGlow) {
-    Built night(R"("time": "night",)");
+    BuiltLook night(R"("time": "night",)");
     GameObject* train = night.s->find("Train");
     ASSERT_TRUE(train);
     GameObject* lamp = night.s->find("HeadLamp");
@@ -173,11 +173,11 @@ TEST(JourneyLook, AtNightTheHeadLampLightsTheLineAheadAndTheLampsGlow) {
     for (auto& o : night.s->objects())
         if (o->name() == "PostLamp") lit += o->getComponent<Light>() && o->getComponent<Halo>();
     EXPECT_GE(lit, 3) << "platform lamps lit";
-    EXPECT_EQ(lit, named(*night.s, "PostLamp"));
+    EXPECT_EQ(lit, countNamed(*night.s, "PostLamp"));
 
-    Built day("");
+    BuiltLook day("");
     EXPECT_FALSE(day.s->find("HeadLamp"));
-    EXPECT_GE(named(*day.s, "PostLamp"), 3) << "the lamps stand by day too";
+    EXPECT_GE(countNamed(*day.s, "PostLamp"), 3) << "the lamps stand by day too";
     for (auto& o : day.s->objects())
         if (o->name() == "PostLamp") {
             EXPECT_FALSE(o->getComponent<Light>()) << "unlit by day";
@@ -203,10 +203,10 @@ TEST(JourneyLook, EachLandscapeHasItsSceneryClearOfTheLines) {
     const std::vector<std::string> all = {"House", "TownWall", "StreetLamp", "Scrub", "Rock", "Boulder", "Haystack"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.landscape);
-        Built b(std::string("\"landscape\": \"") + c.landscape + "\",");
+        BuiltLook b(std::string("\"landscape\": \"") + c.landscape + "\",");
         for (const std::string& name : all) {
             bool wanted = std::find(c.has.begin(), c.has.end(), name) != c.has.end();
-            int n = named(*b.s, name);
+            int n = countNamed(*b.s, name);
             if (wanted)
                 EXPECT_GE(n, 3) << name;
             else
@@ -236,13 +236,13 @@ TEST(JourneyLook, EachLandscapeHasItsSceneryClearOfTheLines) {
 // The desert's trees are dry and low, the mountains' dark pines; a tree given its own colour
 // keeps it.
 TEST(JourneyLook, TreesFollowTheLandscape) {
-    auto treeOf = [](Built& b) -> MeshRenderer* {
+    auto treeOf = [](BuiltLook& b) -> MeshRenderer* {
         for (auto& o : b.s->objects())
             if (auto* mr = o->getComponent<MeshRenderer>(); mr && mr->mesh == mesh::kTree && o->name() == "Prop")
                 return mr;
         return nullptr;
     };
-    Built plain(""), desert(R"("landscape": "desert",)"), mountains(R"("landscape": "mountains",)");
+    BuiltLook plain(""), desert(R"("landscape": "desert",)"), mountains(R"("landscape": "mountains",)");
     MeshRenderer *p = treeOf(plain), *d = treeOf(desert), *m = treeOf(mountains);
     ASSERT_TRUE(p && d && m);
     EXPECT_LT(d->size.y, p->size.y * 0.6f);

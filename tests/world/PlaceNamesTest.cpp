@@ -11,7 +11,7 @@
 namespace ml {
 namespace {
 
-const std::string kLevel = R"({
+const std::string kNamesLevel = R"({
   "route": "1L", "timer": 200,
   "lines": [{"id": "main", "start": [0, 0, 0], "segments": [{"straight": 900}]}],
   "junctions": [{"at": 300, "branch": [{"straight": 300}]}],
@@ -20,7 +20,7 @@ const std::string kLevel = R"({
 })";
 
 std::string withPlaces(const std::string& places) {
-    std::string s = kLevel;
+    std::string s = kNamesLevel;
     s.replace(s.find("PLACES"), 6, places);
     return s;
 }
@@ -46,7 +46,7 @@ TEST(PlaceNames, ReadPerCountryAndLanguageWithFallbacks) {
     EXPECT_EQ(p.station(true, "hi", "NOWHERE"), "NOWHERE");  // unnamed: its own name
 
     // Without "places" a file is as it was: the stations' own names, no route.
-    std::string plain = kLevel;
+    std::string plain = kNamesLevel;
     plain.replace(plain.find(",\n  \"places\": PLACES"), std::string(",\n  \"places\": PLACES").size(), "");
     auto old = parseLevelText(plain, "plain.json", errors);
     ASSERT_TRUE(old);

@@ -21,16 +21,12 @@
 #include "world/levels/LevelGeometry.h"
 #include "world/levels/OverheadLine.h"
 #include "world/meshes/MeshKinds.h"
+#include "support/SceneQueries.h"
 
 namespace ml {
 namespace {
 
-std::vector<GameObject*> named(Scene& s, const std::string& name) {
-    std::vector<GameObject*> out;
-    for (auto& o : s.objects())
-        if (o->name() == name) out.push_back(o.get());
-    return out;
-}
+using test::named;
 
 bool hasChild(GameObject& o, const std::string& name) {
     for (Transform* c : o.transform().children())

@@ -76,11 +76,11 @@ Color cropColour(Crop c, Draws& d) {
     return {0.6f, 0.6f, 0.4f, 1};
 }
 
-const Color kWalls[] = {{0.80f, 0.62f, 0.45f, 1}, {0.72f, 0.52f, 0.38f, 1}, {0.88f, 0.84f, 0.74f, 1},
+const Color kFarmWalls[] = {{0.80f, 0.62f, 0.45f, 1}, {0.72f, 0.52f, 0.38f, 1}, {0.88f, 0.84f, 0.74f, 1},
                         {0.70f, 0.40f, 0.30f, 1}, {0.84f, 0.76f, 0.62f, 1}, {0.62f, 0.70f, 0.78f, 1}};
 const Color kCars[] = {{0.85f, 0.85f, 0.86f, 1}, {0.75f, 0.12f, 0.10f, 1}, {0.15f, 0.25f, 0.55f, 1},
                        {0.20f, 0.20f, 0.22f, 1}, {0.92f, 0.80f, 0.20f, 1}, {0.25f, 0.50f, 0.30f, 1}};
-const Color kShirts[] = {{0.90f, 0.90f, 0.88f, 1},
+const Color kFieldShirts[] = {{0.90f, 0.90f, 0.88f, 1},
                          {0.85f, 0.35f, 0.20f, 1},
                          {0.30f, 0.45f, 0.75f, 1},
                          {0.95f, 0.75f, 0.25f, 1},
@@ -196,7 +196,7 @@ private:
                     Vec3 p = at + along * (side * (stand + static_cast<float>(i) * 0.9f)) +
                              across * (kerb - side * draws_.next() * 0.4f);
                     GameObject& f =
-                        shape(s_, "CrossingPerson", p, face, mesh::kFigure, {1, 1, 1}, pickOf(kShirts, draws_));
+                        shape(s_, "CrossingPerson", p, face, mesh::kFigure, {1, 1, 1}, pickOf(kFieldShirts, draws_));
                     float h = draws_.between(0.92f, 1.04f);
                     f.transform().localScale = {h, h, h};
                 }
@@ -248,7 +248,7 @@ private:
                 // g++ and clang (the web build) would otherwise lay out different villages.
                 const float turn = draws_.between(-8, 8);
                 const float height = kind == 1 ? 2.4f : draws_.between(2.8f, 3.4f);
-                const Color& wall = pickOf(kWalls, draws_);
+                const Color& wall = pickOf(kFarmWalls, draws_);
                 shape(s_, "VillageHouse", p, face + turn, mesh::kVillageHouse, {w, height, d}, wall,
                       static_cast<float>(kind));
                 ++placed;
@@ -473,7 +473,7 @@ private:
             if (draws_.chance(0.5f)) {
                 Vec3 p = c.p + Vec3{draws_.between(-6, 6), 0, draws_.between(-6, 6)};
                 const float heading = draws_.between(0, 360);
-                shape(s_, "Herder", p, heading, mesh::kFigure, {1, 1, 1}, pickOf(kShirts, draws_));
+                shape(s_, "Herder", p, heading, mesh::kFigure, {1, 1, 1}, pickOf(kFieldShirts, draws_));
             }
         }
     }

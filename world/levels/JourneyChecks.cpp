@@ -11,7 +11,7 @@ namespace ml {
 
 namespace {
 
-std::string fmt(float v) {
+std::string figure(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     return buf;
@@ -47,7 +47,7 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
         if (!failure)
             r.error(L.junctions[k].where, "the branch not taken runs into its buffer stop without ending the journey",
                     "add {\"name\": \"GameOver\", \"line\": \"" + line +
-                        "\", \"at\": " + fmt(std::max(1.0f, len - 40)) + "} to \"markers\"");
+                        "\", \"at\": " + figure(std::max(1.0f, len - 40)) + "} to \"markers\"");
     }
 
     // A siding must leave the main line: a train that took the turn would otherwise run over
@@ -58,7 +58,7 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
         float clear = levels::firstClearOnBranch(L, net, k, 0);
         if (clear < 0) {
             r.error(L.junctions[k].where + ".branch",
-                    "the branch not taken never gets " + fmt(levels::kSidingClearance) +
+                    "the branch not taken never gets " + figure(levels::kSidingClearance) +
                         " m away from the main line, so a train that took the turn would pass over its markers",
                     "turn the branch away from the main line, e.g. begin it with {\"curve\": 60, \"radius\": 300, "
                     "\"turn\": \"left\"} (or \"right\", away from the route)");
@@ -71,9 +71,9 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
                                                L.junctions[k].at + m.at + 20);
             if (off < levels::kSidingClearance + std::max(0.0f, m.size.x / 2 - 3))
                 r.error(m.where + ".at",
-                        "the siding's \"GameOver\" stands " + fmt(std::round(off * 10) / 10) +
+                        "the siding's \"GameOver\" stands " + figure(std::round(off * 10) / 10) +
                             " m from the main line, where a train that took the turn runs over it",
-                        "move it further along the siding, to \"at\": " + fmt(std::ceil(clear + m.size.x / 2)) +
+                        "move it further along the siding, to \"at\": " + figure(std::ceil(clear + m.size.x / 2)) +
                             " or more");
         }
     }
@@ -120,7 +120,7 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
         int idx = currentAt(e.at);
         if (idx != e.train)
             r.error(L.aiTrains[e.train].where + ".start",
-                    "at " + fmt(e.at) + " m the controller's current computer train is aiTrains[" +
+                    "at " + figure(e.at) + " m the controller's current computer train is aiTrains[" +
                         std::to_string(idx) + "], so this start would move that one",
                     "put an \"stop\" point (AITrainStop) for aiTrains[" + std::to_string(idx) +
                         "] after its signal and before this start");
@@ -133,7 +133,7 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
         if (sig == L.signals.end()) continue;
         if (t.start < 0 || t.start >= sig->at - 50)
             r.error(t.where + ".start", "the train that clears signal \"" + t.signal + "\" is not started before it",
-                    "give \"start\": a point on the main line well before " + fmt(sig->at) + " m");
+                    "give \"start\": a point on the main line well before " + figure(sig->at) + " m");
         if (currentAt(sig->at) != static_cast<int>(k))
             r.error(t.where + ".signal",
                     "when the player reaches signal \"" + t.signal +
@@ -155,7 +155,7 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
     for (auto& s : L.stations) {
         if (!s.stop) continue;
         if (s.at <= L.trainStart || s.at - s.length / 2 >= end)
-            r.error(s.where + ".at", "the stop is not between the train's start and the end point (" + fmt(end) + " m)",
+            r.error(s.where + ".at", "the stop is not between the train's start and the end point (" + figure(end) + " m)",
                     "move the station or the end point");
         if (int v = minimumAt(s.at); v > 0)
             r.error(s.where, "a minimum speed of " + std::to_string(v) + " is in force at the stop",
@@ -171,7 +171,7 @@ bool checkWholeJourney(const LevelDef& L, std::vector<std::string>& errors) {
         }
     for (auto& j : L.junctions)
         if (j.at >= end)
-            r.error(j.where + ".at", "the junction lies beyond the end point (" + fmt(end) + " m)",
+            r.error(j.where + ".at", "the junction lies beyond the end point (" + figure(end) + " m)",
                     "move it before the end point");
     return r.errorCount() == 0;
 }

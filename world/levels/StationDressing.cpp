@@ -17,9 +17,9 @@ namespace {
 
 constexpr float kPlatformOffset = 4.6f, kPlatformWidth = 5, kPlatformTop = 1;
 
-const Color kWalls[] = {
+const Color kStationWalls[] = {
     {0.85f, 0.75f, 0.55f, 1}, {0.80f, 0.45f, 0.35f, 1}, {0.90f, 0.88f, 0.80f, 1}, {0.72f, 0.78f, 0.62f, 1}};
-const Color kShirts[] = {{0.85f, 0.3f, 0.25f, 1}, {0.95f, 0.75f, 0.2f, 1}, {0.25f, 0.5f, 0.8f, 1},
+const Color kPassengerShirts[] = {{0.85f, 0.3f, 0.25f, 1}, {0.95f, 0.75f, 0.2f, 1}, {0.25f, 0.5f, 0.8f, 1},
                          {0.9f, 0.9f, 0.88f, 1},  {0.35f, 0.65f, 0.4f, 1}, {0.6f, 0.35f, 0.65f, 1},
                          {0.75f, 0.45f, 0.2f, 1}};
 
@@ -46,7 +46,7 @@ void building(Scene& s, GameObject& station, const StationDef& st, float across,
 void addStationBuildings(Scene& s, GameObject& station, const StationDef& st, StationDesign design, unsigned pick) {
     GameObject& platform = besideTrack(s, station, "Platform", st, kPlatformOffset);
     addShape(platform, mesh::kPlatform, {kPlatformWidth, kPlatformTop, st.length}, Color{0.75f, 0.72f, 0.68f, 1});
-    Color wall = kWalls[pick % 4];
+    Color wall = kStationWalls[pick % 4];
     switch (design) {
         case StationDesign::Halt: {
             // A shelter with its bench and ticket window on the bare slab, nothing more.
@@ -111,7 +111,7 @@ void addWaitingPassengers(Scene& s, GameObject& station, const StationDef& st, S
         p.transform().localRotation = Quat::euler(0, st.side > 0 ? -90.0f : 90.0f, 0);  // facing the track
         float height = 0.92f + 0.05f * static_cast<float>((seed + i * 5) % 4);
         p.transform().localScale = {height, height, height};
-        addShape(p, mesh::kFigure, {1, 1, 1}, kShirts[static_cast<std::size_t>(seed * 3 + i) % std::size(kShirts)]);
+        addShape(p, mesh::kFigure, {1, 1, 1}, kPassengerShirts[static_cast<std::size_t>(seed * 3 + i) % std::size(kPassengerShirts)]);
         auto& anim = p.addComponent<Animation>();
         anim.clips = {"idle", "walking"};
         anim.play("idle");
