@@ -13,9 +13,9 @@ bool isPlayerTrain(const GameObject& other) {
 void Tunnel_Camera::onTriggerEnter(GameObject& other) {
     if (!isPlayerTrain(other)) return;
     if (Tunnel_Enter)
-        if (auto* h = trackside::hudOnAllScripts()) h->Camera_Tunnel_Enter();
+        if (auto* h = trackside::hudOnAllScripts(runtime())) h->Camera_Tunnel_Enter();
     if (Tunnel_Exit)
-        if (auto* h = trackside::hudOnAllScripts()) h->Camera_Tunnel_Exit();
+        if (auto* h = trackside::hudOnAllScripts(runtime())) h->Camera_Tunnel_Exit();
 }
 
 }  // namespace ml
