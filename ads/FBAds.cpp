@@ -23,8 +23,6 @@
 namespace ml {
 
 namespace {
-void logLine(const std::string& line) { rt().log().info(line); }
-
 // A unit that is replaced before it was shown is thrown away, so that a late
 // "loaded" of an ad nobody refers to cannot mark the wrapper as ready.
 void discardUnlessShown(std::shared_ptr<AdUnit>& unit, const std::shared_ptr<AdUnit>& shown, bool& loadedFlag) {
@@ -42,10 +40,10 @@ FBAds::FBAds()
       Rewardvideoid(MAINLINE_AD_REWARDED_ID) {}
 
 void FBAds::awake() {
-    rt().dontDestroyOnLoad(gameObject());
+    runtime().dontDestroyOnLoad(gameObject());
     if (instance) {
         isCopy_ = true;
-        rt().destroy(gameObject());
+        runtime().destroy(gameObject());
     } else {
         instance = this;
     }
@@ -71,7 +69,7 @@ void FBAds::onDestroy() {
 // ---- interstitial ----
 
 void FBAds::LoadInterstitial() {
-    AdsSdk* sdk = rt().ads();
+    AdsSdk* sdk = runtime().ads();
     if (!sdk) return;
     discardUnlessShown(interstitialAd, shownInterstitial_, isInterstitialLoaded);
     cancelInvoke("LoadInterstitial");  // this load replaces a pending retry
@@ -90,8 +88,8 @@ void FBAds::LoadInterstitial() {
         if (interstitialAd.get() == self)
             invoke("LoadInterstitial", retryDelay(interstitialRetries_++), [this] { LoadInterstitial(); });
     };
-    unit->onImpression = [] { logLine("Interstitial ad logged impression."); };
-    unit->onClicked = [] { logLine("Interstitial ad clicked."); };
+    unit->onImpression = [this] { logLine("Interstitial ad logged impression."); };
+    unit->onClicked = [this] { logLine("Interstitial ad clicked."); };
     unit->onClosed = [this, self] {
         logLine("Interstitial ad did close.");
         if (shownInterstitial_.get() == self) {
@@ -129,7 +127,7 @@ void FBAds::ShowInterstitial() {
 Routine FBAds::Wait_Show_Int_ADS() {
     Loading_Popup();
     co_await wait(1.5);
-    rt().device().hideProgressDialog();
+    runtime().device().hideProgressDialog();
     // A rewarded video the player asked for in the meantime keeps the screen; the loaded
     // interstitial waits for the next request.
     if (cardOnScreen()) co_return;
@@ -141,11 +139,11 @@ Routine FBAds::Wait_Show_Int_ADS() {
 }
 
 void FBAds::Loading_Popup() {
-    rt().device().showProgressDialog("", "ads loading...");
+    runtime().device().showProgressDialog("", "ads loading...");
     invoke("HideProgressDialog", 1.0, [this] { HideProgressDialog(); });
 }
 
-void FBAds::HideProgressDialog() { rt().device().hideProgressDialog(); }
+void FBAds::HideProgressDialog() { runtime().device().hideProgressDialog(); }
 
 // ---- banner ----
 
@@ -159,7 +157,7 @@ void FBAds::LoadBanner() {
         adView->dispose();
         adView.reset();
     }
-    AdsSdk* sdk = rt().ads();
+    AdsSdk* sdk = runtime().ads();
     if (!sdk) return;
     std::string id = (istest_ad ? kBannerTestPrefix : std::string()) + Bannerid;
     // Larger text asks for a taller strip, so that the banner's words grow with the rest.
@@ -171,9 +169,9 @@ void FBAds::LoadBanner() {
         logLine("Banner loaded.");
         if (adView.get() == self) adView->show();
     };
-    unit->onFailedToLoad = [](const std::string& error) { logLine("Banner failed to load with error: " + error); };
-    unit->onImpression = [] { logLine("Banner logged impression."); };
-    unit->onClicked = [] { logLine("Banner clicked."); };
+    unit->onFailedToLoad = [this](const std::string& error) { logLine("Banner failed to load with error: " + error); };
+    unit->onImpression = [this] { logLine("Banner logged impression."); };
+    unit->onClicked = [this] { logLine("Banner clicked."); };
     adView = unit;
     unit->load();
 }
@@ -189,7 +187,7 @@ void FBAds::HideBanner_ADS() {
 // ---- rewarded video ----
 
 void FBAds::LoadRewardedVideo() {
-    AdsSdk* sdk = rt().ads();
+    AdsSdk* sdk = runtime().ads();
     if (!sdk) return;
     discardUnlessShown(rewardedVideoAd, shownRewarded_, isLoaded);
     cancelInvoke("LoadRewardedVideo");  // this load replaces a pending retry
@@ -210,10 +208,10 @@ void FBAds::LoadRewardedVideo() {
         if (rewardedVideoAd.get() == self)
             invoke("LoadRewardedVideo", retryDelay(rewardedRetries_++), [this] { LoadRewardedVideo(); });
     };
-    unit->onImpression = [] { logLine("RewardedVideo ad logged impression."); };
-    unit->onClicked = [] { logLine("RewardedVideo ad clicked."); };
-    unit->onRewardValidated = [] { logLine("Rewarded video ad validated by server"); };
-    unit->onRewardNotValidated = [] { logLine("Rewarded video ad not validated, or no response from server"); };
+    unit->onImpression = [this] { logLine("RewardedVideo ad logged impression."); };
+    unit->onClicked = [this] { logLine("RewardedVideo ad clicked."); };
+    unit->onRewardValidated = [this] { logLine("Rewarded video ad validated by server"); };
+    unit->onRewardNotValidated = [this] { logLine("Rewarded video ad not validated, or no response from server"); };
     unit->onClosed = [this, self] {
         logLine("Rewarded video ad did close.");
         didClose = true;
@@ -235,8 +233,8 @@ void FBAds::LoadRewardedVideo() {
 }
 
 bool FBAds::ShowRewardedVideo() {
-    if (!rt().device().isInternetReachable()) {
-        rt().device().showToast("No internet connection!");
+    if (!runtime().device().isInternetReachable()) {
+        runtime().device().showToast("No internet connection!");
         return false;
     }
     // One ad at a time: the card on screen keeps it.
@@ -254,6 +252,8 @@ bool FBAds::ShowRewardedVideo() {
     return shown;
 }
 
+void FBAds::logLine(const std::string& line) const { runtime().log().info(line); }
+
 double FBAds::retryDelay(int failures) {
     constexpr double kDelays[] = {5.0, 30.0, 120.0};
     return kDelays[std::min(failures, 2)];
@@ -262,7 +262,7 @@ double FBAds::retryDelay(int failures) {
 void FBAds::grantReward(Reward kind) {
     // Both kinds grant the same; the kind only names what the video was for.
     (void)kind;
-    SettingsStore& store = rt().store();
+    SettingsStore& store = runtime().store();
     store.setInt(SaveKeys::kTotalXp, store.getInt(SaveKeys::kTotalXp) + kRewardedVideoXp);
 }
 

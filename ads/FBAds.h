@@ -71,6 +71,7 @@ public:
 private:
     // An interstitial or rewarded card is on screen (shown and not yet closed).
     bool cardOnScreen() const;
+    void logLine(const std::string& line) const;
 
     bool isCopy_ = false;          // a later copy that removes itself
     int interstitialRetries_ = 0;  // failed loads in a row

@@ -41,8 +41,8 @@ std::string RateUS_Share::shareTextFor(const std::string& productName, const std
 }
 
 void RateUS_Share::User_RateUS_Click() {
-    rt().device().openUrl(appDetailsUrl() + rt().device().packageId());
-    rt().store().setInt(SaveKeys::kRateClick, 1);
+    runtime().device().openUrl(appDetailsUrl() + runtime().device().packageId());
+    runtime().store().setInt(SaveKeys::kRateClick, 1);
 }
 
 void RateUS_Share::User_Share_TextURL() { shareApp(); }
@@ -50,12 +50,12 @@ void RateUS_Share::User_Share_TextURL() { shareApp(); }
 void RateUS_Share::shareApp() {
     // Android's ACTION_SEND with a "text/plain" extra; the device service is the
     // share sheet where there is one, the clipboard otherwise.
-    DeviceServices& device = rt().device();
+    DeviceServices& device = runtime().device();
     device.shareText("", shareTextFor(device.productName(), device.packageId()));
 }
 
 void RateUS_Share::User_MoreGame_Click() {
-    rt().device().openUrl(developerUrl() + queryEncode(rt().device().companyName()));
+    runtime().device().openUrl(developerUrl() + queryEncode(runtime().device().companyName()));
 }
 
 }  // namespace ml

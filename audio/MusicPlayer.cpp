@@ -21,7 +21,7 @@ void MusicPlayer::start() {
     instance = this;
     audio = gameObject().getComponent<AudioSource>();
     if (audio) audio->play();
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->Rain_Sound_Stop();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->Rain_Sound_Stop();
 }
 
 void MusicPlayer::musicPlayerOnOff() {
@@ -50,7 +50,7 @@ void MusicPlayer::loadingSceneMusic() {
     audio->play();
     // The home scene goes in a frame; the tune is for the loading scene that follows it.
     // Its scene is going, so for the switches there is no music player any more.
-    if (!carried_) rt().dontDestroyOnLoad(gameObject());
+    if (!carried_) runtime().dontDestroyOnLoad(gameObject());
     carried_ = true;
     carried = this;
     if (instance.get() == this) instance.reset();
@@ -58,14 +58,14 @@ void MusicPlayer::loadingSceneMusic() {
 
 void MusicPlayer::update() {
     if (!carried_) return;
-    const std::string& scene = rt().scenes().activeName();
+    const std::string& scene = runtime().scenes().activeName();
     if (scene == "Loading") {
         seenLoading_ = true;
     } else if (seenLoading_) {
         // The journey (or the home scene again) has begun: the loading tune is over.
         carried_ = false;
         if (audio) audio->stop();
-        rt().destroy(gameObject());
+        runtime().destroy(gameObject());
     }
 }
 

@@ -24,16 +24,20 @@ void show(const Ref<GameObject>& o, bool on) {
 }  // namespace
 
 Sound_Manager* Sound_Manager::find() {
-    GameObject* o = rt().find("SOUND");
+    return find(rt());
+}
+
+Sound_Manager* Sound_Manager::find(const Runtime& runtime) {
+    GameObject* o = runtime.find("SOUND");
     return o ? o->getComponent<Sound_Manager>() : nullptr;
 }
 
 void Sound_Manager::awake() {
     if (!instance) {
         instance = this;
-        rt().dontDestroyOnLoad(gameObject());
+        runtime().dontDestroyOnLoad(gameObject());
     } else if (instance.get() != this) {
-        rt().destroy(gameObject());
+        runtime().destroy(gameObject());
     }
 }
 
@@ -87,7 +91,7 @@ void Sound_Manager::LVL_Complete_Sound() {
 
 void Sound_Manager::BT_XP_Require_For_LVL_OPEN() {
     BT_CLICK_Sound();
-    if (rt().store().getInt(SaveKeys::kTotalXp) < 100)
+    if (runtime().store().getInt(SaveKeys::kTotalXp) < 100)
         show(Not_Enough_Can, true);
     else
         show(LVL_Require_XP_Canvas, true);
@@ -101,23 +105,23 @@ void Sound_Manager::BT_FreeXP() {
 void Sound_Manager::BT_XP_Require_Claim() {
     BT_CLICK_Sound();
     show(LVL_Require_XP_Canvas, false);
-    SettingsStore& store = rt().store();
+    SettingsStore& store = runtime().store();
     int xp = store.getInt(SaveKeys::kTotalXp);
     if (xp < 100) return;
     store.setInt(SaveKeys::kTotalXp, xp - 100);
     // A single-scene load in the background that activates as soon as it is ready.
-    xpEntryLoad = rt().scenes().loadAsync("Loading");
+    xpEntryLoad = runtime().scenes().loadAsync("Loading");
     if (xpEntryLoad) xpEntryLoad->allowSceneActivation = true;
 }
 
 void Sound_Manager::FreeCoin_Disable() {
     startRoutine("FreeCoin_WaitDelay", FreeCoin_WaitDelay());
-    rt().store().setInt(SaveKeys::kFreecoinEnableTime, 180);
+    runtime().store().setInt(SaveKeys::kFreecoinEnableTime, 180);
 }
 
 Routine Sound_Manager::FreeCoin_WaitDelay() {
     co_await wait(1.0);
-    SettingsStore& store = rt().store();
+    SettingsStore& store = runtime().store();
     int left = store.getInt(SaveKeys::kFreecoinEnableTime);
     if (left < 1) co_return;
     store.setInt(SaveKeys::kFreecoinEnableTime, left - 1);

@@ -14,6 +14,8 @@
 
 namespace ml {
 
+class Runtime;
+
 class Sound_Manager : public Behaviour {
 public:
     static Ref<Sound_Manager> instance;
@@ -58,7 +60,9 @@ public:
     // The background load started by BT_XP_Require_Claim (held until the loading scene runs).
     std::shared_ptr<AsyncLoad> xpEntryLoad;
 
-    // The "SOUND" object's manager in the running scenes, or null.
+    // The "SOUND" object's manager in the runtime's scenes, or null.
+    static Sound_Manager* find(const Runtime& runtime);
+    // The same in the last runtime made, for callers that have no runtime at hand.
     static Sound_Manager* find();
 
 private:

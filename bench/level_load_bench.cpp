@@ -66,7 +66,7 @@ void BM_LoadTenKilometreLevel(benchmark::State& state) {
             state.SkipWithError(errors.empty() ? "invalid" : errors[0].c_str());
             return;
         }
-        Scene scene("bench");
+        Scene scene("bench", game.runtime.get());
         buildLevelScene(*level, scene);
         objects = scene.objects().size();
         benchmark::DoNotOptimize(objects);

@@ -2,6 +2,7 @@
 
 #include "motion/AI_Coach.h"
 #include "motion/WaypointStep.h"
+#include "platform/Runtime.h"
 #include "state/GameManager.h"
 
 namespace ml {
@@ -24,8 +25,8 @@ void AITrainScript::update() {
         setCoaches(false);
     }
     if (!isAITrainStart) return;
-    currentPoint =
-        WaypointStep::followPath(gameObject(), path, currentPoint, rate(), Look_Obj, TurnSpeed, reachDistance);
+    currentPoint = WaypointStep::followPath(gameObject(), runtime().time().deltaTime, path, currentPoint, rate(),
+                                            Look_Obj, TurnSpeed, reachDistance);
 }
 
 void AITrainScript::signalOnForUserTrain() {

@@ -1,6 +1,7 @@
 #include "motion/AI_Coach.h"
 
 #include "motion/WaypointStep.h"
+#include "platform/Runtime.h"
 
 namespace ml {
 
@@ -10,8 +11,8 @@ void AI_Coach::start() {
 
 void AI_Coach::update() {
     if (!isAIStart) return;
-    currentPoint =
-        WaypointStep::followPath(gameObject(), path, currentPoint, kRate, Look_Obj, TurnSpeed, reachDistance);
+    currentPoint = WaypointStep::followPath(gameObject(), runtime().time().deltaTime, path, currentPoint, kRate,
+                                            Look_Obj, TurnSpeed, reachDistance);
 }
 
 }  // namespace ml

@@ -14,7 +14,7 @@ constexpr int kRandomCandidates = 4;
 void RACING_AITrainScript::start() {
     isAITrainStart = false;
     if (RandomMAX_SPEED) {
-        int k = rt().random().range(0, kRandomCandidates);
+        int k = runtime().random().range(0, kRandomCandidates);
         // Fewer than four candidates is a scene error; the draw is kept in range.
         if (!Train_RandomSpeed.empty())
             Train_Speed_MAX = Train_RandomSpeed[static_cast<std::size_t>(k) % Train_RandomSpeed.size()];
@@ -54,8 +54,8 @@ void RACING_AITrainScript::update() {
         copySpeedToCoaches();
         return;
     }
-    currentPoint = WaypointStep::followPath(gameObject(), path, currentPoint, Train_Speed * 0.5f, Look_Obj, TurnSpeed,
-                                            reachDistance);
+    currentPoint = WaypointStep::followPath(gameObject(), runtime().time().deltaTime, path, currentPoint,
+                                            Train_Speed * 0.5f, Look_Obj, TurnSpeed, reachDistance);
 }
 
 void RACING_AITrainScript::Speed_Limit() {

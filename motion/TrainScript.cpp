@@ -78,7 +78,8 @@ void TrainScript::update() {
         // A waypoint object that is gone counts as reached (d stays 0).
         if (GameObject* w = arr[static_cast<std::size_t>(currentPoint)].get()) {
             Vec3 target = w->transform().position();
-            d = WaypointStep::moveToward(gameObject(), target, rt().time().deltaTime * static_cast<float>(s) * 0.5f);
+            d = WaypointStep::moveToward(gameObject(), target,
+                                         runtime().time().deltaTime * static_cast<float>(s) * 0.5f);
             if (Look_Obj)
                 steer(choice.path);
             else
@@ -121,7 +122,7 @@ void TrainScript::steerAlong(const std::vector<Ref<GameObject>>& arr) {
     if (!Look_Obj || currentPoint < 0 || static_cast<std::size_t>(currentPoint) >= arr.size()) return;
     GameObject* w = arr[static_cast<std::size_t>(currentPoint)].get();
     if (!w) return;
-    WaypointStep::steer(gameObject(), Look_Obj, w->transform().position(), rt().time().deltaTime * TurnSpeed,
+    WaypointStep::steer(gameObject(), Look_Obj, w->transform().position(), runtime().time().deltaTime * TurnSpeed,
                         GameManager::speed >= 1);
 }
 

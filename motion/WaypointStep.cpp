@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
-
 namespace ml {
 
 float WaypointStep::moveToward(GameObject& self, Vec3 target, float maxMove) {
@@ -25,12 +23,11 @@ void WaypointStep::steer(GameObject& self, const Ref<GameObject>& pivot, Vec3 ta
     }
 }
 
-int WaypointStep::followPath(GameObject& self, const std::vector<Ref<GameObject>>& path, int point, float rate,
-                             const Ref<GameObject>& pivot, float turnSpeed, float reach) {
+int WaypointStep::followPath(GameObject& self, float dt, const std::vector<Ref<GameObject>>& path, int point,
+                             float rate, const Ref<GameObject>& pivot, float turnSpeed, float reach) {
     if (point < 0 || static_cast<std::size_t>(point) >= path.size()) return point;
     float d = 0;
     if (GameObject* w = path[static_cast<std::size_t>(point)].get()) {
-        const float dt = rt().time().deltaTime;
         Vec3 target = w->transform().position();
         d = moveToward(self, target, dt * rate);
         steer(self, pivot, target, dt * turnSpeed);

@@ -18,12 +18,12 @@ struct WaypointStep {
     // exists and `swing` is true; at once when there is no pivot. With a pivot
     // and `swing` false the rotation is kept.
     static void steer(GameObject& self, const Ref<GameObject>& pivot, Vec3 target, float factor, bool swing = true);
-    // The computer followers' frame on one path: move toward path[point] at
-    // `rate` units per second of frame time, steer (pivot without a speed
+    // The computer followers' frame of `dt` seconds on one path: move toward path[point] at
+    // `rate` units per second, steer (pivot without a speed
     // condition), and return point + 1 when the distance measured before the
     // move was within `reach`. Past the end it returns `point` untouched; a
     // waypoint object that is gone counts as reached.
-    static int followPath(GameObject& self, const std::vector<Ref<GameObject>>& path, int point, float rate,
+    static int followPath(GameObject& self, float dt, const std::vector<Ref<GameObject>>& path, int point, float rate,
                           const Ref<GameObject>& pivot, float turnSpeed, float reach);
 };
 

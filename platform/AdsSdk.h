@@ -13,6 +13,8 @@
 
 namespace ml {
 
+class Runtime;
+
 enum class AdFormat { Banner, Interstitial, RewardedVideo };
 
 // Reward data that a rewarded video carries to the ad server.
@@ -80,6 +82,10 @@ public:
     static constexpr int kStandardBannerHeight = 50;
 
     virtual ~AdsSdk() = default;
+    // A runtime that has this SDK among its services says so when it is made and when it
+    // goes; the SDK delivers its events in the frames of the latest one still alive.
+    virtual void attach(Runtime& runtime) { (void)runtime; }
+    virtual void detach(Runtime& runtime) { (void)runtime; }
     virtual std::shared_ptr<AdUnit> createBanner(const std::string& placementId,
                                                  int height = kStandardBannerHeight) = 0;
     virtual std::shared_ptr<AdUnit> createInterstitial(const std::string& placementId) = 0;

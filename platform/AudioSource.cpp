@@ -18,8 +18,10 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::onAttach() {
-    if (Runtime::exists()) {
-        system_ = &Runtime::current().audio();
+    // Registered from the start, in a scene still being built too, with the runtime it is made for.
+    Scene* scene = gameObject().scene();
+    if (Runtime* runtime = scene ? scene->builtFor() : nullptr) {
+        system_ = &runtime->audio();
         system_->add(this);
     }
 }

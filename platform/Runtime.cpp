@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/AdsSdk.h"
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
 #include "platform/TriggerVolume.h"
@@ -23,7 +24,7 @@ Runtime::Runtime(Services services)
     : services_(services),
       scheduler_(time_),
       photos_(*services.device, events_),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", this)) {
     assert(services_.store && services_.clock && services_.device && services_.random);
     previous_ = g_current;
     g_current = this;
@@ -52,6 +53,7 @@ Runtime::Runtime(Services services)
         events_.emit("store", {{"key", key}, {"type", v.typeName()}, {"value", value}});
     });
     scenes_.onUnknown_ = [this](const std::string& name) { log_.info("Scene '" + name + "' is not registered"); };
+    if (services_.ads) services_.ads->attach(*this);
 }
 
 Runtime::~Runtime() {
@@ -61,6 +63,7 @@ Runtime::~Runtime() {
     persistent_.reset();
     scheduler_.clear();
     services_.store->setObserver(nullptr);
+    if (services_.ads) services_.ads->detach(*this);
     g_current = previous_;
 }
 
@@ -437,7 +440,7 @@ void Runtime::dontDestroyOnLoad(GameObject& obj) {
 std::unique_ptr<Scene> Runtime::build(const std::string& name) {
     auto real = scenes_.resolve(name);
     if (!real) return nullptr;
-    auto scene = std::make_unique<Scene>(*real);
+    auto scene = std::make_unique<Scene>(*real, this);
     scenes_.entries_.at([&] {
         std::string l = *real;
         std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

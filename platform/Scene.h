@@ -15,7 +15,8 @@ class Canvas;
 
 class Scene {
 public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    // `builtFor`: the runtime the scene is made for; null for a scene made by hand.
+    explicit Scene(std::string name, Runtime* builtFor = nullptr) : name_(std::move(name)), builtFor_(builtFor) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -33,7 +34,11 @@ public:
 
     TriggerIndex& triggers() { return triggers_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // The runtime that runs this scene, set only while it is live: never while it is being built.
     Runtime* runtime() const { return runtime_; }
+    // The runtime the scene is made for, known from the start: what its builder reads the
+    // settings, the sounds and the quality from. Null for a scene made by hand.
+    Runtime* builtFor() const { return builtFor_; }
 
 private:
     friend class GameObject;
@@ -45,6 +50,7 @@ private:
     void adopt(std::shared_ptr<GameObject> obj);
 
     std::string name_;
+    Runtime* builtFor_;
     Runtime* runtime_ = nullptr;  // set while the scene is live
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;

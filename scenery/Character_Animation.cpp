@@ -34,7 +34,7 @@ void Character_Animation::update() {
     // Only Walk is tested here: a walker whose pose rule picked an earlier clip
     // keeps walking forward and never turns (no "waitFor_Walk" runs).
     if (!Walk) return;
-    float step = kWalkSpeed * rt().time().deltaTime;
+    float step = kWalkSpeed * runtime().time().deltaTime;
     transform().translate({0, 0, isForward ? step : -step});
     // A negative z scale mirrors the figure so that it faces the way it walks.
     transform().localScale = {s, s, isForward ? s : -s};
@@ -42,7 +42,7 @@ void Character_Animation::update() {
 
 Routine Character_Animation::waitFor_Walk() {
     // Whole seconds 7, 8 or 9: the platform's draw excludes its upper bound.
-    co_await wait(rt().random().range(7, 10));
+    co_await wait(runtime().random().range(7, 10));
     isForward = !isForward;
     startRoutine("waitFor_Walk", waitFor_Walk());
 }

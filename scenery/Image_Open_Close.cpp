@@ -16,7 +16,7 @@ void Image_Open_Close::start() {
 }
 
 void Image_Open_Close::update() {
-    float p = pingPong(static_cast<float>(rt().time().time), 1);
+    float p = pingPong(static_cast<float>(runtime().time().time), 1);
     // The colours were authored as (255, 255, 255) and (180, 255, 0) on a 0-to-1
     // scale, which saturates every non-zero channel: white and yellow.
     if (RAW_IMG) {

@@ -29,7 +29,7 @@ Routine MoveObject::Delay_Move() {
 void MoveObject::update() {
     Vec3 p = transform().localPosition;
     Vec3 target{Move ? st : end, p.y, p.z};
-    transform().localPosition = lerp(p, target, rt().time().deltaTime * Speed);
+    transform().localPosition = lerp(p, target, runtime().time().deltaTime * Speed);
 }
 
 }  // namespace ml

@@ -20,7 +20,7 @@ void PhotoMode::open() {
     if (photoCanvas) photoCanvas->setActive(true);
     if (cameraObject) cameraObject->setActive(true);
     // Touches on the view turn the camera now; the driving view gets them back on close.
-    UiSystem& ui = rt().ui();
+    UiSystem& ui = runtime().ui();
     worldPointer_ = ui.onWorldPointer;
     Ref<PhotoMode> self(this);
     ui.onWorldPointer = [self](const PointerEvent& e) {
@@ -28,27 +28,27 @@ void PhotoMode::open() {
     };
     finger_ = -1;
     place();
-    rt().events().emit("photoMode", {{"open", true}});
+    runtime().events().emit("photoMode", {{"open", true}});
 }
 
 void PhotoMode::close() {
     if (!open_) return;
     open_ = false;
-    rt().ui().onWorldPointer = worldPointer_;
+    runtime().ui().onWorldPointer = worldPointer_;
     worldPointer_ = nullptr;
     if (cameraObject) cameraObject->setActive(false);
     if (photoCanvas) photoCanvas->setActive(false);
     for (auto& h : hidden)
         if (h) h->setActive(true);
-    rt().events().emit("photoMode", {{"open", false}});
+    runtime().events().emit("photoMode", {{"open", false}});
 }
 
 void PhotoMode::shutter() {
-    if (open_) rt().photos().request({true});
+    if (open_) runtime().photos().request({true});
 }
 
 void PhotoMode::onDestroy() {
-    if (open_ && Runtime::exists()) rt().ui().onWorldPointer = worldPointer_;
+    if (open_) runtime().ui().onWorldPointer = worldPointer_;
 }
 
 void PhotoMode::pointer(const PointerEvent& e) {
@@ -83,11 +83,11 @@ void PhotoMode::update() {
     // The journey's last moment, kept for the completion panel's share key.
     if (!completedSeen_ && completionPanel && completionPanel->activeInHierarchy()) {
         completedSeen_ = true;
-        rt().photos().request({false});
+        runtime().photos().request({false});
     }
     if (!open_) return;
-    const Input& in = rt().input();
-    const float dt = rt().time().unscaledDeltaTime;
+    const Input& in = runtime().input();
+    const float dt = runtime().time().unscaledDeltaTime;
     if (in.getKeyDown(Key::Back)) {
         close();
         return;

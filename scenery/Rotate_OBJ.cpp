@@ -5,7 +5,7 @@
 namespace ml {
 
 void Rotate_OBJ::start() {
-    DelayTime = rt().random().range(2, 5);  // 2, 3 or 4
+    DelayTime = runtime().random().range(2, 5);  // 2, 3 or 4
     if (Random_Rotation) startRoutine("Circle_LeftRight", Circle_LeftRight());
 }
 
@@ -26,7 +26,7 @@ void Rotate_OBJ::update() {
 
 Routine Rotate_OBJ::Circle_LeftRight() {
     co_await wait(DelayTime);
-    DelayTime = rt().random().range(2, 5);
+    DelayTime = runtime().random().range(2, 5);
     if (Left) {
         Left = false;
         right = true;

@@ -16,7 +16,7 @@ bool isSky(const MeshRenderer* r) {
 }  // namespace
 
 void Sky_Rotation::start() {
-    if (GameObject* sound = rt().find("SOUND"))
+    if (GameObject* sound = runtime().find("SOUND"))
         if (auto* manager = sound->getComponent<Sound_Manager>()) manager->Rain_Sound_Start();
 
     // Looked up once: the per-frame step must not walk the scene.
@@ -39,7 +39,7 @@ void Sky_Rotation::update() {
     std::vector<Material> mats = r->materials();
     if (mats.empty()) return;
     // With calmer motion the clouds hold still where they are.
-    if (!ComfortSettings::reducedMotion()) turned_ = kDegreesPerSecond * static_cast<float>(rt().time().time);
+    if (!ComfortSettings::reducedMotion()) turned_ = kDegreesPerSecond * static_cast<float>(runtime().time().time);
     mats[0].floatProperty = turned_;  // "_Rotation"
     r->setMaterials(std::move(mats));
 }

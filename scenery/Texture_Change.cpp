@@ -19,10 +19,10 @@ void Texture_Change::start() {
     if (NEW_Matirial.empty()) return;
     int k;
     if (Extra_Engine) {
-        k = rt().random().range(1, 4);  // 1, 2 or 3
+        k = runtime().random().range(1, 4);  // 1, 2 or 3
         if (static_cast<std::size_t>(k) > NEW_Matirial.size()) k = 1;
     } else {
-        k = paintNumber(SaveKeys::isIndia(), rt().store().getInt(SaveKeys::kSelectedTrain), NEW_Matirial.size());
+        k = paintNumber(SaveKeys::isIndia(), runtime().store().getInt(SaveKeys::kSelectedTrain), NEW_Matirial.size());
     }
     auto* renderer = gameObject().getComponent<MeshRenderer>();
     if (!renderer) return;

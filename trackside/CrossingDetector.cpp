@@ -14,11 +14,12 @@ constexpr Color kHintColour{1, 0.78f, 0.22f, 1};
 
 void CrossingDetector::setLabelUpdater(bool on) {
     if (!msg) return;
-    if (auto* updater = msg->gameObject().getComponent<TextLabelUpdateScript>()) rt().setBehaviourEnabled(*updater, on);
+    if (auto* updater = msg->gameObject().getComponent<TextLabelUpdateScript>())
+        runtime().setBehaviourEnabled(*updater, on);
 }
 
 void CrossingDetector::onTriggerEnter(GameObject& other) {
-    if (rt().store().getInt(SaveKeys::kFirstSignal) != 0) return;
+    if (runtime().store().getInt(SaveKeys::kFirstSignal) != 0) return;
     if (!trackside::isPlayerTrain(other)) return;
     setLabelUpdater(false);
     if (msg) {
@@ -37,7 +38,7 @@ Routine CrossingDetector::waitForHintEnd() {
     if (msg) msg->color = Color{1, 1, 1, 1};
     if (auto* gp = trackside::gamePlay())
         if (gp->messageDisplayObject) gp->messageDisplayObject->setActive(false);
-    rt().store().setInt(SaveKeys::kFirstSignal, 100);
+    runtime().store().setInt(SaveKeys::kFirstSignal, 100);
 }
 
 }  // namespace ml

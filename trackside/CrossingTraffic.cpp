@@ -37,7 +37,7 @@ void CrossingTraffic::update() {
     if (runs_.size() != vehicles.size()) start();
     // Open only when the arms are all the way up and no train is coming.
     const bool open = gate && gate->angle() <= 0 && !gate->closing();
-    const float dt = rt().time().deltaTime;
+    const float dt = runtime().time().deltaTime;
     if (open && !wasOpen_) {
         // The queues move off front first, one after another on each side.
         std::vector<std::size_t> order(vehicles.size());

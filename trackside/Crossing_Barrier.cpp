@@ -33,7 +33,7 @@ bool Crossing_Barrier::closing() const {
 
 void Crossing_Barrier::update() {
     float target = closing() ? 1.0f : 0.0f;
-    float step = rt().time().deltaTime * degreesPerSecond / 90.0f;
+    float step = runtime().time().deltaTime * degreesPerSecond / 90.0f;
     angle_ = angle_ < target ? std::min(target, angle_ + step) : std::max(target, angle_ - step);
     // Raised, an arm's tip points up.
     const float up = (Quat::euler(0, 0, 85) * Vec3{1, 0, 0}).y > 0 ? 85.0f : -85.0f;

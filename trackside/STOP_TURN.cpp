@@ -7,8 +7,8 @@
 namespace ml {
 
 namespace {
-void lockTurnButton(const char* name) {
-    GameObject* obj = rt().find(name);
+void lockTurnButton(const Runtime& runtime, const char* name) {
+    GameObject* obj = runtime.find(name);
     if (!obj) return;
     if (auto* b = obj->getComponent<Button>()) b->interactable = false;
     if (auto* img = obj->getComponent<Image>()) img->raycastTarget = false;
@@ -36,8 +36,8 @@ void STOP_TURN::onTriggerEnter(GameObject& other) {
         window = &GeneralFunctions::isThirdLeft;
     if (!window) return;
     if (h && h->*window) return;
-    lockTurnButton("LBtn");
-    lockTurnButton("RBtn");
+    lockTurnButton(runtime(), "LBtn");
+    lockTurnButton(runtime(), "RBtn");
 }
 
 }  // namespace ml

@@ -8,13 +8,13 @@ namespace ml {
 void Signal_Missing::onTriggerEnter(GameObject& other) {
     if (!trackside::isPlayerTrain(other)) return;
     if (Green_Light && Green_Light->activeSelf()) {
-        rt().log().info("Level Not Fail");
+        runtime().log().info("Level Not Fail");
         return;
     }
     GameManager::isGameOver = true;
     GameManager::failReason = "Signal Missed";
     if (auto* h = trackside::hud()) h->gameOver("Signal Missed");
-    rt().log().info("Level Fail.......");
+    runtime().log().info("Level Fail.......");
 }
 
 }  // namespace ml

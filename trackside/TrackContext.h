@@ -29,13 +29,14 @@ inline GeneralFunctions* hud() {
     return ptrOf(GeneralFunctions::instance);
 }
 
-// The controller found by looking up "AllScripts" (the warning and tunnel markers do it so).
-inline GamePlayManager* gamePlayOnAllScripts() {
-    GameObject* all = rt().find("AllScripts");
+// The controller found by looking up "AllScripts" in the marker's runtime (the warning and
+// tunnel markers do it so).
+inline GamePlayManager* gamePlayOnAllScripts(const Runtime& runtime) {
+    GameObject* all = runtime.find("AllScripts");
     return all ? all->getComponent<GamePlayManager>() : nullptr;
 }
-inline GeneralFunctions* hudOnAllScripts() {
-    GameObject* all = rt().find("AllScripts");
+inline GeneralFunctions* hudOnAllScripts(const Runtime& runtime) {
+    GameObject* all = runtime.find("AllScripts");
     return all ? all->getComponent<GeneralFunctions>() : nullptr;
 }
 

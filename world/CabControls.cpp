@@ -57,9 +57,9 @@ void CabControls::start() {
             for (ParticleEffect* p : obj->getComponents<ParticleEffect>())
                 if (p->kind == "rain") rain_.emplace_back(p);
     if (!throttleSlider)
-        if (GameObject* o = rt().findAny("speedUpSlider")) throttleSlider = o->getComponent<Slider>();
+        if (GameObject* o = runtime().findAny("speedUpSlider")) throttleSlider = o->getComponent<Slider>();
     if (!brakeButton)
-        if (GameObject* o = rt().findAny("BreakClicked")) brakeButton = o->getComponent<Button>();
+        if (GameObject* o = runtime().findAny("BreakClicked")) brakeButton = o->getComponent<Button>();
     if (needle) needleRest_ = needle->transform().localRotation;
     if (throttle) throttleRest_ = throttle->transform().localRotation;
     if (brake) brakeRest_ = brake->transform().localRotation;
@@ -74,12 +74,12 @@ bool CabControls::raining() const {
 }
 
 void CabControls::update() {
-    float dt = static_cast<float>(rt().time().deltaTime);
+    float dt = static_cast<float>(runtime().time().deltaTime);
     float speed = static_cast<float>(GameManager::speed);
     if (needle) needle->transform().localRotation = needleRest_ * Quat::euler(0, 0, -needleAngle(speed));
 
     float wantThrottle = throttleSlider ? throttleSlider->normalizedValue() : 0;
-    bool braking = (brakeButton && brakeButton->isPressed()) || rt().input().getKey(Key::Down);
+    bool braking = (brakeButton && brakeButton->isPressed()) || runtime().input().getKey(Key::Down);
     throttleSetting_ = approach(throttleSetting_, wantThrottle, kHandleSpeed * dt);
     brakeSetting_ = approach(brakeSetting_, braking ? 1.0f : 0.0f, kHandleSpeed * dt);
     if (throttle) throttle->transform().localRotation = throttleRest_ * Quat::euler(leverAngle(throttleSetting_), 0, 0);
@@ -94,7 +94,7 @@ void CabControls::update() {
         if (wipers[i]) wipers[i]->transform().localRotation = wiperRest_[i] * Quat::euler(0, 0, -wiperAngle(sweep_));
 
     // With calmer motion the cab rides steady.
-    double now = rt().time().time;
+    double now = runtime().time().time;
     if (crashedAt_ < 0 && GameManager::isGameOver && GameManager::failReason == "Train Crash") crashedAt_ = now;
     Vec3 offset = ComfortSettings::reducedMotion()
                       ? Vec3{}

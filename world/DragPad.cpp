@@ -8,7 +8,7 @@ namespace ml {
 void DragPad::onEnable() {
     Ref<DragPad> self(this);
     hookOwner_ = this;
-    rt().ui().onWorldPointer = [self](const PointerEvent& e) {
+    runtime().ui().onWorldPointer = [self](const PointerEvent& e) {
         if (self) self->pointer(e);
     };
 }
@@ -16,9 +16,9 @@ void DragPad::onEnable() {
 void DragPad::release() {
     // Only our own hook: a pad of a later scene may have taken the driving view over.
     finger_ = -1;
-    if (hookOwner_ != this || !Runtime::exists()) return;
+    if (hookOwner_ != this) return;
     hookOwner_ = nullptr;
-    rt().ui().onWorldPointer = nullptr;
+    runtime().ui().onWorldPointer = nullptr;
 }
 
 void DragPad::onDisable() {
@@ -29,7 +29,7 @@ void DragPad::onDestroy() {
 }
 
 void DragPad::update() {
-    const Input& in = rt().input();
+    const Input& in = runtime().input();
     const float dir = (in.getKey(Key::Right) ? 1.0f : 0.0f) - (in.getKey(Key::Left) ? 1.0f : 0.0f);
     const bool held = in.getKey(Key::Left) || in.getKey(Key::Right);
     if (held && !keyLook_) {
@@ -42,7 +42,7 @@ void DragPad::update() {
         for (auto& b : bindings)
             if (live(b) && b.onDragEnd) b.onDragEnd();
     }
-    const float h = dir * keyAxisPerSecond * rt().time().deltaTime;
+    const float h = dir * keyAxisPerSecond * runtime().time().deltaTime;
     if (h == 0) return;
     for (auto& b : bindings)
         if (live(b) && b.onAxis) b.onAxis(h, 0);

@@ -18,7 +18,7 @@
 namespace ml {
 
 void GhostTrain::start() {
-    SettingsStore& store = rt().store();
+    SettingsStore& store = runtime().store();
     // A run given to race comes first, on its own journey only; then the kept best.
     std::optional<RunRecord> best;
     const bool racing =
@@ -45,14 +45,14 @@ void GhostTrain::start() {
     transform().setPosition(train->transform().position());
     transform().setRotation(train->transform().rotation());
     playerLast_ = train->transform().position();
-    startedAt_ = rt().time().time;
+    startedAt_ = runtime().time().time;
     running_ = true;
     showMarker();
 }
 
 void GhostTrain::update() {
     if (!running_) return;
-    double ms = std::round((rt().time().time - startedAt_) * 1000.0);
+    double ms = std::round((runtime().time().time - startedAt_) * 1000.0);
     const std::uint32_t now = ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
     // A speed is stamped with the frame that set it, after that frame's move: it moves the
     // train from the next frame on.
@@ -61,7 +61,7 @@ void GhostTrain::update() {
     while (nextTurn_ < run_.turns.size() && run_.turns[nextTurn_].atMs <= now) flags_ = run_.turns[nextTurn_++].flags;
     // At the end of its run the ghost stands where the best run ended, as the journey does.
     const int s = now >= run_.endMs ? 0 : speed_;
-    if (!GameManager::isGameOver) follow(rt().time().deltaTime, s, RunRecord::unpackFlags(flags_));
+    if (!GameManager::isGameOver) follow(runtime().time().deltaTime, s, RunRecord::unpackFlags(flags_));
     if (GameObject* train = playerTrain.get()) {
         Vec3 p = train->transform().position();
         playerTravelled_ += distance(p, playerLast_);

@@ -37,7 +37,7 @@ void StationBoarding::update() {
     if (!near || departed_) return;
     TrainDoors* doors = train->getComponent<TrainDoors>();
     if (!doors) return;
-    const double now = rt().time().time;
+    const double now = runtime().time().time;
 
     if (!called_) {
         bool standing = stop && stop->hasStopped() && GameManager::speed == 0 && away < halfLength + 40;
@@ -68,7 +68,7 @@ void StationBoarding::update() {
             walks_[i].kerb.y = centre.y + platformTop;
         }
     }
-    const float dt = rt().time().deltaTime;
+    const float dt = runtime().time().deltaTime;
     int left = 0;
     for (std::size_t i = 0; i < passengers.size(); ++i) {
         GameObject* p = passengers[i].get();

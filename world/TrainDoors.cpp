@@ -44,7 +44,7 @@ std::vector<Vec3> TrainDoors::doorways() const {
 
 void TrainDoors::update() {
     if (openness_ == target_) return;
-    float step = rt().time().deltaTime / kSeconds;
+    float step = runtime().time().deltaTime / kSeconds;
     openness_ = target_ > openness_ ? std::min(target_, openness_ + step) : std::max(target_, openness_ - step);
     place();
     if (openness_ > 0) return;

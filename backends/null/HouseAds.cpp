@@ -1,6 +1,7 @@
 #include "backends/null/HouseAds.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/Behaviour.h"
@@ -40,8 +41,6 @@ const char* const kPromotions[] = {
 };
 constexpr int kPromotionCount = static_cast<int>(sizeof(kPromotions) / sizeof(kPromotions[0]));
 
-double now() { return rt().time().unscaledTime; }
-
 }  // namespace
 
 class HouseAdUnit;
@@ -55,6 +54,7 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
         double due;
     };
     std::vector<Pending> queue;
+    std::vector<Runtime*> runtimes;  // those alive that hold this SDK, the one served last
     Ref<GameObject> pump;
     const Runtime* pumpRuntime = nullptr;
     std::vector<std::weak_ptr<HouseAdUnit>> showing;  // rewarded cards counting down
@@ -65,6 +65,11 @@ struct HouseAds::Core : std::enable_shared_from_this<HouseAds::Core> {
     std::vector<Card> cards;  // interstitial and rewarded cards on screen
     int promotion = 0;
 
+    Runtime& runtime() const {
+        assert(!runtimes.empty() && "house ads used without a runtime");
+        return *runtimes.back();
+    }
+    double now() const { return runtime().time().unscaledTime; }
     void post(const std::shared_ptr<HouseAdUnit>& unit, EventKind kind, double delay = 0) {
         ensurePump();
         queue.push_back({unit, kind, now() + delay});
@@ -93,7 +98,7 @@ public:
         if (!core || state_ == State::Disposed || state_ == State::Loading || state_ == State::Showing) return;
         state_ = State::Loading;
         core->requests.push_back({format(), placementId()});
-        bool online = rt().device().isInternetReachable();
+        bool online = core->runtime().device().isInternetReachable();
         core->post(shared_from_this(), online ? EventKind::Loaded : EventKind::Failed, core->options.loadSeconds);
     }
     bool isLoaded() const override { return state_ == State::Loaded; }
@@ -105,7 +110,7 @@ public:
             case AdFormat::Banner: buildBanner(*core); break;
             case AdFormat::Interstitial: buildCard(*core, false); break;
             case AdFormat::RewardedVideo:
-                shownAt_ = now();
+                shownAt_ = core->now();
                 buildCard(*core, true);
                 core->showing.push_back(weak_from_this());
                 break;
@@ -132,7 +137,7 @@ public:
     bool countDown() {
         auto core = core_.lock();
         if (!core || state_ != State::Showing) return false;
-        double left = core->options.rewardedSeconds - (now() - shownAt_);
+        double left = core->options.rewardedSeconds - (core->now() - shownAt_);
         if (left <= 0) {
             close(false);
             return false;
@@ -158,13 +163,14 @@ public:
 private:
     void removeUi() {
         countdown_ = nullptr;
-        if (!Runtime::exists()) return;
-        if (GameObject* root = ui_.get()) rt().destroy(*root);
+        // The card goes with the runtime whose scene holds it; in its teardown, with nothing to do.
+        if (GameObject* root = ui_.get())
+            if (Runtime* live = root->scene() ? root->scene()->runtime() : nullptr) live->destroy(*root);
         ui_.reset();
     }
 
-    GameObject& uiObject(const std::string& name, GameObject* parent) {
-        return rt().persistentScene().create(name, parent);
+    static GameObject& uiObject(HouseAds::Core& core, const std::string& name, GameObject* parent) {
+        return core.runtime().persistentScene().create(name, parent);
     }
 
     void clickable(GameObject& o, bool closes) {
@@ -182,7 +188,7 @@ private:
     }
 
     void buildBanner(HouseAds::Core& core) {
-        GameObject& root = uiObject("HouseAd_Banner", nullptr);
+        GameObject& root = uiObject(core, "HouseAd_Banner", nullptr);
         root.addComponent<Canvas>().sortOrder = core.options.sortOrder;
         auto& r = root.addComponent<RectTransform>();
         // A taller strip (larger text) is wider too, and its words grow with it.
@@ -190,7 +196,7 @@ private:
         r.place({0.5f, 1.0f}, {0, 0}, {std::min(1280.0f, 640 * k), static_cast<float>(bannerHeight)}, {0.5f, 1.0f});
         root.addComponent<Image>("", Color{0.10f, 0.16f, 0.30f, 0.95f});
         clickable(root, false);
-        GameObject& text = uiObject("HouseAd_BannerText", &root);
+        GameObject& text = uiObject(core, "HouseAd_BannerText", &root);
         text.addComponent<RectTransform>().stretch(12, 4, 12, 4);
         auto& l = text.addComponent<Label>(kPromotions[core.promotion % kPromotionCount], 24 * k);
         l.color = {1, 0.92f, 0.55f, 1};
@@ -199,22 +205,22 @@ private:
     }
 
     void buildCard(HouseAds::Core& core, bool rewarded) {
-        GameObject& root = uiObject(rewarded ? "HouseAd_Rewarded" : "HouseAd_Interstitial", nullptr);
+        GameObject& root = uiObject(core, rewarded ? "HouseAd_Rewarded" : "HouseAd_Interstitial", nullptr);
         root.addComponent<Canvas>().sortOrder = core.options.sortOrder + 1;
         root.addComponent<RectTransform>().stretch();
         root.addComponent<Image>("", Color{0, 0, 0, 0.8f});  // blocks touches to the game beneath
 
-        GameObject& card = uiObject("HouseAd_Card", &root);
+        GameObject& card = uiObject(core, "HouseAd_Card", &root);
         card.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {820, 460});
         card.addComponent<Image>("", rewarded ? Color{0.16f, 0.28f, 0.18f, 1} : Color{0.14f, 0.20f, 0.34f, 1});
         clickable(card, false);
 
-        GameObject& title = uiObject("HouseAd_Title", &card);
+        GameObject& title = uiObject(core, "HouseAd_Title", &card);
         title.addComponent<RectTransform>().place({0.5f, 0.0f}, {0, 70}, {700, 70});
         auto& t = title.addComponent<Label>(rewarded ? "Free XP video" : "Mainline", 48);
         t.bold = true;
 
-        GameObject& body = uiObject("HouseAd_Text", &card);
+        GameObject& body = uiObject(core, "HouseAd_Text", &card);
         body.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 10}, {740, 120});
         body.addComponent<Label>(rewarded ? "Close it when you like: the XP is yours either way."
                                           : kPromotions[core.promotion % kPromotionCount],
@@ -222,17 +228,17 @@ private:
         if (!rewarded) core.promotion = (core.promotion + 1) % kPromotionCount;
 
         if (rewarded) {
-            GameObject& cd = uiObject("HouseAd_Countdown", &card);
+            GameObject& cd = uiObject(core, "HouseAd_Countdown", &card);
             cd.addComponent<RectTransform>().place({0.5f, 1.0f}, {0, -70}, {400, 60});
             countdown_ = &cd.addComponent<Label>(
                 "Reward in " + std::to_string(static_cast<int>(std::ceil(core.options.rewardedSeconds))), 32);
         }
 
-        GameObject& close = uiObject("HouseAd_Close", &card);
+        GameObject& close = uiObject(core, "HouseAd_Close", &card);
         close.addComponent<RectTransform>().place({1.0f, 0.0f}, {-56, 56}, {88, 88});  // a thumb's size on a small phone
         close.addComponent<Image>("", Color{0.85f, 0.85f, 0.85f, 1});
         clickable(close, true);
-        GameObject& x = uiObject("HouseAd_CloseText", &close);
+        GameObject& x = uiObject(core, "HouseAd_CloseText", &close);
         x.addComponent<RectTransform>().stretch();
         auto& xl = x.addComponent<Label>("X", 32);
         xl.color = {0.1f, 0.1f, 0.1f, 1};
@@ -264,15 +270,16 @@ private:
 
 void HouseAds::Core::ensurePump() {
     // A pump per runtime: tests and the headless runner may make several in turn.
-    if (pump && pumpRuntime == &rt()) return;
-    GameObject& o = rt().persistentScene().create("HouseAds");
+    Runtime& live = runtime();
+    if (pump && pumpRuntime == &live) return;
+    GameObject& o = live.persistentScene().create("HouseAds");
     o.addComponent<HouseAdsPump>(weak_from_this());
     pump = Ref<GameObject>(o);
-    pumpRuntime = &rt();
+    pumpRuntime = &live;
     // The back key closes the card on top, as its close key does, and goes no further:
     // the game under the card must not pause or open its exit dialog behind it.
     std::weak_ptr<Core> weak = weak_from_this();
-    rt().input().setKeyTaker([weak](Key key) {
+    live.input().setKeyTaker([weak](Key key) {
         auto core = weak.lock();
         return key == Key::Back && core && core->closeTopCard();
     });
@@ -294,7 +301,7 @@ void HouseAds::Core::tick() {
     for (Card& c : cards) {
         auto u = c.unit.lock();
         if (!u) {
-            if (GameObject* root = c.ui.get()) rt().destroy(*root);
+            if (GameObject* root = c.ui.get()) runtime().destroy(*root);
         } else if (u->onScreen() && !u->canDeliver()) {
             u->dispose();
         } else if (u->onScreen()) {
@@ -341,8 +348,15 @@ HouseAds::HouseAds() : HouseAds(Options{}) {}
 HouseAds::HouseAds(Options options) : core_(std::make_shared<Core>()) { core_->options = options; }
 
 HouseAds::~HouseAds() {
-    if (Runtime::exists() && core_->pumpRuntime == &rt())
-        if (GameObject* p = core_->pump.get()) rt().destroy(*p);
+    if (GameObject* p = core_->pump.get())
+        if (Runtime* live = p->scene() ? p->scene()->runtime() : nullptr) live->destroy(*p);
+}
+
+void HouseAds::attach(Runtime& runtime) { core_->runtimes.push_back(&runtime); }
+
+void HouseAds::detach(Runtime& runtime) {
+    auto& all = core_->runtimes;
+    all.erase(std::remove(all.begin(), all.end(), &runtime), all.end());
 }
 
 std::shared_ptr<AdUnit> HouseAds::createBanner(const std::string& placementId, int height) {

@@ -49,6 +49,9 @@ public:
     };
     const std::vector<Request>& loadRequests() const;
 
+    void attach(Runtime& runtime) override;
+    void detach(Runtime& runtime) override;
+
     struct Core;  // shared with the units, which may outlive this object
 
 private:

@@ -68,7 +68,7 @@ void ScrollArea::endDrag(double time) {
 
 void ScrollArea::update() {
     if (dragging_ || velocity_ == 0) return;
-    float dt = rt().time().unscaledDeltaTime;
+    float dt = runtime().time().unscaledDeltaTime;
     if (scrollBy(velocity_ * dt) == 0) {
         velocity_ = 0;  // reached an end
         return;

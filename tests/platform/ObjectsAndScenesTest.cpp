@@ -147,5 +147,31 @@ TEST(Scenes, AsyncLoadHoldsActivationUntilAllowed) {
     EXPECT_EQ(t.runtime->scenes().activeName(), "Level1");
 }
 
+// With two runtimes alive, a behaviour of the first one's scene runs its routines on that
+// runtime, not on the last one made; while its scene is being built it has no live runtime,
+// only the one the scene is built for.
+TEST(Scenes, ABehaviourReachesTheRuntimeOfItsOwnScene) {
+    test::TestRuntime first;
+    Life* life = nullptr;
+    Runtime* liveWhileBuilt = &*first;
+    Runtime* builtFor = nullptr;
+    first.scene("S", [&](Scene& s) {
+        life = &s.create("Life").addComponent<Life>();
+        liveWhileBuilt = life->liveRuntime();
+        builtFor = s.builtFor();
+        EXPECT_EQ(life->runningRoutines("tick"), 0);
+    });
+    EXPECT_EQ(liveWhileBuilt, nullptr);
+    EXPECT_EQ(builtFor, &*first);
+    test::TestRuntime second;  // now the last one made
+    ASSERT_EQ(&life->runtime(), &*first);
+    life->startRoutine("tick", life->tick());
+    second.seconds(1);
+    EXPECT_EQ(life->ticks, 0) << "the other runtime's frames must not run it";
+    first.seconds(1);
+    EXPECT_GE(life->ticks, 9);
+    EXPECT_EQ(life->runningRoutines("tick"), 1);
+}
+
 }  // namespace
 }  // namespace ml

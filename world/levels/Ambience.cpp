@@ -153,7 +153,7 @@ void addLineAmbience(Scene& s, const TrackNet& net, const LevelDef& level) {
     float facing = 0;
 
     // A flag by the start, in the colours of the country played.
-    const bool india = Runtime::exists() && rt().store().getInt(SaveKeys::kTrainType) == 1;
+    const bool india = s.builtFor() && s.builtFor()->store().getInt(SaveKeys::kTrainType) == 1;
     if (spotNear(net, level, std::min(len, level.trainStart + 40), 12, 8, at, facing)) {
         GameObject& flag = s.create("FlagMast");
         flag.transform().setPosition(at);

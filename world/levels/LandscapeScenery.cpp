@@ -213,7 +213,7 @@ void addLandscapeScenery(Scene& s, const TrackNet& net, const LevelDef& level) {
     // The town's houses by the line first, then the land around them, then the landscape's
     // own scatter in what room is left.
     if (level.look.landscape == Landscape::Town) town(s, room, *main, level, night);
-    addCountryside(s, room, net, level, Runtime::exists() ? rt().quality().sceneryDensity() : 1.0f);
+    addCountryside(s, room, net, level, s.builtFor() ? s.builtFor()->quality().sceneryDensity() : 1.0f);
     switch (level.look.landscape) {
         case Landscape::Desert:
             strew(room, *main, 22, 12, 46, 1.5f, 3, [&](Vec3 p, unsigned seed) {

@@ -95,15 +95,16 @@ ClipRef clip(const std::string& name, float length = 1) {
     return std::make_shared<AudioClip>(AudioClip{name, length});
 }
 
-// A clip as the game's audio knows it (its real length), or by name alone without a runtime.
-ClipRef gameClip(const char* name) {
-    return Runtime::exists() ? rt().audio().clip(name) : clip(name);
+// A clip as the game's audio knows it (its real length), or by name alone in a scene made by hand.
+ClipRef gameClip(const Scene& s, const char* name) {
+    Runtime* runtime = s.builtFor();
+    return runtime ? runtime->audio().clip(name) : clip(name);
 }
 
 // A sound source on a child object of its own, so that the event log names what played.
 AudioSource& soundChild(Scene& s, GameObject& parent, const char* name, const char* clipName) {
     auto& src = s.create(name, &parent).addComponent<AudioSource>();
-    src.clip = gameClip(clipName);
+    src.clip = gameClip(s, clipName);
     return src;
 }
 
