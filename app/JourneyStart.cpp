@@ -27,25 +27,22 @@ std::string startFirstScene(Runtime& rt, const RunOptions& o) {
     }
     if (o.levelFile) {
         if (!rt.scenes().has(kLevelFileScene)) return "--level-file: the level could not be loaded";
-        GameManager::speed = 0;
-        GameManager::isGameOver = false;
-        GameManager::isTrainStop = false;
+        GameManager::startJourney();
         rt.loadSceneNow(kLevelFileScene);
         return {};
     }
     if (o.level) {
         std::string levelScene = "level" + std::to_string(*o.level);
         if (!rt.scenes().has(levelScene)) return "--level: there is no journey " + std::to_string(*o.level);
-        // As the play button does: the journey number, time scale 1, speed 0, then the loading scene.
+        // As the play button does: the journey number, time scale 1, then the loading scene,
+        // which starts the journey.
         GameManager::levelNo = *o.level;
         store.setInt(SaveKeys::currentLvl(), *o.level);
         rt.time().timeScale = 1;
-        GameManager::speed = 0;
         if (rt.scenes().has("Loading")) {
             rt.loadSceneNow("Loading");
         } else {
-            GameManager::isGameOver = false;
-            GameManager::isTrainStop = false;
+            GameManager::startJourney();
             rt.loadSceneNow(levelScene);
         }
         return {};

@@ -74,9 +74,7 @@ LevelDrive driveLevel(const LevelDef& level, int skipTurn, int levelNo, int diff
     store.setInt(SaveKeys::kFirstTimeTutorial, 100);
     store.setInt(SaveKeys::kDifficulty, difficulty);
     rt.scenes().add("LevelCheck", [&level](Scene& s) { buildLevelScene(level, s); });
-    GameManager::speed = 0;
-    GameManager::isGameOver = false;
-    GameManager::isTrainStop = false;
+    GameManager::startJourney();
     GameManager::levelNo = levelNo;
     LevelDrive r;
     r.difficulty = difficulty;

@@ -32,9 +32,7 @@ double driveOnce(int level, bool& completed) {
     store.setInt(SaveKeys::kSelectedTrain, 1);
     store.setInt(SaveKeys::kFirstTimeTutorial, 100);
     registerLevelScenes(rt.scenes(), defaultLevelsDir());
-    GameManager::speed = 0;
-    GameManager::isGameOver = false;
-    GameManager::isTrainStop = false;
+    GameManager::startJourney();
     GameManager::levelNo = level;
     rt.loadSceneNow("Level" + std::to_string(level));
     Autopilot pilot(rt);

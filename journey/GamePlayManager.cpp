@@ -76,20 +76,11 @@ void GamePlayManager::start() {
     if (FBAds::instance) FBAds::instance->HideBanner_ADS();
     RACING_AI_STOP_BOOL = true;
     lastTurnWarned.clear();
-    GameManager::isFirstRightTurn = false;
-    GameManager::isFirstLeftTurn = false;
-    GameManager::isSecondRightTurn = false;
-    GameManager::isSecondLeftTurn = false;
-    GameManager::isThirdLeftTurn = false;
-    GameManager::isFourthLeftTurn = false;
-    GameManager::isThridRightTurn = false;
-    GameManager::isFourthRightTurn = false;
-    GameManager::isGameCompleted = false;
     aiIndex = 0;
+    // Again at the scene's start, for a level scene loaded without the loading scene (--scene);
+    // the judging begins here, from 100.
+    GameManager::startJourney();
     GameManager::accuracy = 100;
-    GameManager::speedLimit_Min = 0;
-    GameManager::Lvl_XP = 0;
-    GameManager::failReason = "";  // an earlier journey's failure says nothing about this one
     StopJudge::reset();
     difficulty = Difficulty::current();
     timer = Difficulty::timeLimit(timer, difficulty);

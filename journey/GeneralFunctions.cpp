@@ -330,6 +330,7 @@ Routine GeneralFunctions::waitForEmargencyBreak() {
 // ---- next journey ----
 
 void GeneralFunctions::nextJourney() {
+    // Only the end flags: this goes to the map, and the journey starts from the loading scene.
     GameManager::isGameOver = false;
     // The unlock rule may reach 12, but there is no journey beyond the last level
     // scene: the map then opens on the last journey.
@@ -484,6 +485,8 @@ void GeneralFunctions::setLockUnlockButtons() {
 void GeneralFunctions::loadingSceneLoaded() {
     if (MusicPlayer::instance) MusicPlayer::instance->loadingSceneMusic();
     rt().time().timeScale = 1;
+    // Only the speed: a retry presses this in the ended journey's scene, which runs one more
+    // frame; the loading scene starts the journey.
     GameManager::speed = 0;
     // A journey number past the last level scene (reachable through unlocking) plays the last journey.
     if (GameManager::levelNo > kLastJourney) GameManager::levelNo = kLastJourney;

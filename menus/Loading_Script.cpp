@@ -19,9 +19,7 @@ void Loading_Script::start() {
     // A journey from a link or file is tried again as itself, not as the map's journey.
     async = rt().scenes().loadAsync(LinkedJourney::active() ? std::string(LinkedJourney::kScene)
                                                             : "level" + std::to_string(GameManager::levelNo));
-    GameManager::speed = 0;
-    GameManager::isGameOver = false;
-    GameManager::isTrainStop = false;
+    GameManager::startJourney();
     startRoutine("LoadNewScene", LoadNewScene());
     if (async) async->allowSceneActivation = false;
     showProgress();  // the first frame already reads 0 %

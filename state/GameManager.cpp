@@ -19,31 +19,18 @@ void GameManager::init() {
     urlComputed_ = true;
 }
 
+void GameManager::startJourney() {
+    journey_ = JourneyState{};
+}
+
 void GameManager::resetToInitialValues() {
-    isGameOver = false;
-    isGamePause = false;
-    isTrainStop = false;
-    isGameCompleted = false;
-    isFirstRightTurn = false;
-    isSecondRightTurn = false;
-    isThridRightTurn = false;
-    isFourthRightTurn = false;
-    isFirstLeftTurn = false;
-    isSecondLeftTurn = false;
-    isThirdLeftTurn = false;
-    isFourthLeftTurn = false;
-    speed = 0;
+    startJourney();
     levelNo = 0;
-    speedLimit = 50;
-    speedLimit_Min = 0;
-    totalStartion = 50;
-    accuracy = 0;
-    Lvl_XP = 0;
     fromStationName.clear();
     toStationName.clear();
-    failReason.clear();
-    msgDisplay.clear();
     totalTimeDisplay.clear();
+    totalStartion = 50;
+    speedLimit = 50;
     gameURL.clear();
     urlComputed_ = false;
 }

@@ -1,41 +1,48 @@
 #pragma once
-// The shared state of a running game: the journey being driven, its outcome
-// flags, the eight junction turn flags and the message texts, plus accessors
-// over a few saved keys. Class-wide members only; never saved, never reset by a
-// scene change — each Part resets the journey-scoped values at its own moment.
+// The shared state of a running game: the journey being driven (a JourneyState, under
+// the names below), the journey chosen on the map, the last speed board's limit and
+// the app's address, plus accessors over a few saved keys. Class-wide members only;
+// never saved, never reset by a scene change: startJourney() starts each drive afresh.
 #include <string>
+
+#include "state/JourneyState.h"
 
 namespace ml {
 
 class GameManager {
+    static inline JourneyState journey_;
+
 public:
     GameManager() = delete;
 
-    // Members in the order of their initialisation.
-    static inline bool isGameOver = false;
-    static inline bool isGamePause = false;
-    static inline bool isTrainStop = false;
-    static inline bool isGameCompleted = false;
-    static inline bool isFirstRightTurn = false;
-    static inline bool isSecondRightTurn = false;
-    static inline bool isThridRightTurn = false;
-    static inline bool isFourthRightTurn = false;
-    static inline bool isFirstLeftTurn = false;
-    static inline bool isSecondLeftTurn = false;
-    static inline bool isThirdLeftTurn = false;
-    static inline bool isFourthLeftTurn = false;
-    static inline int speed = 0;
+    // The drive's members, by name: each one is a field of journey().
+    static inline bool& isGameOver = journey_.isGameOver;
+    static inline bool& isGamePause = journey_.isGamePause;
+    static inline bool& isTrainStop = journey_.isTrainStop;
+    static inline bool& isGameCompleted = journey_.isGameCompleted;
+    static inline bool& isFirstRightTurn = journey_.isFirstRightTurn;
+    static inline bool& isSecondRightTurn = journey_.isSecondRightTurn;
+    static inline bool& isThridRightTurn = journey_.isThridRightTurn;
+    static inline bool& isFourthRightTurn = journey_.isFourthRightTurn;
+    static inline bool& isFirstLeftTurn = journey_.isFirstLeftTurn;
+    static inline bool& isSecondLeftTurn = journey_.isSecondLeftTurn;
+    static inline bool& isThirdLeftTurn = journey_.isThirdLeftTurn;
+    static inline bool& isFourthLeftTurn = journey_.isFourthLeftTurn;
+    static inline int& speed = journey_.speed;
+    static inline int& speedLimit_Min = journey_.speedLimit_Min;
+    static inline int& accuracy = journey_.accuracy;
+    static inline int& Lvl_XP = journey_.Lvl_XP;
+    static inline std::string& failReason = journey_.failReason;
+    static inline std::string& msgDisplay = journey_.msgDisplay;
+
+    // The journey chosen, set on the map (or by whatever starts one) before it starts.
     static inline int levelNo = 0;
-    static inline int speedLimit = 50;
-    static inline int speedLimit_Min = 0;
-    static inline int totalStartion = 50;
-    static inline int accuracy = 0;
-    static inline int Lvl_XP = 0;
     static inline std::string fromStationName;
     static inline std::string toStationName;
-    static inline std::string failReason;
-    static inline std::string msgDisplay;
     static inline std::string totalTimeDisplay;
+    static inline int totalStartion = 50;
+    // Set by the speed boards only: a journey drives under the last one's limit until its first board.
+    static inline int speedLimit = 50;
     // App-details page of this game. Empty until init() has run; init() computes
     // it once from the build's address setting and the device's package id.
     static inline std::string gameURL;
@@ -47,6 +54,12 @@ public:
     static void init();
     // The address part before the package id (MAINLINE_APP_DETAILS_URL).
     static const char* appDetailsAddress();
+
+    // A journey starts: everything the drive owns back to its starting values. Called
+    // before the journey's scene loads, by each way into a journey (the loading scene,
+    // --level and --level-file, a link, the level check and the benches).
+    static void startJourney();
+    static const JourneyState& journey() { return journey_; }
 
     // Back to the values of a fresh process, gameURL included (tests).
     static void resetToInitialValues();

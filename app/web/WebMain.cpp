@@ -262,9 +262,7 @@ std::string fromLink(const std::string& text, const std::string& runText, bool s
     ml::SettingsStore& store = rt.store();
     if (ml::needsFirstRunSeeding(store)) ml::seedFirstRun(store);
     ml::GhostRace::pending = run;
-    ml::GameManager::speed = 0;
-    ml::GameManager::isGameOver = false;
-    ml::GameManager::isTrainStop = false;
+    ml::GameManager::startJourney();
     rt.time().timeScale = 1;
     if (level) {
         ml::LinkedJourney::key = facts["key"].get<std::string>();

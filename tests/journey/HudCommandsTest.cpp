@@ -89,8 +89,7 @@ TEST_F(JourneyTest, EmergencyBrakeStepsOncePerSecond) {
         {5, 30, 10, {25, 20, 10, 10}, {9.5f, 9, 8, 8}},
     };
     for (const BrakeCase& c : cases) {
-        TestRuntime fresh;
-        GameManager::resetToInitialValues();
+        GameRuntime fresh;
         seedFirstRun(fresh.store);
         fresh.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
         fresh.store.setInt(SaveKeys::trainBrake(1), c.strength);
@@ -149,8 +148,7 @@ TEST_F(JourneyTest, CoastDownAfterTheThrottleIsReleased) {
         {5, 5, {4, 3, 2, 1, 1}, 4.0f},
     };
     for (const Case& c : cases) {
-        TestRuntime fresh;
-        GameManager::resetToInitialValues();
+        GameRuntime fresh;
         seedFirstRun(fresh.store);
         fresh.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
         fresh.store.setInt(SaveKeys::trainBrake(1), c.strength);

@@ -15,17 +15,16 @@
 #include "state/FirstRunValues.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml::test {
 
 class JourneyTest : public ::testing::Test {
 protected:
-    TestRuntime t;
+    GameRuntime t;
     static constexpr double kFps = 100;
 
     void SetUp() override {
-        GameManager::resetToInitialValues();
         seedFirstRun(t.store);
         t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
         t.store.setInt(SaveKeys::kTrainType, 1);

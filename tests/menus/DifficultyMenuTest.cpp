@@ -7,15 +7,13 @@
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
 
 struct DifficultyMenu : ::testing::Test {
-    test::TestRuntime t;
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
+    test::GameRuntime t;
     void open() {
         t.store.setInt(SaveKeys::kTrainType, 1);
         // Every journey's own limit is 130 s, as journey 1's.

@@ -9,20 +9,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
 
 struct LanguageMenu : ::testing::Test {
-    test::TestRuntime t;
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override {
-        GameManager::resetToInitialValues();
-        Translator::current().setLanguage("en");
-    }
+    test::GameRuntime t;
+    void TearDown() override { Translator::current().setLanguage("en"); }
     void open() {
         registerHomeScene(t->scenes());
         t->loadSceneNow("HomeScene");

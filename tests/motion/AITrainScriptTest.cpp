@@ -3,7 +3,7 @@
 #include "motion/AITrainScript.h"
 #include "motion/AI_Coach.h"
 #include "state/GameManager.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
@@ -19,14 +19,11 @@ std::vector<Ref<GameObject>> waypoints(Scene& s, const std::string& prefix, int 
 }
 
 struct AITrainFixture : ::testing::Test {
-    test::TestRuntime t;
+    test::GameRuntime t;
     AITrainScript* engine = nullptr;
     AI_Coach* coach = nullptr;
     GameObject* red = nullptr;
     GameObject* green = nullptr;
-
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     void build(int enginePoints, int coachPoints, float spacing = 1000) {
         t.scene("level5", [&](Scene& s) {

@@ -5,18 +5,15 @@
 #include "motion/RACING_AITrainScript.h"
 #include "motion/RACING_AI_Coach.h"
 #include "state/GameManager.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
 
 struct RacingFixture : ::testing::Test {
-    test::TestRuntime t;
+    test::GameRuntime t;
     RACING_AITrainScript* engine = nullptr;
     RACING_AI_Coach* coach = nullptr;
-
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     // One far waypoint each, so that nothing arrives during a test.
     template <class Setup>

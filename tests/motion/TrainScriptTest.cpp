@@ -4,20 +4,17 @@
 
 #include "motion/TrainScript.h"
 #include "state/GameManager.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
 
 // A train at the origin and a straight line of waypoints along +z.
 struct TrainFixture : ::testing::Test {
-    test::TestRuntime t;
+    test::GameRuntime t;
     TrainScript* train = nullptr;
     AudioSource* sound = nullptr;
     GameObject* look = nullptr;
-
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     std::vector<Ref<GameObject>> line(Scene& s, const std::string& prefix, std::vector<Vec3> points) {
         std::vector<Ref<GameObject>> out;

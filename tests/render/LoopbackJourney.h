@@ -14,7 +14,7 @@
 #include "state/FirstRunValues.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "world/Autopilot.h"
 #include "world/levels/LevelFile.h"
 
@@ -25,15 +25,14 @@ constexpr int kFps = 60;
 
 struct LoopbackJourney {
     std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::openLoopback(kRate);
-    std::unique_ptr<test::TestRuntime> t;
+    std::unique_ptr<test::GameRuntime> t;
     Scene* scene = nullptr;
     std::vector<float> out;            // stereo, interleaved
     std::unique_ptr<Autopilot> pilot;  // drives instead of the test's fixed speed, when asked for
 
     LoopbackJourney(const std::string& file, bool sound, bool music, bool autopilot = false) {
-        GameManager::resetToInitialValues();
         if (!audio) return;
-        t = std::make_unique<test::TestRuntime>();
+        t = std::make_unique<test::GameRuntime>();
         t->runtime->audio().setBackend(audio.get());
         GameManager::init();
         seedFirstRun(t->store);  // a fresh install's train and its throttle, as the autopilot needs
@@ -53,7 +52,6 @@ struct LoopbackJourney {
     ~LoopbackJourney() {
         pilot.reset();
         t.reset();  // the sources go before the device
-        GameManager::resetToInitialValues();
     }
     bool ready() const { return scene != nullptr; }
 

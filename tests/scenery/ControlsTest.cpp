@@ -12,7 +12,7 @@
 #include "scenery/RCC_CameraOrbit.h"
 #include "scenery/TouchScreen_Control.h"
 #include "state/GameManager.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
@@ -156,13 +156,12 @@ TEST(MainCamera, WithoutATagTheRenderersCameraIsMain) {
 // The level HUD's steering slider wired as the HUD builder does: pointer down and up
 // bound to Point_Down and Point_UP, beside a HUD handler whose turn windows the markers open.
 struct Steering {
-    test::TestRuntime t;
+    test::GameRuntime t;
     GeneralFunctions* hud = nullptr;
     Slider* slider = nullptr;
     LeftRight_BTN* steer = nullptr;
 
     Steering() {
-        GameManager::resetToInitialValues();
         t.scene("level0", [this](Scene& s) {
             hud = &s.create("AllScripts").addComponent<GeneralFunctions>();
             GameObject& canvas = makeCanvas(s, "HudCanvas");
@@ -180,7 +179,6 @@ struct Steering {
         });
         t.frames(1);
     }
-    ~Steering() { GameManager::resetToInitialValues(); }
 
     void press(float value) {
         t->input().queuePointer({3, PointerEvent::Phase::Down, UiSystem::sliderPoint(*slider, value)});

@@ -13,18 +13,16 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
 
 struct Journey {
-    test::TestRuntime t;
+    test::GameRuntime t;
     Scene* scene = nullptr;
     explicit Journey(const std::string& key = "", int value = 0) {
-        GameManager::resetToInitialValues();
         t.store.setInt(SaveKeys::kTrainType, 1);
         t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
         if (!key.empty()) t.store.setInt(key, value);
@@ -35,7 +33,6 @@ struct Journey {
         scene = &t.scene("Level0", [def](Scene& s) { buildLevelScene(def, s); });
         t.frames(2);
     }
-    ~Journey() { GameManager::resetToInitialValues(); }
     float centreX(const std::string& name) {
         GameObject* o = t->findAny(name);
         EXPECT_TRUE(o) << name;

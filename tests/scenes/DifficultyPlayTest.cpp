@@ -14,7 +14,7 @@
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "support/TestLevels.h"
 
 namespace ml {
@@ -26,15 +26,12 @@ using test::levelPath;
 // coaches (16 m), so its mark is 8 m past the platform's middle: the front is on it when the
 // engine's middle stands at 300 m.
 struct StationStop : ::testing::Test {
-    std::unique_ptr<test::TestRuntime> t;
+    std::unique_ptr<test::GameRuntime> t;
     Scene* scene = nullptr;
-
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     void load(int difficulty) {
         t.reset();  // one runtime at a time
-        t = std::make_unique<test::TestRuntime>();
+        t = std::make_unique<test::GameRuntime>();
         std::vector<std::string> errors;
         auto level = loadLevelFile(levelPath("station.json"), errors);
         ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0]);

@@ -10,13 +10,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "state/GameManager.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
 
 TEST(LevelMapJourneyTime, IsTheLimitOfTheJourneysOwnFile) {
-    test::TestRuntime t;
+    test::GameRuntime t;
     registerGameScenes(t->scenes());
     t->loadSceneNow("HomeScene");
     t.frames(2);
@@ -34,7 +34,6 @@ TEST(LevelMapJourneyTime, IsTheLimitOfTheJourneysOwnFile) {
         t.frames(1);
         EXPECT_EQ(t->findAny("totalTimeDisplay")->getComponent<Label>()->text(), want) << "journey " << n + 1;
     }
-    GameManager::resetToInitialValues();
 }
 
 }  // namespace

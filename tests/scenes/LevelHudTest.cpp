@@ -18,9 +18,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
-#include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
@@ -39,11 +38,8 @@ std::string show(const Rect& r) {
 }
 
 struct LevelHudLayout : ::testing::Test {
-    std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
+    std::unique_ptr<test::GameRuntime> t = std::make_unique<test::GameRuntime>();
     Scene* scene = nullptr;
-
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     void load(const std::string& file, int country = 1) {
         std::vector<std::string> errors;
@@ -178,9 +174,8 @@ TEST_F(LevelHudLayout, DrivingViewsSitWhereADriverLooksFrom) {
     };
     for (Cab cab : {Cab{1, 4.4f, 6.8f, 2.92f, 4.04f}, Cab{2, 5.4f, 7.8f, 2.84f, 3.88f}}) {
         SCOPED_TRACE(cab.country == 1 ? "India" : "Pakistan");
-        GameManager::resetToInitialValues();
         t.reset();  // one runtime at a time
-        t = std::make_unique<test::TestRuntime>();
+        t = std::make_unique<test::GameRuntime>();
         load("levels/Level0.json", cab.country);
         GeneralFunctions* hud = GeneralFunctions::instance.get();
         ASSERT_TRUE(hud);

@@ -18,7 +18,7 @@
 #include "scenes/LevelScene.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "world/levels/LevelFile.h"
 #include "world/meshes/MeshKinds.h"
 #include "support/TestLevels.h"
@@ -29,11 +29,8 @@ namespace {
 using test::levelPath;
 
 struct LevelPlay : ::testing::Test {
-    std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
+    std::unique_ptr<test::GameRuntime> t = std::make_unique<test::GameRuntime>();
     Scene* scene = nullptr;
-
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     void load(const std::string& file) {
         std::vector<std::string> errors;
@@ -170,8 +167,7 @@ TEST_F(LevelPlay, ACrashSeenFromTheCabFillsTheWindscreen) {
     for (bool cab : {true, false}) {
         SCOPED_TRACE(cab ? "cab" : "chase");
         t.reset();
-        GameManager::resetToInitialValues();
-        t = std::make_unique<test::TestRuntime>();
+        t = std::make_unique<test::GameRuntime>();
         load("crash.json");
         auto* hud = GeneralFunctions::instance.get();
         Camera* seat = hud->variousTrainCamera[0].get();
@@ -224,8 +220,7 @@ TEST_F(LevelPlay, TheLightKeyShowsWhetherTheHeadLampIsLit) {
         const bool night = time == levels::TimeOfDay::Night;
         SCOPED_TRACE(night ? "night" : "day");
         t.reset();
-        GameManager::resetToInitialValues();
-        t = std::make_unique<test::TestRuntime>();
+        t = std::make_unique<test::GameRuntime>();
         std::vector<std::string> errors;
         auto level = loadLevelFile(levelPath("crash.json"), errors);
         ASSERT_TRUE(level);
@@ -348,7 +343,7 @@ TEST(LevelStations, NameBoardsAndAFewBuildings) {
     for (int n = 0; n <= 23; ++n) {
         const bool india = n < 12;
         const std::string language = n % 3 == 0 ? "en" : n % 3 == 1 ? "hi" : "ur";
-        test::TestRuntime t;
+        test::GameRuntime t;
         t.store.setInt(SaveKeys::kTrainType, india ? 1 : 2);
         t.store.setString(SaveKeys::kLanguage, language);
         std::vector<std::string> errors;
@@ -381,7 +376,6 @@ TEST(LevelStations, NameBoardsAndAFewBuildings) {
     EXPECT_GT(stations, 20);
     EXPECT_GT(renamed, 10) << "Pakistan's journeys carry India's station names";
     EXPECT_GE(looks.size(), 4u) << "the stations look alike";
-    GameManager::resetToInitialValues();
 }
 
 // The boat and the aircraft start once: one start marker each (a second one at the same place

@@ -7,18 +7,17 @@
 #include "scenes/LevelScene.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "world/levels/LevelFile.h"
 
 namespace ml {
 namespace {
 
 struct PadDriving : ::testing::Test {
-    std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
+    std::unique_ptr<test::GameRuntime> t = std::make_unique<test::GameRuntime>();
     PadState pad;
 
     void SetUp() override {
-        GameManager::resetToInitialValues();
         std::vector<std::string> errors;
         auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/journey.json", errors);
         ASSERT_TRUE(level);
@@ -30,7 +29,6 @@ struct PadDriving : ::testing::Test {
         ASSERT_TRUE(GamePlayManager::instance->isTrainStart);
         pad.connected = true;
     }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     void press(PadButton b) {
         pad[b] = true;

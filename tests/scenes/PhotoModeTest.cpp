@@ -9,18 +9,17 @@
 #include "scenes/LevelScene.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "world/levels/LevelFile.h"
 
 namespace ml {
 namespace {
 
 struct PhotoModeScene : ::testing::Test {
-    std::unique_ptr<test::TestRuntime> t = std::make_unique<test::TestRuntime>();
+    std::unique_ptr<test::GameRuntime> t = std::make_unique<test::GameRuntime>();
     Scene* scene = nullptr;
 
     void SetUp() override {
-        GameManager::resetToInitialValues();
         std::vector<std::string> errors;
         auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/journey.json", errors);
         ASSERT_TRUE(level);
@@ -29,7 +28,6 @@ struct PhotoModeScene : ::testing::Test {
         scene = &t->scene("Level0", [def](Scene& s) { buildLevelScene(def, s); });
         t->seconds(4.2);
     }
-    void TearDown() override { GameManager::resetToInitialValues(); }
     bool showing(const std::string& n) {
         GameObject* o = scene->findAny(n);
         return o && o->activeInHierarchy();

@@ -25,9 +25,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiSystem.h"
-#include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "backends/null/HouseAds.h"
 #ifdef MAINLINE_SHAPED_TEXT
 #include "backends/gl/Font.h"
@@ -297,8 +296,7 @@ TEST_P(ScreenSizesWith, LoadingScene) {
 }
 
 TEST_P(ScreenSizesWith, JourneyHudAndItsDialogs) {
-    GameManager::resetToInitialValues();
-    test::TestRuntime t;
+    test::GameRuntime t;
     choose(t, GetParam());
     std::vector<std::string> errors;
     auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);  // a race
@@ -323,7 +321,6 @@ TEST_P(ScreenSizesWith, JourneyHudAndItsDialogs) {
         expectFits(*t, panel);
         p->setActive(false);
     }
-    GameManager::resetToInitialValues();
 }
 
 // Everything under these roots shown at once, hidden keys and texts too (a train not yet owned,
@@ -370,8 +367,7 @@ TEST_P(ScreenSizesWith, EveryKeyAndTextOfEveryPanelAndCard) {
         expectThumbAndEyeSizes(*t, "home");
     }
     {
-        GameManager::resetToInitialValues();
-        test::TestRuntime t;
+        test::GameRuntime t;
         choose(t, GetParam());
         std::vector<std::string> errors;
         auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);
@@ -383,7 +379,6 @@ TEST_P(ScreenSizesWith, EveryKeyAndTextOfEveryPanelAndCard) {
         t.frames(2);
         for (GameObject* o : s.roots()) showEverything(*o);
         expectThumbAndEyeSizes(*t, "journey");
-        GameManager::resetToInitialValues();
     }
     // The house ads' banner and cards, over an empty scene.
     for (int kind = 0; kind < 3; ++kind) {
@@ -462,8 +457,7 @@ TEST_P(ScreenSizesWith, CardsAndKeysGrowWithTheText) {
                  {"soundButton", 0.25f},
                  {"settingBtn", 0.2f}});
 
-    GameManager::resetToInitialValues();
-    test::TestRuntime t;
+    test::GameRuntime t;
     choose(t, GetParam());
     std::vector<std::string> errors;
     auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level4.json", errors);
@@ -483,7 +477,6 @@ TEST_P(ScreenSizesWith, CardsAndKeysGrowWithTheText) {
                 {"speedPanel", 0.2f},
                 {"pauseBtn", 0.2f},
                 {"LBtn", 0.2f}});
-    GameManager::resetToInitialValues();
 }
 
 }  // namespace

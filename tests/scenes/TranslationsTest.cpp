@@ -22,10 +22,9 @@
 #include "platform/lang/Translator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
-#include "state/GameManager.h"
 #include "state/Language.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
@@ -74,8 +73,7 @@ std::set<std::string> sceneTexts(const std::string& language) {
         collect(*t->activeScene(), out);
     }
     for (int n = 0; n <= 11; ++n) {
-        GameManager::resetToInitialValues();
-        test::TestRuntime t;
+        test::GameRuntime t;
         std::vector<std::string> errors;
         auto level =
             loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/levels/Level" + std::to_string(n) + ".json", errors);
@@ -87,7 +85,6 @@ std::set<std::string> sceneTexts(const std::string& language) {
         t.frames(2);
         collect(s, out);
     }
-    GameManager::resetToInitialValues();
     return out;
 }
 

@@ -2,15 +2,13 @@
 
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
 
 struct GameManagerTest : ::testing::Test {
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
-    test::TestRuntime t;
+    test::GameRuntime t;
 };
 
 TEST_F(GameManagerTest, FreshProcessValues) {
@@ -94,6 +92,81 @@ TEST_F(GameManagerTest, FirstTimeRunIsWrittenOnce) {
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(t.store.getInt("FirstTimeRun"), 1);
     EXPECT_FALSE(GameManager::isFirstTimeRun());
+}
+
+// Each of the drive's members, changed by its name in GameManager: the change lands in the
+// journey's state, and starting a journey undoes it.
+TEST_F(GameManagerTest, StartingAJourneyResetsEveryMemberOfTheDrive) {
+    struct Case {
+        const char* member;
+        void (*change)();
+    } cases[] = {
+        {"isGameOver", [] { GameManager::isGameOver = true; }},
+        {"isGamePause", [] { GameManager::isGamePause = true; }},
+        {"isTrainStop", [] { GameManager::isTrainStop = true; }},
+        {"isGameCompleted", [] { GameManager::isGameCompleted = true; }},
+        {"isFirstRightTurn", [] { GameManager::isFirstRightTurn = true; }},
+        {"isSecondRightTurn", [] { GameManager::isSecondRightTurn = true; }},
+        {"isThridRightTurn", [] { GameManager::isThridRightTurn = true; }},
+        {"isFourthRightTurn", [] { GameManager::isFourthRightTurn = true; }},
+        {"isFirstLeftTurn", [] { GameManager::isFirstLeftTurn = true; }},
+        {"isSecondLeftTurn", [] { GameManager::isSecondLeftTurn = true; }},
+        {"isThirdLeftTurn", [] { GameManager::isThirdLeftTurn = true; }},
+        {"isFourthLeftTurn", [] { GameManager::isFourthLeftTurn = true; }},
+        {"speed", [] { GameManager::speed = 42; }},
+        {"speedLimit_Min", [] { GameManager::speedLimit_Min = 30; }},
+        {"accuracy", [] { GameManager::accuracy = 93; }},
+        {"Lvl_XP", [] { GameManager::Lvl_XP = 1000; }},
+        {"failReason", [] { GameManager::failReason = "Train Crash"; }},
+        {"msgDisplay", [] { GameManager::msgDisplay = "Signal Ahead"; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_FALSE(GameManager::journey() == JourneyState{}) << c.member << " is not the journey's";
+        GameManager::startJourney();
+        EXPECT_TRUE(GameManager::journey() == JourneyState{}) << c.member;
+    }
+    // All at once too, as a drive leaves them.
+    for (const Case& c : cases) c.change();
+    GameManager::startJourney();
+    EXPECT_TRUE(GameManager::journey() == JourneyState{});
+    EXPECT_EQ(GameManager::accuracy, 0);
+    EXPECT_EQ(GameManager::msgDisplay, "");
+}
+
+// What was chosen before the journey and the last board's limit outlive its start; a fresh
+// process's values bring them back too.
+TEST_F(GameManagerTest, StartingAJourneyKeepsTheChoiceAndTheLimitTheResetDoesNot) {
+    GameManager::init();
+    const std::string url = GameManager::gameURL;
+    GameManager::levelNo = 4;
+    GameManager::fromStationName = "Rampur";
+    GameManager::toStationName = "Sitapur";
+    GameManager::totalTimeDisplay = "02:20";
+    GameManager::totalStartion = 1;
+    GameManager::speedLimit = 120;
+    GameManager::speed = 60;
+
+    GameManager::startJourney();
+    EXPECT_EQ(GameManager::speed, 0);
+    EXPECT_EQ(GameManager::levelNo, 4);
+    EXPECT_EQ(GameManager::fromStationName, "Rampur");
+    EXPECT_EQ(GameManager::toStationName, "Sitapur");
+    EXPECT_EQ(GameManager::totalTimeDisplay, "02:20");
+    EXPECT_EQ(GameManager::totalStartion, 1);
+    EXPECT_EQ(GameManager::speedLimit, 120);
+    EXPECT_EQ(GameManager::gameURL, url);
+
+    GameManager::speed = 60;
+    GameManager::resetToInitialValues();
+    EXPECT_TRUE(GameManager::journey() == JourneyState{});
+    EXPECT_EQ(GameManager::levelNo, 0);
+    EXPECT_EQ(GameManager::fromStationName, "");
+    EXPECT_EQ(GameManager::toStationName, "");
+    EXPECT_EQ(GameManager::totalTimeDisplay, "");
+    EXPECT_EQ(GameManager::totalStartion, 50);
+    EXPECT_EQ(GameManager::speedLimit, 50);
+    EXPECT_EQ(GameManager::gameURL, "");
 }
 
 TEST(SaveKeysTest, KeyPatterns) {

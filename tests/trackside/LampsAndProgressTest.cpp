@@ -4,7 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/GameManager.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "trackside/Indicator.h"
 #include "trackside/RedLight.h"
 #include "trackside/SignalControlScript.h"
@@ -15,9 +15,7 @@ namespace ml {
 namespace {
 
 struct Lamps : ::testing::Test {
-    test::TestRuntime t;
-    void SetUp() override { GameManager::resetToInitialValues(); }
-    void TearDown() override { GameManager::resetToInitialValues(); }
+    test::GameRuntime t;
 };
 
 // Samples `probe` every 0.25 s for `seconds` (60 frames per second).

@@ -14,7 +14,7 @@
 #include "platform/ui/Image.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "trackside/CrossingDetector.h"
 #include "trackside/Min_SpeedLimit.h"
 #include "trackside/STOP_TURN.h"
@@ -30,7 +30,7 @@ namespace ml {
 namespace {
 
 struct Track : ::testing::Test {
-    test::TestRuntime t;
+    test::GameRuntime t;
     Scene* scene = nullptr;
     GamePlayManager* gp = nullptr;
     GeneralFunctions* gf = nullptr;
@@ -43,7 +43,6 @@ struct Track : ::testing::Test {
     std::map<std::string, GameObject*> visitors;
 
     void SetUp() override {
-        GameManager::resetToInitialValues();
         t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);  // no tutorial freezing the clock
         scene = &t.scene("Level0", [&](Scene& s) {
             auto& all = s.create("AllScripts");
@@ -81,7 +80,6 @@ struct Track : ::testing::Test {
         });
         t.frames(1);
     }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 
     template <class B = TrainDetectingScript>
     B& marker(const std::string& name) {

@@ -15,10 +15,9 @@
 #include "scenery/Image_Open_Close.h"
 #include "scenery/MoveObject.h"
 #include "scenery/Rotate_OBJ.h"
-#include "state/GameManager.h"
 #include "state/SaveKeys.h"
+#include "support/GameRuntime.h"
 #include "support/SceneQueries.h"
-#include "support/TestRuntime.h"
 
 namespace ml {
 namespace {
@@ -41,8 +40,7 @@ float railDistance(Scene& s, Vec3 p) {
 
 TEST(Ambience, EveryJourneyHasPeopleOnItsPlatformsAndAFlagWindmillAndMastLampsClearOfTheRails) {
     for (int n = 0; n < 12; ++n) {
-        GameManager::resetToInitialValues();
-        test::TestRuntime t;
+        test::GameRuntime t;
         t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
         registerGameScenes(t->scenes());
         const std::string name = "Level" + std::to_string(n);
@@ -77,12 +75,10 @@ TEST(Ambience, EveryJourneyHasPeopleOnItsPlatformsAndAFlagWindmillAndMastLampsCl
             for (GameObject* o : named(s, root))
                 EXPECT_GT(railDistance(s, o->transform().position()), 5) << name << ": " << root << " on the rails";
     }
-    GameManager::resetToInitialValues();
 }
 
 TEST(Ambience, TheFlagSwaysTheWindmillTurnsTheLampBlinksAndTheWalkerPaces) {
-    GameManager::resetToInitialValues();
-    test::TestRuntime t;
+    test::GameRuntime t;
     t.store.setInt(SaveKeys::kFirstTimeTutorial, 100);
     registerGameScenes(t->scenes());
     t->loadSceneNow("Level2");
@@ -113,7 +109,6 @@ TEST(Ambience, TheFlagSwaysTheWindmillTurnsTheLampBlinksAndTheWalkerPaces) {
     EXPECT_FALSE(rotor->transform().localRotation == rotorFrom) << "the windmill stands still";
     Vec3 d = walker->transform().position() - walkerFrom;
     EXPECT_NEAR(std::hypot(d.x, d.z), 4, 0.2) << "two seconds of pacing at 2 m/s";
-    GameManager::resetToInitialValues();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/ui/Slider.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 
 namespace ml {
 namespace {
@@ -22,13 +22,12 @@ float degreesBetween(Vec3 a, Vec3 b) {
 }
 
 struct Cab : ::testing::Test {
-    test::TestRuntime t;
+    test::GameRuntime t;
     GameObject *needle = nullptr, *throttle = nullptr, *brake = nullptr, *wiper = nullptr, *camera = nullptr;
     Slider* slider = nullptr;
     ParticleEffect* rain = nullptr;
 
     void SetUp() override {
-        GameManager::resetToInitialValues();
         t.scene("Cab", [this](Scene& s) {
             auto& desk = s.create("CabDesk");
             auto& c = desk.addComponent<CabControls>();
@@ -48,7 +47,6 @@ struct Cab : ::testing::Test {
         });
         t.frames(1);
     }
-    void TearDown() override { GameManager::resetToInitialValues(); }
 };
 
 TEST_F(Cab, TheNeedleShowsTheSpeedOnTheDial) {

@@ -13,8 +13,7 @@
 #include "world/levels/LevelValidator.h"
 #include "motion/TrainScript.h"
 #include "platform/TriggerVolume.h"
-#include "state/GameManager.h"
-#include "support/TestRuntime.h"
+#include "support/GameRuntime.h"
 #include "trackside/TrainDetectingScript.h"
 
 namespace ml {
@@ -368,7 +367,7 @@ TEST(LevelCompile, WindowClosingMarkersStandClearOfTheMainLine) {
         std::vector<std::string> errors;
         auto level = parseLevelText(text, "shape.json", errors);
         ASSERT_TRUE(level) << sh.what << ": " << errors[0];
-        test::TestRuntime t;
+        test::GameRuntime t;
         Scene& s = t.scene("Level0", [&](Scene& sc) { buildLevelScene(*level, sc); });
         auto net = levels::buildTrackNet(*level);
         const levels::TrackPath& main = *net.find("main");
@@ -382,12 +381,10 @@ TEST(LevelCompile, WindowClosingMarkersStandClearOfTheMainLine) {
         }
         EXPECT_EQ(closers, 1) << sh.what;
     }
-    GameManager::resetToInitialValues();
 }
 
 TEST(LevelCompile, AJourneyHasTheNamesThePartsExpect) {
-    GameManager::resetToInitialValues();
-    test::TestRuntime t;
+    test::GameRuntime t;
     std::vector<std::string> errors;
     auto level = loadLevelFile(std::string(MAINLINE_SOURCE_DIR) + "/tests/levels/journey.json", errors);
     ASSERT_TRUE(level) << errors[0];
@@ -404,7 +401,6 @@ TEST(LevelCompile, AJourneyHasTheNamesThePartsExpect) {
     EXPECT_GT(ts->path.size(), 250u);  // 2950 m at 10 m
     EXPECT_TRUE(s.findAny("Train")->getComponent<TriggerVolume>()->moving());
     EXPECT_TRUE(s.findAny("100")->getComponent<TrainDetectingScript>());
-    GameManager::resetToInitialValues();
 }
 
 }  // namespace
