@@ -39,7 +39,7 @@ int CabCrashView::speedShown(int speed, double t) {
 
 void CabCrashView::play(int speed, GameObject* struck) {
     if (playing()) return;
-    startedAt_ = rt().time().time;
+    startedAt_ = runtime().time().time;
     speed_ = std::max(0, speed);
     inCab_ = cabCamera && cabCamera->enabled && cabCamera->gameObject().activeInHierarchy();
     if (inCab_) {
@@ -48,12 +48,12 @@ void CabCrashView::play(int speed, GameObject* struck) {
         if (blastTemplate) {
             const Transform& eye = cabCamera->transform();
             Vec3 at = eye.position() + eye.forward() * 3.0f - eye.up() * 2.6f;
-            GameObject& made = rt().instantiate(*blastTemplate, at, eye.rotation());
+            GameObject& made = runtime().instantiate(*blastTemplate, at, eye.rotation());
             made.setName("cabBlast");  // the roof's copy keeps its own name and its one second
             made.setActive(true);
             if (auto* fx = made.getComponent<ParticleEffect>()) fx->play();
             blast_ = &made;
-            rt().destroy(made, 4.5);
+            runtime().destroy(made, 4.5);
         }
         if (flash) {
             flash->color = flashColor(0);
@@ -79,7 +79,7 @@ void CabCrashView::play(int speed, GameObject* struck) {
 
 void CabCrashView::update() {
     if (!playing()) return;
-    double t = rt().time().time - startedAt_;
+    double t = runtime().time().time - startedAt_;
     int shown = speedShown(speed_, t);
     if (shown != shown_ && speedLabel) speedLabel->setText(std::to_string(shown));
     shown_ = shown;

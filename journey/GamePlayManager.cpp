@@ -92,7 +92,7 @@ void GamePlayManager::start() {
     minutes = static_cast<float>(timer / 60);
     seconds = static_cast<float>(timer % 60);
     setLabel(timerLbl, clockText(timer));
-    if (rt().store().getInt(SaveKeys::kFirstTimeTutorial) == 0) startRoutine("ShowTutorial", ShowTutorial(0.3f));
+    if (runtime().store().getInt(SaveKeys::kFirstTimeTutorial) == 0) startRoutine("ShowTutorial", ShowTutorial(0.3f));
     if (otherSoundEffect) otherSoundEffect->setVolume(0.4f);
 }
 
@@ -117,7 +117,7 @@ void GamePlayManager::setLabel(const Ref<Label>& label, const std::string& text)
 
 void GamePlayManager::trainSpeedslider() {
     float v = throttle();
-    int cap = v > 0.5f ? rt().store().getInt(SaveKeys::trainSpeed(rt().store().getInt(SaveKeys::kSelectedTrain))) : 0;
+    int cap = v > 0.5f ? runtime().store().getInt(SaveKeys::trainSpeed(runtime().store().getInt(SaveKeys::kSelectedTrain))) : 0;
     maxSpeed = throttleTarget(v, cap, maxSpeed);
     increaseOrDecreaseTrainSpeed();
 }
@@ -402,7 +402,7 @@ void GamePlayManager::trainAccedent(GameObject* struck) {
     Ref<GameObject> copy;
     if (blastObject) {
         Vec3 at = cylenderObject ? cylenderObject->transform().position() : blastObject->transform().position();
-        GameObject& made = rt().instantiate(*blastObject, at, blastObject->transform().rotation());
+        GameObject& made = runtime().instantiate(*blastObject, at, blastObject->transform().rotation());
         made.setActive(true);
         if (auto* fx = made.getComponent<ParticleEffect>()) fx->play();
         copy = &made;
@@ -414,7 +414,7 @@ void GamePlayManager::trainAccedent(GameObject* struck) {
 
 Routine GamePlayManager::waitForTrainAccedent(Ref<GameObject> obj) {
     co_await wait(1.0);
-    if (obj) rt().destroy(*obj);
+    if (obj) runtime().destroy(*obj);
     if (auto* h = hud()) h->gameOver("Train Crash");
 }
 
@@ -422,7 +422,7 @@ Routine GamePlayManager::waitForTrainAccedent(Ref<GameObject> obj) {
 
 Routine GamePlayManager::ShowTutorial(float f) {
     co_await wait(f);
-    rt().time().timeScale = 0;
+    runtime().time().timeScale = 0;
     setShown(Tutorial_panel, true);
 }
 
@@ -432,8 +432,8 @@ bool GamePlayManager::tutorialShowing() const {
 
 void GamePlayManager::DesableTutorial() {
     // Paused behind the tutorial (the app went to the background): the pause panel stays in charge.
-    rt().time().timeScale = GameManager::isGamePause ? 0 : 1;
-    rt().store().setInt(SaveKeys::kFirstTimeTutorial, 100);
+    runtime().time().timeScale = GameManager::isGamePause ? 0 : 1;
+    runtime().store().setInt(SaveKeys::kFirstTimeTutorial, 100);
     setShown(Tutorial_panel, false);
 }
 

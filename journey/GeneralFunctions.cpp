@@ -29,11 +29,11 @@ GamePlayManager* controller() {
     return GamePlayManager::instance.get();
 }
 
-SettingsStore& store() {
-    return rt().store();
-}
-
 }  // namespace
+
+SettingsStore& GeneralFunctions::store() const {
+    return runtime().store();
+}
 
 void GeneralFunctions::start() {
     instance = this;
@@ -46,7 +46,7 @@ void GeneralFunctions::start() {
     if (lightImg && lightOnOff.size() > 1) lightImg->sprite = lightOnOff[lit ? 1 : 0];
     isFirstRight = isSecondRight = isThirdRight = isFourthRight = false;
     isFirstLeft = isSecondLeft = isThirdLeft = false;
-    rt().device().keepScreenAwake(true);
+    runtime().device().keepScreenAwake(true);
     onOffMusicSound();
     if (store().getInt(SaveKeys::kNextLvlClick) == 1) {
         store().setInt(SaveKeys::kNextLvlClick, 0);
@@ -59,7 +59,7 @@ void GeneralFunctions::start() {
         showPanel(1, true);
     }
     if (Sound_Manager* sound = Sound_Manager::find()) sound->Loading_SC_Sound_Stop();
-    rt().audio().setListenerVolume(1);
+    runtime().audio().setListenerVolume(1);
     nextLeveldetails();
     INDEX = store().getInt(SaveKeys::kSelectedTrain);
     str1 = SaveKeys::trainBrake(INDEX);
@@ -92,8 +92,8 @@ void GeneralFunctions::update() {
 namespace {
 // Whether the HUD button `name` would take a tap: a key stands for it only then (the camera
 // button is locked in tunnels, the turn keys at a passed junction). No such button: yes.
-bool buttonUsable(const std::string& name) {
-    GameObject* o = rt().find(name);
+bool buttonUsable(const Runtime& runtime, const std::string& name) {
+    GameObject* o = runtime.find(name);
     if (!o) return true;
     auto* b = o->getComponent<Button>();
     return o->activeInHierarchy() && (!b || b->interactable);
@@ -102,27 +102,27 @@ bool buttonUsable(const std::string& name) {
 
 // Keys act once per press (the key going down), never in every frame they are held.
 void GeneralFunctions::keys() {
-    Input& in = rt().input();
+    Input& in = runtime().input();
     GamePlayManager* gp = controller();
     if (!gp) return;
-    const Scene* scene = rt().activeScene();
+    const Scene* scene = runtime().activeScene();
     const std::string sceneName = scene ? scene->name() : std::string();
     // Over the end panels the journey's details take the back key for themselves (to close),
     // and photo mode does (back to the pause panel).
     if (sceneName != "LoadingScene" && sceneName != "HomeScene" && gp->isTrainStart && in.getKeyDown(Key::Back) &&
-        !rt().find("debriefPanel") && !rt().find("photoModeCanvas"))
+        !runtime().find("debriefPanel") && !runtime().find("photoModeCanvas"))
         buttonClicked(GameManager::isGamePause ? "resumeBtn" : "pauseBtn");
     // The driving keys stand for HUD buttons that the pause panel and the tutorial cover; over
     // any panel (the end panels too) the arrows and Enter are the menu's.
-    if (!GameManager::isGamePause && !gp->tutorialShowing() && !rt().ui().focus().onPanel()) {
+    if (!GameManager::isGamePause && !gp->tutorialShowing() && !runtime().ui().focus().onPanel()) {
         if (in.getKeyDown(Key::Pause)) buttonClicked("pauseBtn");
         if (in.getKeyDown(Key::Up)) buttonClicked("AccClicked");
         if (in.getKeyDown(Key::Down)) buttonClicked("BreakClicked");
         if (in.getKeyDown(Key::Horn)) buttonClicked("hornBtn");
         if (in.getKeyDown(Key::Light)) buttonClicked("lightBtn");
-        if (in.getKeyDown(Key::Camera) && buttonUsable("CameraBtn")) buttonClicked("cameraBtn");
-        if (in.getKeyDown(Key::Left) && buttonUsable("LBtn")) buttonClicked("LBtn");
-        if (in.getKeyDown(Key::Right) && buttonUsable("RBtn")) buttonClicked("RBtn");
+        if (in.getKeyDown(Key::Camera) && buttonUsable(runtime(), "CameraBtn")) buttonClicked("cameraBtn");
+        if (in.getKeyDown(Key::Left) && buttonUsable(runtime(), "LBtn")) buttonClicked("LBtn");
+        if (in.getKeyDown(Key::Right) && buttonUsable(runtime(), "RBtn")) buttonClicked("RBtn");
     }
     // Releases always get through, so that nothing stays pressed across a pause.
     if (in.getKeyUp(Key::Up)) buttonClicked("AccRelease");
@@ -133,10 +133,10 @@ void GeneralFunctions::keys() {
 // A pad's right trigger is the throttle lever: its travel sets the throttle while it is
 // pressed, and letting go starts the coast-down as letting go of "+" does.
 void GeneralFunctions::padThrottle() {
-    const float travel = rt().input().padThrottle();
+    const float travel = runtime().input().padThrottle();
     GamePlayManager* gp = controller();
     Slider* slider = gp ? gp->speedUpSlider.get() : nullptr;
-    const bool driving = gp && !GameManager::isGamePause && !gp->tutorialShowing() && !rt().ui().focus().onPanel();
+    const bool driving = gp && !GameManager::isGamePause && !gp->tutorialShowing() && !runtime().ui().focus().onPanel();
     if (travel > 0.05f && slider && driving) {
         if (std::abs(travel - padTravel_) > 0.01f) {
             stopRoutines("waitForEmargencyBreak");
@@ -150,7 +150,7 @@ void GeneralFunctions::padThrottle() {
 }
 
 void GeneralFunctions::coastDown() {
-    double now = rt().time().time;
+    double now = runtime().time().time;
     if (startTime == 0 || now <= startTime + 0.5) return;
     int v = GameManager::speed;
     int b = brakeStrength();
@@ -172,8 +172,8 @@ void GeneralFunctions::coastDown() {
 void GeneralFunctions::buttonClicked(const std::string& name) {
     if (name == "homeBtn") {
         ShowInterstialAds();
-        rt().time().timeScale = 1;
-        rt().scenes().load("HomeScene");
+        runtime().time().timeScale = 1;
+        runtime().scenes().load("HomeScene");
     } else if (name == "hornBtn") {
         if (GameManager::isSoundOnOff() && hornSound) hornSound->play();
         Haptics::pulse();
@@ -184,7 +184,7 @@ void GeneralFunctions::buttonClicked(const std::string& name) {
         loadingSceneLoaded();
     } else if (name == "pauseBtn") {
         if (!isGameOver) {
-            rt().time().timeScale = 0;
+            runtime().time().timeScale = 0;
             GameManager::isGamePause = true;
             showPanel(4, true);
             ShowBannerAds();
@@ -192,8 +192,8 @@ void GeneralFunctions::buttonClicked(const std::string& name) {
     } else if (name == "resumeBtn") {
         // The first-run tutorial keeps the journey frozen until it is closed.
         GamePlayManager* gp = controller();
-        rt().time().timeScale = gp && gp->tutorialShowing() ? 0 : 1;
-        rt().audio().setListenerVolume(1);
+        runtime().time().timeScale = gp && gp->tutorialShowing() ? 0 : 1;
+        runtime().audio().setListenerVolume(1);
         GameManager::isGamePause = false;
         showPanel(4, false);
         hideBannerAds();
@@ -214,15 +214,15 @@ void GeneralFunctions::buttonClicked(const std::string& name) {
     } else if (name == "nextBtn") {
         nextJourney();
     } else if (name == "upgradeBtn") {
-        rt().scenes().load("HomeScene");
+        runtime().scenes().load("HomeScene");
         store().setInt(SaveKeys::kUpgradeScrClick, 1);
     } else if (name == "rateUsBtn") {
-        rt().device().openUrl(GameManager::gameURL);
+        runtime().device().openUrl(GameManager::gameURL);
     } else if (name == "AccClicked") {
         stopRoutines("waitForEmargencyBreak");
         addThrottle(0.5f);
     } else if (name == "AccRelease") {
-        startTime = static_cast<float>(rt().time().time);
+        startTime = static_cast<float>(runtime().time().time);
     }
     // "shareBtn" and unknown names: nothing.
 }
@@ -286,7 +286,7 @@ void GeneralFunctions::nextCamera() {
 }
 
 void GeneralFunctions::setCameraButtonInteractable(bool on) {
-    GameObject* obj = rt().find("CameraBtn");
+    GameObject* obj = runtime().find("CameraBtn");
     if (!obj) return;
     if (auto* b = obj->getComponent<Button>()) b->interactable = on;
 }
@@ -339,7 +339,7 @@ void GeneralFunctions::nextJourney() {
         store().setInt(SaveKeys::currentLvl(), GameManager::levelNo);
     }
     GameManager::isTrainStop = false;
-    rt().scenes().load("HomeScene");
+    runtime().scenes().load("HomeScene");
     store().setInt(SaveKeys::kNextLvlClick, 1);
 }
 
@@ -484,7 +484,7 @@ void GeneralFunctions::setLockUnlockButtons() {
 
 void GeneralFunctions::loadingSceneLoaded() {
     if (MusicPlayer::instance) MusicPlayer::instance->loadingSceneMusic();
-    rt().time().timeScale = 1;
+    runtime().time().timeScale = 1;
     // Only the speed: a retry presses this in the ended journey's scene, which runs one more
     // frame; the loading scene starts the journey.
     GameManager::speed = 0;
@@ -495,7 +495,7 @@ void GeneralFunctions::loadingSceneLoaded() {
 
 Routine GeneralFunctions::waitForLavelLoading() {
     co_await nextFrame();
-    rt().scenes().load("Loading");
+    runtime().scenes().load("Loading");
 }
 
 // ---- ads ----

@@ -21,6 +21,8 @@
 
 namespace ml {
 
+class SettingsStore;
+
 class GeneralFunctions : public Behaviour {
 public:
     using Reward = ml::Reward;
@@ -130,6 +132,7 @@ private:
     void coastDown();
     void addThrottle(float delta);
     int brakeStrength() const;
+    SettingsStore& store() const;
     void showPanel(std::size_t index, bool shown);
     void disableDrivingCameras();
     void enableDrivingCamera(int index);

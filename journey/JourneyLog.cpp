@@ -68,7 +68,7 @@ void JourneyLog::onDestroy() {
 }
 
 void JourneyLog::start() {
-    train_ = rt().findAny("Train");
+    train_ = runtime().findAny("Train");
     if (train_) lastPos_ = train_->transform().position();
     // Turns already set when the journey starts were not taken in it.
     turns_ = 0;
@@ -105,11 +105,11 @@ void JourneyLog::update() {
         lastPos_ = p;
     }
     if (!running()) return;
-    const double now = rt().time().time;
+    const double now = runtime().time().time;
     watchTurns();
     if (stationEntry_ >= 0 && GameManager::speed > 0) closeStation(now);
     watchSignals(now);
-    sample(rt().time().deltaTime);
+    sample(runtime().time().deltaTime);
 }
 
 void JourneyLog::watchTurns() {
@@ -184,7 +184,7 @@ void JourneyLog::notePenalty(int before, int after) {
     // check is the minimum's.
     const bool over = GameManager::speed > GameManager::speedLimit;
     const bool under = GameManager::speed < GameManager::speedLimit_Min;
-    const double now = rt().time().time;
+    const double now = log->runtime().time().time;
     const bool second = !log->entries_.empty() && log->entries_.back().kind == Kind::Penalty &&
                         log->lastPenaltyAt_ == now && log->lastPenaltyOver_;
     std::string what;
@@ -203,7 +203,7 @@ void JourneyLog::notePenalty(int before, int after) {
 void JourneyLog::noteStationStop() {
     JourneyLog* log = instance.get();
     if (!log || log->ending_.ended) return;
-    const double now = rt().time().time;
+    const double now = log->runtime().time().time;
     log->closeSignal(now);
     log->closeStation(now);
     log->stationSince_ = now;
@@ -214,7 +214,7 @@ void JourneyLog::noteStationStop() {
 void JourneyLog::noteEnd(bool completed, const std::string& message) {
     JourneyLog* log = instance.get();
     if (!log || log->ending_.ended) return;
-    const double now = rt().time().time;
+    const double now = log->runtime().time().time;
     log->closeSignal(now);
     log->closeStation(now);
     if (log->sampledStart_) log->samples_.push_back(GameManager::accuracy);
@@ -225,7 +225,7 @@ void JourneyLog::noteEnd(bool completed, const std::string& message) {
     e.clock = log->clock();
     GamePlayManager* gp = GamePlayManager::instance.get();
     e.secondsLeft = gp && gp->isTrainStart ? std::max(gp->secTimer, 0) : (gp ? gp->timer : 0);
-    GameObject* end = rt().findAny("TrainEndPoint");
+    GameObject* end = log->runtime().findAny("TrainEndPoint");
     if (end && log->train_)
         e.kmToGo = distance(end->transform().position(), log->train_->transform().position()) / 1000.0f;
 }

@@ -21,13 +21,13 @@ void RunRecorder::onDestroy() {
 }
 
 void RunRecorder::start() {
-    startedAt_ = rt().time().time;
+    startedAt_ = runtime().time().time;
     started_ = true;
     sample();
 }
 
 std::uint32_t RunRecorder::nowMs() const {
-    double ms = std::round((rt().time().time - startedAt_) * 1000.0);
+    double ms = std::round((runtime().time().time - startedAt_) * 1000.0);
     return ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
 }
 
@@ -49,8 +49,8 @@ void RunRecorder::sample() {
     previousMs_ = ms;
 }
 
-bool RunRecorder::inJourneyScene(int level) {
-    Scene* s = rt().activeScene();
+bool RunRecorder::inJourneyScene(const Runtime& runtime, int level) {
+    const Scene* s = runtime.activeScene();
     if (!s) return false;
     const std::string n = std::to_string(level);
     return s->name() == "Level" + n || s->name() == "level" + n;
@@ -62,7 +62,7 @@ void RunRecorder::journeyCompleted(SettingsStore& store, int difficulty) {
     r->sample();
     r->closed_ = true;
     // A replay is not a new run; a level file driven by hand is no journey of the map.
-    if (RunReplay::pending || (!LinkedJourney::active() && !inJourneyScene(GameManager::levelNo))) return;
+    if (RunReplay::pending || (!LinkedJourney::active() && !inJourneyScene(r->runtime(), GameManager::levelNo))) return;
     RunRecord& run = r->run_;
     run.completed = true;
     run.endMs = r->nowMs();

@@ -13,6 +13,8 @@
 
 namespace ml {
 
+class Runtime;
+
 class RunRecorder : public Behaviour {
 public:
     static inline Ref<RunRecorder> instance;
@@ -25,8 +27,8 @@ public:
     // The journey was completed on `difficulty`: closes the run and offers it as that
     // difficulty's best run.
     static void journeyCompleted(SettingsStore& store, int difficulty);
-    // True while the active scene is journey `level`'s own (not a level file run by hand).
-    static bool inJourneyScene(int level);
+    // True while the runtime's active scene is journey `level`'s own (not a level file run by hand).
+    static bool inJourneyScene(const Runtime& runtime, int level);
 
     // The run so far (for tests and tools).
     const RunRecord& run() const { return run_; }

@@ -14,12 +14,12 @@
 namespace ml {
 
 void RunReplay::start() {
-    if (!pending || pending->level != GameManager::levelNo || !RunRecorder::inJourneyScene(pending->level)) return;
+    if (!pending || pending->level != GameManager::levelNo || !RunRecorder::inJourneyScene(runtime(), pending->level)) return;
     run_ = *pending;
-    startedAt_ = rt().time().time;
+    startedAt_ = runtime().time().time;
     playing_ = true;
     for (const char* name : {"speedUpSlider", "AccClicked", "BreakClicked", "LBtn", "RBtn"})
-        if (GameObject* o = rt().findAny(name)) {
+        if (GameObject* o = runtime().findAny(name)) {
             if (auto* s = o->getComponent<Slider>()) s->interactable = false;
             if (auto* b = o->getComponent<Button>()) b->interactable = false;
         }
@@ -29,7 +29,7 @@ void RunReplay::start() {
 }
 
 std::uint32_t RunReplay::nowMs() const {
-    double ms = std::round((rt().time().time - startedAt_) * 1000.0);
+    double ms = std::round((runtime().time().time - startedAt_) * 1000.0);
     return ms <= 0 ? 0u : static_cast<std::uint32_t>(ms);
 }
 

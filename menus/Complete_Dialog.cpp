@@ -34,9 +34,9 @@ void Complete_Dialog::BT_Double_XP_Completed() {
     rewarded_ = true;
     if (BT_DoubleXP) {
         if (auto* button = BT_DoubleXP->getComponent<Button>()) button->interactable = false;
-        for (Behaviour* animator : BT_DoubleXP->behaviours()) rt().setBehaviourEnabled(*animator, false);
+        for (Behaviour* animator : BT_DoubleXP->behaviours()) runtime().setBehaviourEnabled(*animator, false);
     }
-    SettingsStore& store = rt().store();
+    SettingsStore& store = runtime().store();
     store.setInt(SaveKeys::kTotalXp, store.getInt(SaveKeys::kTotalXp) + GameManager::Lvl_XP);
     GameManager::Lvl_XP *= 2;
 }

@@ -6,11 +6,7 @@
 
 namespace ml {
 
-namespace {
-
-SettingsStore& store() { return rt().store(); }
-
-}  // namespace
+SettingsStore& Counter::store() const { return runtime().store(); }
 
 void Counter::start() {
     if (store().getInt(SaveKeys::kOneTimeSet) == 0) {
@@ -29,7 +25,7 @@ void Counter::onApplicationQuit() { leaving(); }
 
 void Counter::leaving() {
     if (store().getInt(SaveKeys::kFoucusSss) == 0) {
-        store().setString(SaveKeys::kExitTime, exitTimeNow(rt().clock()));
+        store().setString(SaveKeys::kExitTime, exitTimeNow(runtime().clock()));
         // The cached wait follows the stored one, which the countdown has been lowering.
         timeLeft_Tap10X = store().getFloat(SaveKeys::kFreecoinEnableTime);
         if (timeLeft_Tap10X > 0) store().setFloat(SaveKeys::kFreecoinEnableTime, timeLeft_Tap10X);
@@ -40,8 +36,8 @@ void Counter::leaving() {
 void Counter::update() {
     if (store().getInt(SaveKeys::kFoucusSss) != 1) return;
     store().setInt(SaveKeys::kFoucusSss, 0);
-    CurrentDate = rt().clock().nowLocalTicks();
-    auto away = secondsAwaySince(store().getString(SaveKeys::kExitTime), rt().clock());
+    CurrentDate = runtime().clock().nowLocalTicks();
+    auto away = secondsAwaySince(store().getString(SaveKeys::kExitTime), runtime().clock());
     if (!away) return;
     if (timeLeft_Tap10X > 0) {
         store().setFloat(SaveKeys::kFreecoinEnableTime, timeLeft_Tap10X - static_cast<float>(*away));

@@ -9,6 +9,8 @@
 
 namespace ml {
 
+class SettingsStore;
+
 class Counter : public Behaviour {
 public:
     static inline float timeLeft_Tap10X = 0;  // remaining wait as last read or computed here
@@ -26,6 +28,7 @@ public:
     void FreeCoin_Wait_Enable();
 
 private:
+    SettingsStore& store() const;
     void leaving();
     void startCountdown();
     Routine Coin_WaitDelay();

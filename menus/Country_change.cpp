@@ -11,7 +11,7 @@ void Country_change::awake() {
     if (!instance) instance = this;
 }
 
-void Country_change::start() { Country_Change(rt().store().getInt(SaveKeys::kTrainType)); }
+void Country_change::start() { Country_Change(runtime().store().getInt(SaveKeys::kTrainType)); }
 
 void Country_change::Country_Change(int no) {
     if (no != 1 && no != 2) return;

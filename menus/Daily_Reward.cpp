@@ -10,8 +10,8 @@ namespace ml {
 int Daily_Reward::amountOfDay(int n, int previous) { return n >= 1 && n <= 7 ? kAmounts[n - 1] : previous; }
 
 void Daily_Reward::start() {
-    SettingsStore& s = rt().store();
-    Current_Day = weekdayNameToday(rt().clock());
+    SettingsStore& s = runtime().store();
+    Current_Day = weekdayNameToday(runtime().clock());
     Accept_Day = s.getString(SaveKeys::kAcceptDay);
     if (s.getInt(SaveKeys::kFirsttimeSet) == 0) {
         SettingsStore::Batch batch(s);
@@ -22,8 +22,8 @@ void Daily_Reward::start() {
 }
 
 void Daily_Reward::refresh() {
-    SettingsStore& s = rt().store();
-    Current_Day = weekdayNameToday(rt().clock());
+    SettingsStore& s = runtime().store();
+    Current_Day = weekdayNameToday(runtime().clock());
     Accept_Day = s.getString(SaveKeys::kAcceptDay);
     Increse_Val = s.getInt(SaveKeys::kIncValue);
     XP_Reward_Value = amountOfDay(Increse_Val, XP_Reward_Value);
@@ -50,7 +50,7 @@ Routine Daily_Reward::Reward_Plus() {
     refresh();
     const int n = Increse_Val;
     if (n < 1 || n > 7 || Current_Day == Accept_Day) co_return;
-    SettingsStore& s = rt().store();
+    SettingsStore& s = runtime().store();
     SettingsStore::Batch claim(s);  // the day, the XP and the streak land together or not at all
     s.setInt(SaveKeys::kIncValue, n == 7 ? 1 : n + 1);
     s.setString(SaveKeys::kAcceptDay, Current_Day);

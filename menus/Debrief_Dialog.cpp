@@ -55,7 +55,7 @@ void Debrief_Dialog::close() {
 
 void Debrief_Dialog::update() {
     // The back key steps back to the end panel under this one.
-    if (rt().input().getKeyDown(Key::Back)) close();
+    if (runtime().input().getKeyDown(Key::Back)) close();
 }
 
 void Debrief_Dialog::drawChart(const std::vector<int>& values) {

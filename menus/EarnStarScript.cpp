@@ -14,7 +14,7 @@ void EarnStarScript::starCalculate() {
         if (starLevel[i] && stars >= 0 && static_cast<std::size_t>(stars) < totalStar.size())
             starLevel[i]->sprite = totalStar[static_cast<std::size_t>(stars)];
     }
-    rt().log().info("Total Star :" + std::to_string(sum));
+    runtime().log().info("Total Star :" + std::to_string(sum));
 }
 
 }  // namespace ml

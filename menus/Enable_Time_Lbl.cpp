@@ -17,7 +17,7 @@ std::string Enable_Time_Lbl::format(float t) {
 }
 
 void Enable_Time_Lbl::update() {
-    const float t = rt().store().getFloat(SaveKeys::kFreecoinEnableTime);
+    const float t = runtime().store().getFloat(SaveKeys::kFreecoinEnableTime);
     secTimer = t;
     minutes = std::floor(t / 60.0f);
     seconds = std::fmod(t, 60.0f);

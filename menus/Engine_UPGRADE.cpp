@@ -17,8 +17,6 @@ namespace ml {
 
 namespace {
 
-SettingsStore& savedStore() { return rt().store(); }
-
 void setShown(const Ref<GameObject>& o, bool on) {
     if (o) o->setActive(on);
 }
@@ -62,7 +60,7 @@ int Engine_UPGRADE::trainPrice(int n, int previous) {
 // ---- scene start and frame ----------------------------------------------------------
 
 void Engine_UPGRADE::start() {
-    rt().time().timeScale = 1;
+    runtime().time().timeScale = 1;
     Price_Control = 250;
     Price_speed = 215;
     TOTAL_UPGRADE_SLOT = 6;
@@ -90,7 +88,7 @@ void Engine_UPGRADE::update() {
 }
 
 void Engine_UPGRADE::backKey() {
-    if (!rt().input().getKeyDown(Key::Back)) return;  // once per press, not per frame held
+    if (!runtime().input().getKeyDown(Key::Back)) return;  // once per press, not per frame held
     enum class Banner { Show, Hide, Keep };
     struct Rule {
         const Ref<GameObject>* showingPanel;
@@ -186,7 +184,7 @@ void Engine_UPGRADE::refresh() {
         usable(FreeXP_BT, available);
         usable(FreeXP_BT2, available);
         if (Video_IMG)
-            for (Behaviour* animator : Video_IMG->behaviours()) rt().setBehaviourEnabled(*animator, available);
+            for (Behaviour* animator : Video_IMG->behaviours()) runtime().setBehaviourEnabled(*animator, available);
     }
 }
 
@@ -322,8 +320,10 @@ void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2,
     }
 }
 
-int Engine_UPGRADE::ShowNextUpgradeValue(const std::string& str1, const std::string& str2, const std::string& str3) {
-    SettingsStore& s = rt().store();
+SettingsStore& Engine_UPGRADE::savedStore() const { return runtime().store(); }
+
+int Engine_UPGRADE::ShowNextUpgradeValue(const std::string& str1, const std::string& str2, const std::string& str3) const {
+    SettingsStore& s = savedStore();
     float counter = s.getFloat(str3);
     if (counter >= 6) return 0;
     int divisor = static_cast<int>(6 - std::trunc(counter));
@@ -352,7 +352,7 @@ void Engine_UPGRADE::BT_LVL_Require_XP() {
         if (GeneralFunctions* h = GeneralFunctions::instance.get())
             h->buttonClicked("playBtn");
         else
-            rt().scenes().load("Loading");
+            runtime().scenes().load("Loading");
         return;
     }
     if (s.getInt(SaveKeys::kTotalXp) >= 100) {
@@ -452,8 +452,8 @@ Routine Engine_UPGRADE::Info_Close() {
 
 void Engine_UPGRADE::BT_Exit_yes_click() {
     BT_Sound();
-    rt().device().quitApp();
-    rt().requestQuit();
+    runtime().device().quitApp();
+    runtime().requestQuit();
 }
 
 void Engine_UPGRADE::BT_Exit_no_click() {

@@ -19,6 +19,8 @@
 
 namespace ml {
 
+class SettingsStore;
+
 class Engine_UPGRADE : public Behaviour {
 public:
     // Number of the train on show, 1 to 6; class-wide, from "SELECTED_TRAIN" at scene start.
@@ -95,11 +97,12 @@ public:
     // Price of train n by the purchase table; `previous` for numbers outside 1 to 6.
     static int trainPrice(int n, int previous);
     // Step of the next upgrade of a track: (max - current) / (6 - counter), 0 when full.
-    static int ShowNextUpgradeValue(const std::string& str1, const std::string& str2, const std::string& str3);
+    int ShowNextUpgradeValue(const std::string& str1, const std::string& str2, const std::string& str3) const;
     // Shortest decimal text of a float (680 for 680.0, 12.5 for 12.5).
     static std::string shortest(float v);
 
 private:
+    SettingsStore& savedStore() const;
     void backKey();
     void refresh();
     void Calculate(const std::string& str1, const std::string& str2, const std::string& str3, float value);

@@ -6,13 +6,13 @@
 
 namespace ml {
 
-bool GhostSwitch::isOn() {
-    return rt().store().getInt(SaveKeys::kGhost, 1) != 0;
+bool GhostSwitch::isOn() const {
+    return runtime().store().getInt(SaveKeys::kGhost, 1) != 0;
 }
 
 void GhostSwitch::toggle() {
     if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
-    rt().store().setInt(SaveKeys::kGhost, isOn() ? 0 : 1);
+    runtime().store().setInt(SaveKeys::kGhost, isOn() ? 0 : 1);
     show();
 }
 

@@ -11,7 +11,7 @@ class GhostSwitch : public Behaviour {
 public:
     Ref<Label> stateLabel;
 
-    static bool isOn();
+    bool isOn() const;
     void start() override { show(); }
     void toggle();
 

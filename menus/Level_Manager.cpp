@@ -27,7 +27,7 @@ std::size_t Level_Manager::mapSize() const {
 }
 
 int Level_Manager::storedCurrentLevel() const {
-    int v = rt().store().getInt(SaveKeys::currentLvl());
+    int v = runtime().store().getInt(SaveKeys::currentLvl());
     int last = static_cast<int>(mapSize()) - 1;
     return std::clamp(v, 0, last);
 }
@@ -40,7 +40,7 @@ float Level_Manager::scrollLeftTarget(int level) {
 }
 
 void Level_Manager::Check_STAR_VALUE() {
-    SettingsStore& s = rt().store();
+    SettingsStore& s = runtime().store();
     SettingsStore::Batch refresh(s);  // the star total, thresholds and unlock reach the file together
     const bool india = s.getInt(SaveKeys::kTrainType) == 1;
     // 1. current journey
@@ -91,7 +91,7 @@ void Level_Manager::Unlock_Animation() {
 void Level_Manager::update() {
     Current_LVL = storedCurrentLevel();
     if (isnextpress && Level_Panel) {
-        const float t = 15.0f * rt().time().deltaTime;
+        const float t = 15.0f * runtime().time().deltaTime;
         Vec2 mn = Level_Panel->offsetMin();
         Vec2 mx = Level_Panel->offsetMax();
         Level_Panel->setOffsetMax({lerpClamped(mx.x, -rht_riht, t), 0});
@@ -105,7 +105,7 @@ void Level_Manager::update() {
             if (o) o->setActive(false);
         SelectedLvl_Obj[cur]->setActive(true);
     }
-    const std::string total = std::to_string(rt().store().getInt(SaveKeys::kAllLvlStar)) + "/36";
+    const std::string total = std::to_string(runtime().store().getInt(SaveKeys::kAllLvlStar)) + "/36";
     for (auto& l : Total_Star_TXT)
         if (l) l->setText(total);
 }
@@ -113,7 +113,7 @@ void Level_Manager::update() {
 Routine Level_Manager::Wait_Unlock_Animation() {
     co_await wait(0.1);
     const int n = GameManager::getLevelUnlocked();
-    SettingsStore& s = rt().store();
+    SettingsStore& s = runtime().store();
     if (s.getInt(SaveKeys::levelAnimation(n)) != 0) co_return;
     s.setInt(SaveKeys::levelAnimation(n), 1);
     lft_riht = scrollLeftTarget(n);

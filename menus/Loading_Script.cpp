@@ -10,14 +10,14 @@
 namespace ml {
 
 void Loading_Script::start() {
-    rt().time().timeScale = 1;
-    rt().audio().setListenerVolume(1);
+    runtime().time().timeScale = 1;
+    runtime().audio().setListenerVolume(1);
     if (Sound_Manager* sound = Sound_Manager::find()) {
         sound->Rain_Sound_Stop();
         sound->Loading_SC_Sound();
     }
     // A journey from a link or file is tried again as itself, not as the map's journey.
-    async = rt().scenes().loadAsync(LinkedJourney::active() ? std::string(LinkedJourney::kScene)
+    async = runtime().scenes().loadAsync(LinkedJourney::active() ? std::string(LinkedJourney::kScene)
                                                             : "level" + std::to_string(GameManager::levelNo));
     GameManager::startJourney();
     startRoutine("LoadNewScene", LoadNewScene());
@@ -33,7 +33,7 @@ Routine Loading_Script::LoadNewScene() {
         if (async)
             async->allowSceneActivation = true;
         else
-            rt().scenes().load("HomeScene");  // no level scene for this journey: back to the menus
+            runtime().scenes().load("HomeScene");  // no level scene for this journey: back to the menus
         co_return;
     }
     startRoutine("LoadNewScene", LoadNewScene());

@@ -151,7 +151,7 @@ void ComfortCanvas::followLanguage() {
     if (rtl == rtlMirrored_) return;
     rtlMirrored_ = rtl;
     mirrorAll(gameObject(), keepLeftToRight);
-    rt().ui().invalidate();
+    runtime().ui().invalidate();
 }
 
 void ComfortCanvas::mirrorChildren(GameObject& root) {
@@ -200,13 +200,13 @@ void ComfortCanvas::start() {
         mirrored_ = true;
         mirrorChildren(gameObject());
         for (const auto& [a, b] : keepOrder) {
-            GameObject* oa = rt().findAny(a);
-            GameObject* ob = rt().findAny(b);
+            GameObject* oa = runtime().findAny(a);
+            GameObject* ob = runtime().findAny(b);
             auto* ra = oa ? oa->getComponent<RectTransform>() : nullptr;
             auto* rb = ob ? ob->getComponent<RectTransform>() : nullptr;
             if (ra && rb) std::swap(ra->anchoredPosition, rb->anchoredPosition);
         }
-        rt().ui().invalidate();
+        runtime().ui().invalidate();
     }
     followLanguage();
     scale_ = ComfortSettings::textScale();
@@ -219,7 +219,7 @@ Rect ComfortCanvas::designRect(GameObject& o, float& zoom) {
         if (auto* r = g->getComponent<RectTransform>()) chain.push_back(r);
         if (g == &gameObject()) break;
     }
-    Rect r{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
+    Rect r{0, 0, runtime().ui().canvasSize.x, runtime().ui().canvasSize.y};
     zoom = 1;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = placeIn(**it, r, zoom, zoom);
     return r;
@@ -234,7 +234,7 @@ bool ComfortCanvas::mayGrow(GameObject& o) {
     if (box->anchorMin.x != box->anchorMax.x || box->anchorMin.y != box->anchorMax.y) return false;
     if (o.getComponent<Label>() && o.transform().children().empty()) return false;
     float zoom = 1;
-    const Rect screen{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
+    const Rect screen{0, 0, runtime().ui().canvasSize.x, runtime().ui().canvasSize.y};
     return !within(screen, designRect(o, zoom)) && holdsTextOrKey(o);
 }
 
@@ -246,7 +246,7 @@ bool ComfortCanvas::fitsAt(GameObject& o, float f) {
     GameObject* parent = o.parent();
     const float was = box->grow;
     box->grow = 1;
-    const Rect screen{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
+    const Rect screen{0, 0, runtime().ui().canvasSize.x, runtime().ui().canvasSize.y};
     float parentZoom = 1, zoom = 1;
     const Rect outer = designRect(*parent, parentZoom);
     const Rect r = designRect(o, zoom);
@@ -333,14 +333,14 @@ void ComfortCanvas::growGroups() {
     for (Ref<RectTransform>& g : grown_)
         if (g) g->grow = 1;
     grown_.clear();
-    canvas_ = rt().ui().canvasSize;
+    canvas_ = runtime().ui().canvasSize;
     const float wanted = static_cast<float>(scale_) / 100.0f;
     if (wanted > 1) growWithin(gameObject(), wanted);
-    rt().ui().invalidate();
+    runtime().ui().invalidate();
 }
 
 void ComfortCanvas::scan() {
-    rt().ui().invalidate();
+    runtime().ui().invalidate();
     std::vector<Transform*> todo{&gameObject().transform()};
     while (!todo.empty()) {
         Transform* t = todo.back();
@@ -383,7 +383,7 @@ void ComfortCanvas::fit(Tracked& t) const {
     GameObject* parent = self.parent();
     const Rect outer = parent && parent->getComponent<RectTransform>()
                            ? parent->getComponent<RectTransform>()->rect()
-                           : Rect{0, 0, rt().ui().canvasSize.x, rt().ui().canvasSize.y};
+                           : Rect{0, 0, runtime().ui().canvasSize.x, runtime().ui().canvasSize.y};
     const Rect base = inkRect(t.fittedText, size, l->shownAlign(), box->rect());
     const bool inside = within(base, outer);
     if (parent)
@@ -413,9 +413,9 @@ void ComfortCanvas::fit(Tracked& t) const {
 }
 
 void ComfortCanvas::update() {
-    rt().ui().calmTransitions = ComfortSettings::reducedMotion();
+    runtime().ui().calmTransitions = ComfortSettings::reducedMotion();
     const int scale = ComfortSettings::textScale();
-    const Vec2 canvas = rt().ui().canvasSize;
+    const Vec2 canvas = runtime().ui().canvasSize;
     if (generation_ != Translator::current().generation()) {
         followLanguage();
         scale_ = scale;
@@ -433,7 +433,7 @@ void ComfortCanvas::update() {
         Label* l = t.label.get();
         if (!l || (l->gameObject().activeInHierarchy() == t.fittedActive && l->shownText() == t.fittedText)) continue;
         // A panel opened by this frame's touches was not laid out yet.
-        if (!laidOut) rt().ui().invalidate();
+        if (!laidOut) runtime().ui().invalidate();
         laidOut = true;
         fit(t);
     }

@@ -87,7 +87,7 @@ void ComfortSection::refresh() {
 
 void ComfortSection::update() {
     // The home menu's back key closes the page as the DONE key does.
-    if (panel && panel->activeSelf() && rt().input().getKeyDown(Key::Back)) {
+    if (panel && panel->activeSelf() && runtime().input().getKeyDown(Key::Back)) {
         SettingsPage::click();
         close();
     }

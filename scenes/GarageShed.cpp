@@ -118,14 +118,14 @@ bool GarageShed::showing() const {
 
 int GarageShed::wanted() const {
     const bool india = SaveKeys::isIndia();
-    const int k = Texture_Change::paintNumber(india, rt().store().getInt(SaveKeys::kSelectedTrain), 3);
+    const int k = Texture_Change::paintNumber(india, runtime().store().getInt(SaveKeys::kSelectedTrain), 3);
     return india ? k : k + 3;
 }
 
 void GarageShed::dress(int train) {
     const bool india = train <= 3;
     const int k = india ? train : train - 3;
-    SettingsStore& store = rt().store();
+    SettingsStore& store = runtime().store();
     const bool owned = store.getInt(SaveKeys::trainBuy(train)) == 1;
     const float upgrades = std::trunc(store.getFloat(SaveKeys::trainSpeedSlot(train))) +
                            std::trunc(store.getFloat(SaveKeys::trainBrakeSlot(train))) +
@@ -160,7 +160,7 @@ void GarageShed::dress(int train) {
 
 void GarageShed::drag(float units) {
     yaw_ -= units * kDragDegreesPerUnit;  // the near side of the deck follows the finger
-    draggedAt_ = rt().time().unscaledTime;
+    draggedAt_ = runtime().time().unscaledTime;
 }
 
 void GarageShed::followStrips() {
@@ -172,7 +172,7 @@ void GarageShed::followStrips() {
         const float x = c->offsetMin().x;
         if (x != stripAt_[i]) drag(x - stripAt_[i]);
         stripAt_[i] = x;
-        if (a->dragging()) draggedAt_ = rt().time().unscaledTime;
+        if (a->dragging()) draggedAt_ = runtime().time().unscaledTime;
         // At rest: back to the middle, so the strip never runs out.
         if (!a->dragging() && a->velocity() == 0 && x != -kStripReach) {
             c->setOffsetMin({-kStripReach, c->offsetMin().y});
@@ -202,8 +202,8 @@ void GarageShed::update() {
         if (p && p->activeSelf() == on) p->setActive(!on);
     if (!on) return;
 
-    const double now = rt().time().unscaledTime;
-    const float dt = rt().time().unscaledDeltaTime;
+    const double now = runtime().time().unscaledTime;
+    const float dt = runtime().time().unscaledDeltaTime;
     const bool calm = ComfortSettings::reducedMotion();
     const int want = wanted();
     if (shown_ == 0) {

@@ -67,7 +67,7 @@ void GraphicsSection::refresh() {
 void GraphicsSection::update() {
     if (!panel || !panel->activeSelf()) return;
     // The home menu's back key closes the page as the DONE key does.
-    if (rt().input().getKeyDown(Key::Back)) {
+    if (runtime().input().getKeyDown(Key::Back)) {
         SettingsPage::click();
         close();
         return;

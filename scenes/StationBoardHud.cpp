@@ -13,7 +13,7 @@ namespace ml {
 using namespace style;
 
 void StationBoardHud::update() {
-    if (!train) train = rt().find("Train");
+    if (!train) train = runtime().find("Train");
     int near = -1;
     if (train) {
         const Vec3 at = train->transform().position();

@@ -33,9 +33,9 @@ std::string StopDistanceHud::approachText(float metres) {
 
 void StopDistanceHud::start() {
     points_.clear();
-    for (auto& o : rt().activeScene()->objects())
+    for (auto& o : runtime().activeScene()->objects())
         if (auto* p = o->getComponent<StationStopPoint>(); p && p->stopMark) points_.emplace_back(p);
-    train_ = rt().find("Train");
+    train_ = runtime().find("Train");
     verdictsSeen_ = StopJudge::stops();
     show("", false);
 }
@@ -49,7 +49,7 @@ void StopDistanceHud::show(const std::string& text, bool warn) {
 }
 
 void StopDistanceHud::update() {
-    double now = rt().time().time;
+    double now = runtime().time().time;
     if (StopJudge::stops() != verdictsSeen_) {
         verdictsSeen_ = StopJudge::stops();
         verdictAt_ = StopJudge::hasVerdict() ? now : -1;

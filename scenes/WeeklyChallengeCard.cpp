@@ -13,13 +13,13 @@
 namespace ml {
 
 namespace {
-WeeklyChallenge thisWeek() {
-    return WeeklyChallenge::forUtcTicks(rt().clock().nowUtcTicks());
+WeeklyChallenge thisWeek(Runtime& runtime) {
+    return WeeklyChallenge::forUtcTicks(runtime.clock().nowUtcTicks());
 }
 }  // namespace
 
 void WeeklyChallengeCard::update() {
-    const WeeklyChallenge c = thisWeek();
+    const WeeklyChallenge c = thisWeek(runtime());
     if (journeyLine) journeyLine->setText("Journey " + std::to_string(c.journey + 1));
     if (difficultyLine) difficultyLine->setText(Difficulty::name(c.difficulty));
     if (bestLine) {
@@ -38,15 +38,15 @@ std::string WeeklyChallengeCard::runLink(const std::string& runText) {
 }
 
 void WeeklyChallengeCard::share() {
-    const WeeklyChallenge c = thisWeek();
-    SettingsStore& store = rt().store();
+    const WeeklyChallenge c = thisWeek(runtime());
+    SettingsStore& store = runtime().store();
     auto run = BestRun::load(store, c.journey, store.getInt(SaveKeys::kTrainType), c.difficulty);
     const std::string what = "journey " + std::to_string(c.journey + 1) + " on " + Difficulty::name(c.difficulty);
     if (!run) {
-        rt().device().showToast("Complete " + what + " to share your run");
+        runtime().device().showToast("Complete " + what + " to share your run");
         return;
     }
-    rt().device().shareText("Mainline: this week's challenge",
+    runtime().device().shareText("Mainline: this week's challenge",
                             "Race my run of " + what + " in Mainline: " + runLink(run->toText()));
 }
 

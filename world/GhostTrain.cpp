@@ -31,7 +31,7 @@ void GhostTrain::start() {
         best = BestRun::load(store, GameManager::levelNo, store.getInt(SaveKeys::kTrainType), Difficulty::current());
     GameObject* train = playerTrain.get();
     TrainScript* ts = train ? train->getComponent<TrainScript>() : nullptr;
-    const bool ourJourney = LinkedJourney::active() || RunRecorder::inJourneyScene(GameManager::levelNo);
+    const bool ourJourney = LinkedJourney::active() || RunRecorder::inJourneyScene(runtime(), GameManager::levelNo);
     // The GHOST switch hides the kept best; a run the player chose to race still rides.
     if ((store.getInt(SaveKeys::kGhost, 1) == 0 && !racing) || !best || !ts || RunReplay::pending || !ourJourney) {
         if (marker) marker->gameObject().setActive(false);
