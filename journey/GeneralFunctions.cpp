@@ -176,7 +176,7 @@ void GeneralFunctions::buttonClicked(const std::string& name) {
         runtime().scenes().load("HomeScene");
     } else if (name == "hornBtn") {
         if (GameManager::isSoundOnOff() && hornSound) hornSound->play();
-        Haptics::pulse();
+        Haptics::pulse(runtime().device());
     } else if (name == "playBtn") {
         loadingSceneLoaded();
     } else if (name == "retryBtn") {
@@ -307,7 +307,7 @@ void GeneralFunctions::Camera_Tunnel_Exit() {
 
 void GeneralFunctions::emergencyBrake() {
     if (GameManager::isSoundOnOff() && breakSound) breakSound->play();
-    Haptics::pulse();
+    Haptics::pulse(runtime().device());
     startRoutine("waitForEmargencyBreak", waitForEmargencyBreak());
 }
 
@@ -356,7 +356,7 @@ void GeneralFunctions::gameOver(const std::string& msg) {
     GameManager::isGameOver = true;
     showPanel(2, true);
     if (GameManager::isSoundOnOff() && failSound) failSound->play();
-    if (msg == "Signal Missed" || msg == "Train Crash") Haptics::pulse();
+    if (msg == "Signal Missed" || msg == "Train Crash") Haptics::pulse(runtime().device());
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 
@@ -401,7 +401,7 @@ void GeneralFunctions::levelCompleted() {
         if (raced) racePlace->setText("You are on 1<size=25>st</size> rank");
     }
     if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
-    Haptics::doublePulse();
+    Haptics::doublePulse(runtime().device());
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }
 

@@ -1,24 +1,24 @@
 #include "journey/Haptics.h"
 
-#include "platform/Runtime.h"
+#include "platform/Device.h"
 #include "state/ComfortSettings.h"
 
 namespace ml {
 
 namespace {
 
-void play(const std::vector<int>& pattern) {
-    if (Runtime::exists() && ComfortSettings::haptics()) rt().device().vibrate(pattern);
+void vibrateIfChosen(DeviceServices& device, const std::vector<int>& pattern) {
+    if (ComfortSettings::haptics()) device.vibrate(pattern);
 }
 
 }  // namespace
 
-void Haptics::pulse() {
-    play({kPulseMs});
+void Haptics::pulse(DeviceServices& device) {
+    vibrateIfChosen(device, {kPulseMs});
 }
 
-void Haptics::doublePulse() {
-    play({kPulseMs, kGapMs, kPulseMs});
+void Haptics::doublePulse(DeviceServices& device) {
+    vibrateIfChosen(device, {kPulseMs, kGapMs, kPulseMs});
 }
 
 }  // namespace ml

@@ -3,13 +3,15 @@
 // on the horn, the brake, a missed signal and a crash, a double one on a completed journey.
 namespace ml {
 
+class DeviceServices;
+
 class Haptics {
 public:
     static constexpr int kPulseMs = 40;
     static constexpr int kGapMs = 80;
 
-    static void pulse();
-    static void doublePulse();
+    static void pulse(DeviceServices& device);
+    static void doublePulse(DeviceServices& device);
 };
 
 }  // namespace ml

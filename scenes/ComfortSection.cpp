@@ -64,7 +64,7 @@ UiNode comfortPage() {
 }  // namespace
 
 void ComfortSection::open() {
-    if (SettingsPage::open(setting.get(), panel.get(), "comfortBox")) refresh();
+    if (SettingsPage::open(runtime(), setting.get(), panel.get(), "comfortBox")) refresh();
 }
 
 void ComfortSection::close() {

@@ -47,7 +47,7 @@ UiNode graphicsPage() {
 }  // namespace
 
 void GraphicsSection::open() {
-    if (SettingsPage::open(setting.get(), panel.get(), "graphicsBox")) refresh();
+    if (SettingsPage::open(runtime(), setting.get(), panel.get(), "graphicsBox")) refresh();
 }
 
 void GraphicsSection::close() {

@@ -427,6 +427,7 @@ void navigate(Scene& s, const std::string& btnName, const std::string& from, con
 }  // namespace
 
 void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRoute& journeyRoute) {
+    Runtime* runtime = s.builtFor();  // null for a scene made by hand: no sounds then
     Language::apply();  // the stored or the device's language, for everything built here
     buildSoundObject(s);
     s.create("FBAds").addComponent<FBAds>();
@@ -435,9 +436,9 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
         GameObject& mp = s.create("MusicPlayer");
         auto& src = mp.addComponent<AudioSource>();
         src.loop = true;
-        src.clip = rt().audio().clip(clips::kHomeMusic);
+        src.clip = runtime ? runtime->audio().clip(clips::kHomeMusic) : nullptr;
         auto& player = mp.addComponent<MusicPlayer>();
-        player.totalMusic = {src.clip, rt().audio().clip(clips::kLoadingMusic)};
+        player.totalMusic = {src.clip, runtime ? runtime->audio().clip(clips::kLoadingMusic) : nullptr};
     }
 
     GameObject& canvas = makeCanvas(s, "HomeCanvas");
@@ -587,7 +588,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     hud.soundButton = obj(s, "soundButton");
     hud.musicButton = obj(s, "musicButton");
     hud.changeSoundButtons = {"sound_on", "sound_off", "music_on", "music_off"};
-    hud.buttonClip = rt().audio().clip(clips::kClick);
+    hud.buttonClip = runtime ? runtime->audio().clip(clips::kClick) : nullptr;
     hud.popupBG = {obj(s, "home"), &garage, &map, nullptr, nullptr, obj(s, "exitPanel")};
     hud.detailsTxt = {lbl(s, "journeyName")};
     // The star display of a journey button shows once the journey has been completed.

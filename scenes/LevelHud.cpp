@@ -50,7 +50,8 @@ public:
     Ref<Slider> slider;
     void start() override {
         if (!slider) return;
-        int top = rt().store().getInt(SaveKeys::trainSpeed(rt().store().getInt(SaveKeys::kSelectedTrain)));
+        SettingsStore& store = runtime().store();
+        int top = store.getInt(SaveKeys::trainSpeed(store.getInt(SaveKeys::kSelectedTrain)));
         slider->capValue = top > 0 ? GamePlayManager::throttleAtCap(top) : -1;
     }
 };
@@ -70,9 +71,9 @@ constexpr Vec2 kSmallKey{90, 90};  // 48 CSS px on a landscape phone 390 px tall
 constexpr float kBottomRowY = 720 - kM - 112;  // top of the turn, "+" and BRAKE keys
 
 // How to drive, in the words of the controls the player has: a phone's player has only the
-// on-screen keys.
-std::string tutorialText() {
-    bool touch = Runtime::exists() && rt().device().hasTouchScreen();
+// on-screen keys. `runtime`: the one the scene is built for, null for a scene made by hand.
+std::string tutorialText(Runtime* runtime) {
+    bool touch = runtime && runtime->device().hasTouchScreen();
     // The left-handed HUD has the throttle on the left and the turn keys on the right.
     bool left = ComfortSettings::leftHanded();
     return std::string("Slide the throttle on the ") + (left ? "left" : "right") +
@@ -167,7 +168,7 @@ UiNode hudTree() {
         }};
 }
 
-std::vector<UiNode> panelTrees() {
+std::vector<UiNode> panelTrees(Runtime* runtime) {
     const Vec2 wide{250, 90};  // dialog keys 90 high: 48 CSS px on a phone
     return {
         dialog("popupBG2", {660, 480}, "Journey Failed", kStop,
@@ -240,7 +241,7 @@ std::vector<UiNode> panelTrees() {
                "pauseTitle"),
         dialog("Tutorial_panel", {820, 480}, "How to drive", kBlue,
                {
-                   label("tutorialText", at(kTop, {0, 112}, {740, 230}), tutorialText(), 28),
+                   label("tutorialText", at(kTop, {0, 112}, {740, 230}), tutorialText(runtime), 28),
                    captionKey("DesableTutorial", at(kBottom, {0, -32}, {280, 90}), "check", "OK", kGo),
                },
                "tutorialTitle"),
@@ -290,7 +291,7 @@ void wireCommands(GameObject& root, GeneralFunctions& hud) {
 
 AudioSource& source(Scene& s, GameObject& parent, const std::string& name, const char* clip) {
     auto& a = s.create(name, &parent).addComponent<AudioSource>();
-    if (clip && Runtime::exists()) a.clip = rt().audio().clip(clip);
+    if (Runtime* runtime = s.builtFor(); clip && runtime) a.clip = runtime->audio().clip(clip);
     return a;
 }
 
@@ -333,7 +334,7 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     // builders add to "LevelCanvas" later.
     GameObject& dialogs = makeCanvas(s, "LevelPanels", 20);
     GameObject& panels = buildUi(
-        s, dialogs, UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees()});
+        s, dialogs, UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees(s.builtFor())});
     // Comfort choices: the HUD (only it) follows the player's hand; both follow the text size.
     auto& comfort = canvas.addComponent<ComfortCanvas>();
     comfort.mirrorForLeftHand = true;
@@ -415,10 +416,10 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     hud.racePlace = comp<Label>(s, "racePlace");
     hud.bestLine = comp<Label>(s, "bestLine");
     gp.speedLimitLbl = comp<Label>(s, "SpeedLimitTxt");
-    if (Runtime::exists()) {
-        gp.counterSound = rt().audio().clip("countdown_beep");
-        gp.penaltyClip = rt().audio().clip("alert");
-        hud.buttonClip = rt().audio().clip("click");
+    if (Runtime* runtime = s.builtFor()) {
+        gp.counterSound = runtime->audio().clip("countdown_beep");
+        gp.penaltyClip = runtime->audio().clip("alert");
+        hud.buttonClip = runtime->audio().clip("click");
     }
 
     // Wiring.
@@ -451,12 +452,13 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     // Sharing the game from the completion panel, as from the home menu.
     Ref<RateUS_Share> links(&s.create("RateUS_Share").addComponent<RateUS_Share>());
     if (auto* b = comp<Button>(s, "shareBtn"))
-        b->onClick.push_back([links] {
-            if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+        b->onClick.push_back([links, key = Ref<Button>(b)] {
+            Runtime& runtime = key->runtime();  // a key is tapped only in a live scene
+            if (Sound_Manager* sound = Sound_Manager::find(runtime)) sound->BT_CLICK_Sound();
             // With the picture of the journey's last moment where the window took one.
-            PhotoDesk& photos = rt().photos();
+            PhotoDesk& photos = runtime.photos();
             if (!photos.latest().empty())
-                photos.share("", RateUS_Share::shareTextFor(rt().device().productName(), rt().device().packageId()));
+                photos.share("", RateUS_Share::shareTextFor(runtime.device().productName(), runtime.device().packageId()));
             else if (links)
                 links->User_Share_TextURL();
         });

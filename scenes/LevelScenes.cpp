@@ -28,8 +28,8 @@ void registerLevelScenes(SceneManager& scenes, const std::string& levelsDir) {
             std::vector<std::string> errors;
             auto level = loadLevelFile(file, errors);
             if (!level) {
-                if (Runtime::exists())
-                    for (auto& e : errors) rt().log().info(e);
+                if (Runtime* runtime = scene.builtFor())
+                    for (auto& e : errors) runtime->log().info(e);
                 return;
             }
             buildLevelScene(*level, scene);

@@ -25,9 +25,10 @@ namespace ml {
 Sound_Manager& buildSoundObject(Scene& scene) {
     GameObject& o = scene.create("SOUND");
     auto& m = o.addComponent<Sound_Manager>();
+    Runtime* runtime = scene.builtFor();
     auto source = [&](const char* name, const char* clip, bool loop) {
         auto& src = scene.create(name, &o).addComponent<AudioSource>();
-        src.clip = Runtime::exists() ? rt().audio().clip(clip) : nullptr;
+        src.clip = runtime ? runtime->audio().clip(clip) : nullptr;
         src.loop = loop;
         return Ref<AudioSource>(&src);
     };
@@ -56,7 +57,7 @@ void buildLoadingScene(Scene& scene, const JourneyRoute& journeyRoute) {
     const std::string name = d ? std::string(d->name) : "JOURNEY-" + std::to_string(n + 1);
     std::string route = journeyRoute ? journeyRoute(n, SaveKeys::isIndia(), Translator::current().language()) : "";
     if (route.empty() && d) route = std::string(d->fromStationName) + " - " + std::string(d->toStationName);
-    int train = Runtime::exists() ? rt().store().getInt(SaveKeys::kSelectedTrain) : 1;
+    int train = scene.builtFor() ? scene.builtFor()->store().getInt(SaveKeys::kSelectedTrain) : 1;
     if (train < 1 || train > 6) train = 1;
 
     const Color kBack{0.07f, 0.14f, 0.24f, 1}, kTrack{0.2f, 0.24f, 0.32f, 1}, kBar{0.95f, 0.7f, 0.2f, 1};

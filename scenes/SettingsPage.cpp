@@ -9,15 +9,15 @@
 
 namespace ml {
 
-bool SettingsPage::open(GameObject* setting, GameObject* panel, const std::string& boxName) {
+bool SettingsPage::open(const Runtime& runtime, GameObject* setting, GameObject* panel, const std::string& boxName) {
     // A tap on the settings panel on its way out opens nothing: the player is back on the home
     // menu, and the closing hides the panel a moment later.
-    if (GameObject* box = rt().findAny("settingBox"))
+    if (GameObject* box = runtime.findAny("settingBox"))
         if (auto* a = box->getComponent<Animation>(); a && a->isPlaying("ScaleOut_Ani")) return false;
     if (setting) setting->setActive(false);
     if (panel) {
         panel->setActive(true);
-        if (GameObject* box = rt().findAny(boxName))
+        if (GameObject* box = runtime.findAny(boxName))
             if (auto* a = box->getComponent<Animation>()) a->play("ScaleIn_Ani");
     }
     return true;

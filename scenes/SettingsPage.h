@@ -11,7 +11,7 @@ namespace ml {
 struct SettingsPage {
     // Shows `panel` in place of the settings panel `setting`, its box (`boxName`) scaling in.
     // False, and nothing opens, while the settings panel is on its way out (CLOSE was pressed).
-    static bool open(GameObject* setting, GameObject* panel, const std::string& boxName);
+    static bool open(const Runtime& runtime, GameObject* setting, GameObject* panel, const std::string& boxName);
     static void close(GameObject* setting, GameObject* panel);
     // A key's caption, and its colour: lit (chosen, on) or quiet.
     static void showKey(Scene& s, const std::string& keyName, const std::string& text, bool lit);

@@ -69,7 +69,8 @@ std::vector<Ref<GameObject>> waypoints(Scene& s, const std::string& prefix, floa
 void buildTestLevel(Scene& s) {
     // Started straight from the command line, the test level finds the trains as
     // a first garage visit leaves them.
-    if (needsFirstRunSeeding(rt().store())) seedFirstRun(rt().store());
+    Runtime* runtime = s.builtFor();
+    if (runtime && needsFirstRunSeeding(runtime->store())) seedFirstRun(runtime->store());
     const Color rail{0.45f, 0.42f, 0.4f, 1};
     // Ground and lines.
     meshed(s, "Ground", mesh::kBox, {0, -0.6f, 450}, {400, 1, 1100}, {0.35f, 0.55f, 0.3f, 1});
@@ -92,7 +93,7 @@ void buildTestLevel(Scene& s) {
     ts.path = waypoints(s, "path", 0, {100, 200, 300, 400, 500, 600, 700, 800, kTestLevelEndZ + 10});
     auto& running = s.create("trainSound", &train).addComponent<AudioSource>();
     running.loop = true;
-    running.clip = rt().audio().clip("train_run");
+    running.clip = runtime ? runtime->audio().clip("train_run") : nullptr;
     ts.trainSound = &running;
     GameObject& headLight = s.create("fogLight", &train);
     headLight.transform().setPosition({0, 2, 7});
