@@ -21,7 +21,7 @@ void SoundSwitches::onOffMusicSound() const {
     if (MusicPlayer::instance) MusicPlayer::instance->musicPlayerOnOff();
 }
 
-void SoundSwitches::soundOnOff() const {
+void SoundSwitches::soundOnOff(Runtime& runtime) const {
     if (GameManager::isSoundOnOff()) {
         GameManager::setSoundOnOff(1);
         showSprite(soundButton, 1);
@@ -29,8 +29,8 @@ void SoundSwitches::soundOnOff() const {
         GameManager::setSoundOnOff(0);
         showSprite(soundButton, 0);
     }
-    buttonSoundOnOff();
-    const std::string& scene = rt().scenes().activeName();
+    buttonSoundOnOff(runtime);
+    const std::string& scene = runtime.scenes().activeName();
     if ((scene == "Level1" || scene == "Level7") && Sound_Manager::instance) {
         auto& rain = Sound_Manager::instance->Rain_Sound;
         if (!rain) return;
@@ -43,7 +43,7 @@ void SoundSwitches::soundOnOff() const {
     }
 }
 
-void SoundSwitches::musicOnOff() const {
+void SoundSwitches::musicOnOff(Runtime& runtime) const {
     if (GameManager::isMusicOnOff()) {
         GameManager::setMusicOnOff(1);
         showSprite(musicButton, 3);
@@ -51,7 +51,7 @@ void SoundSwitches::musicOnOff() const {
         GameManager::setMusicOnOff(0);
         showSprite(musicButton, 2);
     }
-    if (rt().scenes().activeName() == "HomeScene") {
+    if (runtime.scenes().activeName() == "HomeScene") {
         if (MusicPlayer::instance) MusicPlayer::instance->musicPlayerOnOff();
     } else if (Sound_Manager::instance) {
         auto& bg = Sound_Manager::instance->Playarea_BG;
@@ -65,15 +65,15 @@ void SoundSwitches::musicOnOff() const {
     }
 }
 
-void SoundSwitches::buttonSoundOnOff() const {
+void SoundSwitches::buttonSoundOnOff(Runtime& runtime) const {
     if (!GameManager::isSoundOnOff() || !buttonClip) return;
-    if (rt().scenes().activeName() != "HomeScene") {
+    if (runtime.scenes().activeName() != "HomeScene") {
         if (otherSoundEffect) otherSoundEffect->playOneShot(buttonClip, 1.0f);
         return;
     }
     Vec3 at{};
-    if (GameObject* cam = rt().find("Main Camera")) at = cam->transform().position();
-    rt().audio().playClipAtPoint(buttonClip, at, 1.0f);
+    if (GameObject* cam = runtime.find("Main Camera")) at = cam->transform().position();
+    runtime.audio().playClipAtPoint(buttonClip, at, 1.0f);
 }
 
 }  // namespace ml

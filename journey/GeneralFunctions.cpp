@@ -532,13 +532,13 @@ void GeneralFunctions::onOffMusicSound() {
     switchesOf(*this).onOffMusicSound();
 }
 void GeneralFunctions::soundOnOff() {
-    switchesOf(*this).soundOnOff();
+    switchesOf(*this).soundOnOff(runtime());
 }
 void GeneralFunctions::musicOnOff() {
-    switchesOf(*this).musicOnOff();
+    switchesOf(*this).musicOnOff(runtime());
 }
 void GeneralFunctions::buttonSoundOnOff() {
-    switchesOf(*this).buttonSoundOnOff();
+    switchesOf(*this).buttonSoundOnOff(runtime());
 }
 
 }  // namespace ml

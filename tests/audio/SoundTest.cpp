@@ -199,13 +199,13 @@ TEST(SoundSwitch, InRainyJourneySilencesRainWithoutStoppingAndRestartsItAtFullVo
     test::TestRuntime t;
     SwitchScene sc = buildSwitchScene(t, "Level1", false);
     sc.sound->Rain_Sound_Start();
-    sc.sw.soundOnOff();
+    sc.sw.soundOnOff(*t.runtime);
     EXPECT_EQ(t.store.getInt(SaveKeys::kSoundOnOff), 1);
     EXPECT_EQ(sprite(sc.soundBtn), "sound_off");
     EXPECT_TRUE(sc.sound->Rain_Sound->isPlaying());
     EXPECT_FLOAT_EQ(sc.sound->Rain_Sound->volume(), 0.0f);
     sc.sound->Rain_Sound->stop();
-    sc.sw.soundOnOff();
+    sc.sw.soundOnOff(*t.runtime);
     EXPECT_EQ(t.store.getInt(SaveKeys::kSoundOnOff), 0);
     EXPECT_EQ(sprite(sc.soundBtn), "sound_on");
     EXPECT_TRUE(sc.sound->Rain_Sound->isPlaying());
@@ -216,8 +216,8 @@ TEST(SoundSwitch, RainIsHeardInALaterRainyJourneyAfterSoundWentOffThereAndOnAtHo
     test::TestRuntime t;
     SwitchScene sc = buildSwitchScene(t, "Level1", false);
     sc.sound->Rain_Sound_Start();
-    sc.sw.soundOnOff();                                       // off while it rains: muted, still playing
-    buildSwitchScene(t, "HomeScene", false).sw.soundOnOff();  // on again at home
+    sc.sw.soundOnOff(*t.runtime);                                       // off while it rains: muted, still playing
+    buildSwitchScene(t, "HomeScene", false).sw.soundOnOff(*t.runtime);  // on again at home
     ASSERT_EQ(Sound_Manager::instance.get(), sc.sound) << "the first sound object serves on";
     buildSwitchScene(t, "Level7", false);
     sc.sound->Rain_Sound_Start();
@@ -230,7 +230,7 @@ TEST(SoundSwitch, StoredTwoCountsAsOffAndTheNextPressTurnsSoundOn) {
     SwitchScene sc = buildSwitchScene(t, "Level3", false);
     t.store.setInt(SaveKeys::kSoundOnOff, 2);
     sc.sound->Rain_Sound->play();
-    sc.sw.soundOnOff();
+    sc.sw.soundOnOff(*t.runtime);
     EXPECT_EQ(t.store.getInt(SaveKeys::kSoundOnOff), 0);
     EXPECT_FLOAT_EQ(sc.sound->Rain_Sound->volume(), 1.0f) << "not a rainy journey: rain untouched";
 }
@@ -239,12 +239,12 @@ TEST(MusicSwitch, DuringAJourneyMutesAndRestartsTheJourneyMusic) {
     test::TestRuntime t;
     SwitchScene sc = buildSwitchScene(t, "Level4", false);
     sc.sound->Game_PlaySound_Start();
-    sc.sw.musicOnOff();
+    sc.sw.musicOnOff(*t.runtime);
     EXPECT_EQ(t.store.getInt(SaveKeys::kMusicOnOff), 1);
     EXPECT_EQ(sprite(sc.musicBtn), "music_off");
     EXPECT_TRUE(sc.sound->Playarea_BG->isPlaying());
     EXPECT_FLOAT_EQ(sc.sound->Playarea_BG->volume(), 0.0f);
-    sc.sw.musicOnOff();
+    sc.sw.musicOnOff(*t.runtime);
     EXPECT_EQ(sprite(sc.musicBtn), "music_on");
     EXPECT_FLOAT_EQ(sc.sound->Playarea_BG->volume(), 0.3f);
 }
@@ -255,10 +255,10 @@ TEST(MusicSwitch, InTheHomeSceneChangesOnlyTheHomeMusic) {
     ASSERT_EQ(MusicPlayer::instance.get(), sc.music);
     EXPECT_TRUE(sc.music->audio->isPlaying()) << "the player starts its tune at scene start";
     sc.sound->Playarea_BG->setVolume(0.7f);
-    sc.sw.musicOnOff();
+    sc.sw.musicOnOff(*t.runtime);
     EXPECT_FLOAT_EQ(sc.music->audio->volume(), 0.0f);
     EXPECT_TRUE(sc.music->audio->isPlaying()) << "muted, still playing";
-    sc.sw.musicOnOff();
+    sc.sw.musicOnOff(*t.runtime);
     EXPECT_FLOAT_EQ(sc.music->audio->volume(), 0.3f);
     EXPECT_EQ(sc.music->audio->clip->name, clips::kHomeMusic);
     EXPECT_FLOAT_EQ(sc.sound->Playarea_BG->volume(), 0.7f);
