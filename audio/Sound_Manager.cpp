@@ -23,10 +23,6 @@ void show(const Ref<GameObject>& o, bool on) {
 
 }  // namespace
 
-Sound_Manager* Sound_Manager::find() {
-    return find(rt());
-}
-
 Sound_Manager* Sound_Manager::find(const Runtime& runtime) {
     GameObject* o = runtime.find("SOUND");
     return o ? o->getComponent<Sound_Manager>() : nullptr;

@@ -62,8 +62,6 @@ public:
 
     // The "SOUND" object's manager in the runtime's scenes, or null.
     static Sound_Manager* find(const Runtime& runtime);
-    // The same in the last runtime made, for callers that have no runtime at hand.
-    static Sound_Manager* find();
 
 private:
     Routine FreeCoin_WaitDelay();

@@ -85,7 +85,7 @@ void GamePlayManager::start() {
     difficulty = Difficulty::current();
     timer = Difficulty::timeLimit(timer, difficulty);
     lightHandling();
-    if (Sound_Manager* sound = Sound_Manager::find()) {
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) {
         sound->Loading_SC_Sound_Stop();
         sound->Game_PlaySound_Start();
     }

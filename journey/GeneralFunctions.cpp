@@ -58,7 +58,7 @@ void GeneralFunctions::start() {
         showPanel(0, false);
         showPanel(1, true);
     }
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->Loading_SC_Sound_Stop();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->Loading_SC_Sound_Stop();
     runtime().audio().setListenerVolume(1);
     nextLeveldetails();
     INDEX = store().getInt(SaveKeys::kSelectedTrain);
@@ -400,7 +400,7 @@ void GeneralFunctions::levelCompleted() {
         racePlace->gameObject().setActive(raced);
         if (raced) racePlace->setText("You are on 1<size=25>st</size> rank");
     }
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->LVL_Complete_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->LVL_Complete_Sound();
     Haptics::doublePulse(runtime().device());
     startRoutine("Int_ADS_Delay", Int_ADS_Delay());
 }

@@ -25,7 +25,7 @@ void Complete_Dialog::onEnable() {
 }
 
 void Complete_Dialog::BT_Double_XP() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_CLICK_Sound();
 }
 
 void Complete_Dialog::BT_Double_XP_Completed() {

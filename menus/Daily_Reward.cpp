@@ -37,7 +37,7 @@ void Daily_Reward::update() {
 }
 
 void Daily_Reward::BT_RewardAccept() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_GetReward_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_GetReward_Sound();
     startRoutine("Reward_Plus", Reward_Plus());
     if (Get_REWARD_Anim && !Get_REWARD_Anim->clips.empty()) Get_REWARD_Anim->play(Get_REWARD_Anim->clips.front());
     if (DailyXP_Canvas) DailyXP_Canvas->setActive(false);

@@ -38,7 +38,7 @@ bool Debrief_Dialog::isOpen() const {
 }
 
 void Debrief_Dialog::open() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_CLICK_Sound();
     JourneyLog* log = JourneyLog::instance.get();
     std::vector<std::string> shown = fit(log ? log->lines() : std::vector<std::string>{}, lines.size());
     if (shown.empty()) shown.push_back("Nothing was recorded on this journey.");
@@ -49,7 +49,7 @@ void Debrief_Dialog::open() {
 }
 
 void Debrief_Dialog::close() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_CLICK_Sound();
     gameObject().setActive(false);
 }
 

@@ -17,7 +17,7 @@ std::string DifficultyChoice::hint(int difficulty) {
 }
 
 void DifficultyChoice::BT_Difficulty() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_CLICK_Sound();
     Difficulty::set((Difficulty::current() + 1) % 3);
     refresh();
 }

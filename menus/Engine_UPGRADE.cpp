@@ -65,7 +65,7 @@ void Engine_UPGRADE::start() {
     Price_speed = 215;
     TOTAL_UPGRADE_SLOT = 6;
     Price_brake = 287;
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->Game_PlaySound_Stop();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->Game_PlaySound_Stop();
     if (savedStore().getInt(SaveKeys::kFirstTimeValues) == 0) seedFirstRun(savedStore());
     // Country check.
     if (savedStore().getInt(SaveKeys::kTrainType) == 0) {
@@ -263,7 +263,7 @@ void Engine_UPGRADE::BT_Train_Buy_Claim() {
 
 void Engine_UPGRADE::XP_NOT_Enough() {
     setShown(lastPanel, false);
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_XP_NOT_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_XP_NOT_Sound();
     setShown(NotEnoughXp_Panel, true);
 }
 
@@ -394,11 +394,11 @@ void Engine_UPGRADE::hide_Banner_Ad() {
 }
 
 void Engine_UPGRADE::BT_Sound() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_CLICK_Sound();
 }
 
 void Engine_UPGRADE::BT_BuySound() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_BUY_CLICK_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_BUY_CLICK_Sound();
 }
 
 // ---- home menu -----------------------------------------------------------------------

@@ -11,7 +11,7 @@ bool GhostSwitch::isOn() const {
 }
 
 void GhostSwitch::toggle() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) sound->BT_CLICK_Sound();
     runtime().store().setInt(SaveKeys::kGhost, isOn() ? 0 : 1);
     show();
 }

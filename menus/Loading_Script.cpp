@@ -12,7 +12,7 @@ namespace ml {
 void Loading_Script::start() {
     runtime().time().timeScale = 1;
     runtime().audio().setListenerVolume(1);
-    if (Sound_Manager* sound = Sound_Manager::find()) {
+    if (Sound_Manager* sound = Sound_Manager::find(runtime())) {
         sound->Rain_Sound_Stop();
         sound->Loading_SC_Sound();
     }

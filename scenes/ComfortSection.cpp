@@ -88,7 +88,7 @@ void ComfortSection::refresh() {
 void ComfortSection::update() {
     // The home menu's back key closes the page as the DONE key does.
     if (panel && panel->activeSelf() && runtime().input().getKeyDown(Key::Back)) {
-        SettingsPage::click();
+        SettingsPage::click(runtime());
         close();
     }
 }
@@ -108,8 +108,8 @@ ComfortSection& ComfortSection::build(Scene& s, GameObject& canvas) {
     Ref<ComfortSection> c(&section);
     auto wire = [&s, c](const std::string& name, std::function<void()> flip) {
         if (Button* b = SettingsPage::find<Button>(s, name))
-            b->onClick.push_back([c, flip] {
-                SettingsPage::click();
+            b->onClick.push_back([c, flip, key = Ref<Button>(b)] {
+                SettingsPage::click(key->runtime());  // a key is tapped only in a live scene
                 flip();
                 if (c) c->refresh();
             });

@@ -68,7 +68,7 @@ void GraphicsSection::update() {
     if (!panel || !panel->activeSelf()) return;
     // The home menu's back key closes the page as the DONE key does.
     if (runtime().input().getKeyDown(Key::Back)) {
-        SettingsPage::click();
+        SettingsPage::click(runtime());
         close();
         return;
     }
@@ -89,8 +89,8 @@ GraphicsSection& GraphicsSection::build(Scene& s, GameObject& canvas) {
     Ref<GraphicsSection> g(&section);
     auto wire = [&s, g](const std::string& name, std::function<void()> act) {
         if (Button* b = SettingsPage::find<Button>(s, name))
-            b->onClick.push_back([g, act] {
-                SettingsPage::click();
+            b->onClick.push_back([g, act, key = Ref<Button>(b)] {
+                SettingsPage::click(key->runtime());  // a key is tapped only in a live scene
                 act();
                 if (g) g->refresh();
             });

@@ -409,8 +409,9 @@ Ref<Label> lbl(Scene& s, const std::string& name) { return comp<Label>(s, name);
 Ref<Button> btn(Scene& s, const std::string& name) { return comp<Button>(s, name); }
 Ref<GameObject> obj(Scene& s, const std::string& name) { return s.findAny(name); }
 
-void alert() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->Alert_Open_Sound();
+void alert(const Scene& s) {
+    Runtime* runtime = s.runtime();
+    if (Sound_Manager* sound = runtime ? Sound_Manager::find(*runtime) : nullptr) sound->Alert_Open_Sound();
 }
 void setActive(Scene& s, const std::string& name, bool on) {
     if (GameObject* o = s.findAny(name)) o->setActive(on);
@@ -418,7 +419,7 @@ void setActive(Scene& s, const std::string& name, bool on) {
 // A button that closes one panel and opens another.
 void navigate(Scene& s, const std::string& btnName, const std::string& from, const std::string& to) {
     onClick(s, btnName, [&s, from, to] {
-        click();
+        click(s);
         setActive(s, from, false);
         setActive(s, to, true);
     });
@@ -622,18 +623,18 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
 
     // Home screen.
     navigate(s, "playMenuBtn", "home", "trainUpgrade");
-    onClick(s, "weeklyShareBtn", [W = &weekly] {
-        click();
+    onClick(s, "weeklyShareBtn", [S, W = &weekly] {
+        click(*S);
         W->share();
     });
     onClick(s, "settingBtn", [S, E] {
-        click();
+        click(*S);
         setActive(*S, "home", false);
         setActive(*S, "setting", true);
         E->BT_Setting_IN_Animation();
     });
     onClick(s, "settingCloseBtn", [S, E] {
-        click();
+        click(*S);
         E->BT_Setting_OUT_Animation();
         setActive(*S, "home", true);
     });
@@ -649,7 +650,7 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     }
     onClick(s, "difficultyButton", [DC = &choice] { DC->BT_Difficulty(); });
     onClick(s, "FREE_XP_BTN", [S] {
-        alert();
+        alert(*S);
         setActive(*S, "DailyXP_Canvas", true);
     });
     onClick(s, "claimBtn", [S, D] {
@@ -666,35 +667,35 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     onClick(s, "FreeXP_BT", freeXp);
     onClick(s, "FreeXP_BT2", freeXp);
     onClick(s, "countryBtn", [S] {
-        click();
+        click(*S);
         setActive(*S, "home", false);
         setActive(*S, "trainSelect", true);
     });
     onClick(s, "rateBtn", [S, E] {
-        alert();
+        alert(*S);
         setActive(*S, "home", false);
         setActive(*S, "rateUs", true);
         E->show_Banner_Ad();
     });
     onClick(s, "rateYesBtn", [S, E, R] {
-        click();
+        click(*S);
         R->User_RateUS_Click();
         setActive(*S, "rateUs", false);
         setActive(*S, "home", true);
         E->hide_Banner_Ad();
     });
-    onClick(s, "shareBtn", [R] {
-        click();
+    onClick(s, "shareBtn", [S, R] {
+        click(*S);
         R->User_Share_TextURL();
     });
     onClick(s, "moreGamesBtn", [S, E] {
-        alert();
+        alert(*S);
         setActive(*S, "home", false);
         setActive(*S, "moreGames", true);
         E->show_Banner_Ad();
     });
     onClick(s, "moreGamesYesBtn", [S, E, R] {
-        click();
+        click(*S);
         R->User_MoreGame_Click();
         setActive(*S, "moreGames", false);
         setActive(*S, "home", true);
@@ -702,14 +703,14 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     });
     for (const char* no : {"rateNoBtn", "moreGamesNoBtn"})
         onClick(s, no, [S, E] {
-            click();
+            click(*S);
             setActive(*S, "rateUs", false);
             setActive(*S, "moreGames", false);
             setActive(*S, "home", true);
             E->hide_Banner_Ad();
         });
     onClick(s, "exitMenuBtn", [S, E] {
-        alert();
+        alert(*S);
         setActive(*S, "home", false);
         setActive(*S, "exitPanel", true);
         E->show_Banner_Ad();
@@ -738,28 +739,28 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
     onClick(s, "buyTrainBtn", [E] { E->BT_Train_Buy(); });
     onClick(s, "buyYesBtn", [E] { E->BT_Train_Buy_Claim(); });
     onClick(s, "buyNoBtn", [S, E] {
-        click();
+        click(*S);
         setActive(*S, "puchaseTrain", false);
         setActive(*S, "trainUpgrade", true);
         E->hide_Banner_Ad();
     });
     onClick(s, "Upgrade", [S, E] {
-        click();
+        click(*S);
         setActive(*S, "trainUpgrade", false);
         setActive(*S, "upgradeObj", true);
         E->SetNextValue();
     });
     onClick(s, "Info", [S, E] {
-        click();
+        click(*S);
         setActive(*S, "Info_Canvas", true);
         E->BT_Info_IN_Animation();
     });
-    onClick(s, "infoCloseBtn", [E] {
-        click();
+    onClick(s, "infoCloseBtn", [S, E] {
+        click(*S);
         E->BT_Info_OUT_Animation();
     });
     onClick(s, "Next_BT", [S, LM, H] {
-        click();
+        click(*S);
         setActive(*S, "trainUpgrade", false);
         setActive(*S, "levelSelection", true);
         LM->Unlock_Animation();
@@ -773,13 +774,13 @@ void buildHomeScene(Scene& s, const JourneyLimit& journeyLimit, const JourneyRou
 
     // Level map.
     navigate(s, "mapBackBtn", "levelSelection", "trainUpgrade");
-    for (int i = 0; i < 12; ++i) onClick(s, "LVL_BTN" + std::to_string(i), [H, i] {
-        click();
+    for (int i = 0; i < 12; ++i) onClick(s, "LVL_BTN" + std::to_string(i), [S, H, i] {
+        click(*S);
         H->levelSelect(i);
         H->detailsOfLevels();
     });
-    onClick(s, "playBtn", [E] {
-        click();
+    onClick(s, "playBtn", [S, E] {
+        click(*S);
         E->BT_LVL_Require_XP();
     });
     // Paying the fee goes straight on to the journey.

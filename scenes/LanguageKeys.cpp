@@ -53,13 +53,14 @@ LanguageKeys& LanguageKeys::build(Scene& s) {
                     button(kChoices[i].key, at(kBottom, {-220.0f + 220.0f * static_cast<float>(i), -66}, {200, 90}),
                            Language::keyName(kChoices[i].code, Language::current()), kQuiet, 30));
     auto& keys = s.create("LanguageKeys").addComponent<LanguageKeys>();
-    onClick(s, "languageBtn", [] {
-        click();
+    Scene* S = &s;
+    onClick(s, "languageBtn", [S] {
+        click(*S);
         Language::choose(Language::next(Language::current()));
     });
     for (const Choice& c : kChoices)
-        onClick(s, c.key, [code = std::string(c.code)] {
-            click();
+        onClick(s, c.key, [S, code = std::string(c.code)] {
+            click(*S);
             Language::choose(code);
         });
     return keys;

@@ -24,8 +24,10 @@ inline void onClick(Scene& s, const std::string& name, std::function<void()> fn)
     if (Button* b = comp<Button>(s, name)) b->onClick.push_back(std::move(fn));
 }
 
-inline void click() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+// The click of a tapped key, from the runtime the key's scene runs in.
+inline void click(const Scene& s) {
+    Runtime* runtime = s.runtime();
+    if (Sound_Manager* sound = runtime ? Sound_Manager::find(*runtime) : nullptr) sound->BT_CLICK_Sound();
 }
 
 }  // namespace ml::wiring

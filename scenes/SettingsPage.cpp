@@ -33,8 +33,8 @@ void SettingsPage::showKey(Scene& s, const std::string& keyName, const std::stri
     if (Image* i = find<Image>(s, keyName)) i->color = lit ? style::kGo : style::kQuiet;
 }
 
-void SettingsPage::click() {
-    if (Sound_Manager* sound = Sound_Manager::find()) sound->BT_CLICK_Sound();
+void SettingsPage::click(Runtime& runtime) {
+    if (Sound_Manager* sound = Sound_Manager::find(runtime)) sound->BT_CLICK_Sound();
 }
 
 }  // namespace ml

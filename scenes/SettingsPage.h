@@ -15,7 +15,7 @@ struct SettingsPage {
     static void close(GameObject* setting, GameObject* panel);
     // A key's caption, and its colour: lit (chosen, on) or quiet.
     static void showKey(Scene& s, const std::string& keyName, const std::string& text, bool lit);
-    static void click();
+    static void click(Runtime& runtime);
 
     template <class T>
     static T* find(Scene& s, const std::string& name) {

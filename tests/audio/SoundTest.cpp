@@ -109,7 +109,7 @@ TEST(SoundManager, FirstSoundObjectSurvivesSceneLoadsAndLaterCopiesRemoveThemsel
     EXPECT_EQ(t->scenes().activeName(), "B");
     EXPECT_EQ(Sound_Manager::instance.get(), first);
     EXPECT_TRUE(first->Loading_Sound->isPlaying());
-    EXPECT_EQ(Sound_Manager::find(), first);
+    EXPECT_EQ(Sound_Manager::find(*t.runtime), first);
     EXPECT_EQ(t->activeScene()->findAny("SOUND"), nullptr) << "the copy in scene B is gone";
     (void)second;
 }

@@ -125,10 +125,10 @@ TEST(HomeSceneFlow, EntryFeeThenLoadingThenTheJourneyScene) {
     EXPECT_EQ(h.t.store.getInt(SaveKeys::levelFreeEntry(true, 0)), 1);
     h.t.frames(1);
     EXPECT_EQ(h.t->scenes().activeName(), "Loading");
-    ASSERT_TRUE(Sound_Manager::find());
+    ASSERT_TRUE(Sound_Manager::find(*h.t.runtime));
     for (int i = 0; i < 200 && h.t->scenes().activeName() == "Loading"; ++i) h.t.frames(1);
     EXPECT_EQ(h.t->scenes().activeName(), "Level0");
-    EXPECT_EQ(Sound_Manager::instance.get(), Sound_Manager::find()) << "one SOUND for the whole run";
+    EXPECT_EQ(Sound_Manager::instance.get(), Sound_Manager::find(*h.t.runtime)) << "one SOUND for the whole run";
     GameManager::levelNo = 0;
 }
 
@@ -350,7 +350,7 @@ TEST(HomeSceneFlow, TheLoadingSceneSoundsOneTuneForTheWholeCount) {
             ++loadingFrames;
             GameObject* player = h.t->find("MusicPlayer");
             const bool tune = player && player->getComponent<AudioSource>()->isPlaying();
-            const bool sound = Sound_Manager::find()->Loading_Sound->isPlaying();
+            const bool sound = Sound_Manager::find(*h.t.runtime)->Loading_Sound->isPlaying();
             ASSERT_NE(tune, sound) << "frame " << loadingFrames << " of the loading scene: tune " << tune
                                    << ", loading sound " << sound;
             EXPECT_EQ(tune, music);
