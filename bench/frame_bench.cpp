@@ -32,7 +32,7 @@ struct Train : Behaviour {
     float lineLength = 1000;
     void update() override {
         Vec3 p = transform().position();
-        p.z += speed * rt().time().deltaTime;
+        p.z += speed * runtime().time().deltaTime;
         if (p.z > lineLength) p.z = 0;
         transform().setPosition(p);
     }
