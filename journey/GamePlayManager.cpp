@@ -117,7 +117,9 @@ void GamePlayManager::setLabel(const Ref<Label>& label, const std::string& text)
 
 void GamePlayManager::trainSpeedslider() {
     float v = throttle();
-    int cap = v > 0.5f ? runtime().store().getInt(SaveKeys::trainSpeed(runtime().store().getInt(SaveKeys::kSelectedTrain))) : 0;
+    int cap = v > 0.5f
+                  ? runtime().store().getInt(SaveKeys::trainSpeed(runtime().store().getInt(SaveKeys::kSelectedTrain)))
+                  : 0;
     maxSpeed = throttleTarget(v, cap, maxSpeed);
     increaseOrDecreaseTrainSpeed();
 }

@@ -14,7 +14,8 @@
 namespace ml {
 
 void RunReplay::start() {
-    if (!pending || pending->level != GameManager::levelNo || !RunRecorder::inJourneyScene(runtime(), pending->level)) return;
+    if (!pending || pending->level != GameManager::levelNo || !RunRecorder::inJourneyScene(runtime(), pending->level))
+        return;
     run_ = *pending;
     startedAt_ = runtime().time().time;
     playing_ = true;

@@ -21,7 +21,8 @@ std::string DifficultyBadge::timeCaption(int difficulty) {
 
 void DifficultyBadge::update() {
     int d = Difficulty::current();
-    if (mapText) mapText->setText(mapLine(d, runtime().store().getInt(SaveKeys::levelStarsExpert(GameManager::levelNo))));
+    if (mapText)
+        mapText->setText(mapLine(d, runtime().store().getInt(SaveKeys::levelStarsExpert(GameManager::levelNo))));
     if (cardText) cardText->setText(timeCaption(d));
 }
 

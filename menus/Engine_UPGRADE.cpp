@@ -320,9 +320,12 @@ void Engine_UPGRADE::Calculate(const std::string& str1, const std::string& str2,
     }
 }
 
-SettingsStore& Engine_UPGRADE::savedStore() const { return runtime().store(); }
+SettingsStore& Engine_UPGRADE::savedStore() const {
+    return runtime().store();
+}
 
-int Engine_UPGRADE::ShowNextUpgradeValue(const std::string& str1, const std::string& str2, const std::string& str3) const {
+int Engine_UPGRADE::ShowNextUpgradeValue(const std::string& str1, const std::string& str2,
+                                         const std::string& str3) const {
     SettingsStore& s = savedStore();
     float counter = s.getFloat(str3);
     if (counter >= 6) return 0;

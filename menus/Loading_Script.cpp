@@ -18,7 +18,7 @@ void Loading_Script::start() {
     }
     // A journey from a link or file is tried again as itself, not as the map's journey.
     async = runtime().scenes().loadAsync(LinkedJourney::active() ? std::string(LinkedJourney::kScene)
-                                                            : "level" + std::to_string(GameManager::levelNo));
+                                                                 : "level" + std::to_string(GameManager::levelNo));
     GameManager::startJourney();
     startRoutine("LoadNewScene", LoadNewScene());
     if (async) async->allowSceneActivation = false;

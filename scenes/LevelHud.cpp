@@ -334,7 +334,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
     // builders add to "LevelCanvas" later.
     GameObject& dialogs = makeCanvas(s, "LevelPanels", 20);
     GameObject& panels = buildUi(
-        s, dialogs, UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees(s.builtFor())});
+        s, dialogs,
+        UiNode{.name = "PanelRoot", .kind = UiKind::Empty, .place = fill(), .children = panelTrees(s.builtFor())});
     // Comfort choices: the HUD (only it) follows the player's hand; both follow the text size.
     auto& comfort = canvas.addComponent<ComfortCanvas>();
     comfort.mirrorForLeftHand = true;
@@ -458,7 +459,8 @@ LevelHud buildLevelHud(Scene& s, const LevelHudParams& p) {
             // With the picture of the journey's last moment where the window took one.
             PhotoDesk& photos = runtime.photos();
             if (!photos.latest().empty())
-                photos.share("", RateUS_Share::shareTextFor(runtime.device().productName(), runtime.device().packageId()));
+                photos.share("",
+                             RateUS_Share::shareTextFor(runtime.device().productName(), runtime.device().packageId()));
             else if (links)
                 links->User_Share_TextURL();
         });

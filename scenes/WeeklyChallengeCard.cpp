@@ -47,7 +47,7 @@ void WeeklyChallengeCard::share() {
         return;
     }
     runtime().device().shareText("Mainline: this week's challenge",
-                            "Race my run of " + what + " in Mainline: " + runLink(run->toText()));
+                                 "Race my run of " + what + " in Mainline: " + runLink(run->toText()));
 }
 
 UiNode WeeklyChallengeCard::layout() {
