@@ -76,6 +76,7 @@ struct WebGame {
     double lastMs = 0;
     ml::GraphicsSettings graphics;  // the quality level each frame, and the game's own pick
     double lastPlayedMs = 0;        // when the last frame was played (the frame cap skips the rest)
+    double lastDrawnMs = 0;         // and drawn
     bool quitting = false;
 };
 
@@ -173,9 +174,16 @@ void frame() {
     const double now = emscripten_get_now();
     const double capMs = 1000.0 / ml::GraphicsSettings::frameCap();
     if (frames <= 0 && g.lastPlayedMs > 0 && now - g.lastPlayedMs < capMs - 4.0) return;
-    if (g.lastPlayedMs > 0 && frames <= 0) g.graphics.frame(*g.runtime, (now - g.lastPlayedMs) / 1000.0);
-    else g.graphics.frame(*g.runtime, 0);  // the level still follows the player's choice
+    // The browser tests may ask for fewer pictures than frames (WebPage::testDrawIntervalMs);
+    // the quality level then judges the time between the pictures, as a player would see them.
+    const double drawMs = ml::WebPage::testDrawIntervalMs();
+    const bool draw = drawMs <= 0 || g.lastDrawnMs <= 0 || now - g.lastDrawnMs >= drawMs - 4.0;
+    const double since = drawMs > 0 ? g.lastDrawnMs : g.lastPlayedMs;
+    double judged = 0;  // 0: nothing to judge, the level still follows the player's choice
+    if (since > 0 && frames <= 0 && draw) judged = (now - since) / 1000.0;
+    g.graphics.frame(*g.runtime, judged);
     g.lastPlayedMs = now;
+    if (draw) g.lastDrawnMs = now;
 #if MAINLINE_WEB_WINDOW
     // Not before the first frame is on screen (it shows when this callback returns): making
     // the browser's audio context takes 40 to 150 ms, which the first frame need not wait for
@@ -193,9 +201,9 @@ void frame() {
     fitCanvas(g);
     bool running = true;
     if (frames > 0) {
-        for (int i = 0; i < frames && running; ++i) running = playFrame(g, kFastForwardDt, i == frames - 1);
+        for (int i = 0; i < frames && running; ++i) running = playFrame(g, kFastForwardDt, draw && i == frames - 1);
     } else {
-        running = playFrame(g, 0, true);
+        running = playFrame(g, 0, draw);
     }
     if (!running) {
         ml::WebPage::runQuitSteps();

@@ -158,6 +158,11 @@ EM_JS(void, ml_page_install, (), {
     };
 });
 
+EM_JS(double, ml_page_test_draw_interval_ms, (), {
+    var t = window.mainlineTest;
+    return t && t.drawsPerSecond > 0 ? 1000 / t.drawsPerSecond : 0;
+});
+
 EM_JS(int, ml_page_upright_now, (), {
     return window.matchMedia("(orientation: portrait) and (pointer: coarse)").matches ? 1 : 0;
 });
@@ -364,6 +369,10 @@ void WebPage::watchEvents(bool on) {
 
 int WebPage::fastForwardFrames() {
     return gFastForward;
+}
+
+double WebPage::testDrawIntervalMs() {
+    return ml_page_test_draw_interval_ms();
 }
 
 void WebPage::afterFrame() {

@@ -24,6 +24,10 @@
 //   Module.mainline.fastForward(n)  from then on each animation frame plays n frames of a
 //                                 fixed 1/30 s, drawing only the last (0: back to real time),
 //                                 so that a test drives a whole journey on the game's clock
+//   window.mainlineTest = {drawsPerSecond: n}  set by the browser tests before the page loads:
+//                                 every frame is still played, but at most n a second are drawn
+//                                 (0 or absent: all of them), so that a test waiting on the game
+//                                 spends no CPU on pictures that nobody looks at
 //
 // Flags in the page's address: ?events (watch the event log from the start),
 // ?autopilot (the autopilot drives every journey, as the desktop's --autopilot).
@@ -47,6 +51,9 @@ public:
     static void watchEvents(bool on);
     // Frames per animation frame asked for by Module.mainline.fastForward(n); 0 for real time.
     static int fastForwardFrames();
+    // The least time between drawn frames that the browser tests ask for (window.mainlineTest),
+    // in ms; 0 when every frame is drawn.
+    static double testDrawIntervalMs();
 
     // The front end calls this after every frame: releases a back key pressed
     // by the gesture and marks the first drawn frame.

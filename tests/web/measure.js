@@ -77,7 +77,7 @@ async function timeToFirstFrame(throttle) {
 // before the journey starts (QUALITY, FRAME_CAP as the settings page stores them).
 async function journey(screen = {}, settings = {}, drive = true) {
   const server = await serveSite({encoding: 'gzip'});
-  const context = await launch(undefined, screen);
+  const context = await launch(undefined, screen, {everyFrame: true});
   await context.addInitScript(() => {
     const raf = window.requestAnimationFrame.bind(window);
     window.mlBusyMs = 0;

@@ -91,10 +91,17 @@ function removeProfile(dir) {
 }
 process.on('exit', () => { for (const dir of [...madeProfiles]) removeProfile(dir); });
 
+const REAL_TIME = process.env.MAINLINE_REAL_TIME === '1';
+// The pages play every frame but draw at most this many a second: a frame drawn by SwiftShader
+// costs tens of ms of CPU, which the other test file running beside this one needs more than a
+// picture that nobody looks at. --real-time draws every frame, as a player's browser does.
+const DRAWS_PER_SECOND = REAL_TIME ? 0 : 8;
+
 // One browser per test file; `userDataDir` keeps the profile (localStorage, service worker) across
 // contexts (a folder the caller owns; without one a fresh profile is made and removed on close).
 // `screen` replaces the phone's viewport and pixel ratio ({viewport, deviceScaleFactor, isMobile, hasTouch}).
-async function launch(userDataDir, screen = {}) {
+// `everyFrame` draws every frame, for a measurement of frame times.
+async function launch(userDataDir, screen = {}, {everyFrame = false} = {}) {
   const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -111,6 +118,7 @@ async function launch(userDataDir, screen = {}) {
     if (made) removeProfile(dir);
     throw e;
   }
+  if (DRAWS_PER_SECOND > 0 && !everyFrame) await context.addInitScript((n) => { window.mainlineTest = {drawsPerSecond: n}; }, DRAWS_PER_SECOND);
   if (made) {
     const close = context.close.bind(context);
     context.close = async (...a) => { try { await close(...a); } finally { removeProfile(dir); } };
@@ -176,7 +184,6 @@ async function drag(page, from, to, steps = 8, id = 1) {
 // 1/30 s and draws the last, so a drive takes what the simulation costs, not a player's minutes
 // on a slow machine. tests/web/run.sh --real-time (MAINLINE_REAL_TIME=1) drives them as a
 // player's browser does, frame by frame on the real clock. 0 returns to real time.
-const REAL_TIME = process.env.MAINLINE_REAL_TIME === '1';
 async function fastForward(page, frames) {
   if (!REAL_TIME) await page.evaluate((n) => Module.mainline.fastForward(n), frames);
 }

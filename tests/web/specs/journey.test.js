@@ -90,7 +90,8 @@ test('a train bought in the garage is still owned after a reload', async () => {
   await tap(page, 'buyTrainBtn');
   await waitForState(page, shows('buyYesBtn'), 'the purchase dialog');
   await tap(page, 'buyYesBtn');
-  await waitForState(page, (s) => !shows('Train_Lock_Obj')(s), 'train 2 unlocked');
+  // The dialog covers the garage: the lock counts only once the dialog has gone.
+  await waitForState(page, (s) => !shows('buyYesBtn')(s) && !shows('Train_Lock_Obj')(s), 'train 2 unlocked');
   assert.deepStrictEqual(await setting('TRAIN_2_BUY'), {type: 'int', value: 1});
   assert.deepStrictEqual(await setting('TOTAL_XP'), {type: 'int', value: 3000});
   assert.strictEqual(await page.evaluate(() => localStorage.getItem('mainline:TRAIN_2_BUY')), 'i:1', 'written through at once');
