@@ -154,6 +154,7 @@ test('a browser without WebGL 2 gets a page in the player\'s language that says 
       assert.strictEqual(await page.locator('#noWebglText').textContent(), headline);
       assert.ok((await page.locator('#noWebglHint').textContent()).length > 20, 'what to try');
       assert.ok(!(await page.locator('#status').isVisible()), 'no endless "Loading"');
+      assert.ok(!(await page.locator('#fullscreen').isVisible()), 'no Full screen prompt without a game');
       assert.ok(!server.requests.slice(before).includes('/mainline.js'), 'the game is not downloaded for nothing');
     } finally {
       await context.close();
